@@ -1,0 +1,5 @@
+// The program binary's entry.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,4 @@
+// The framework's wide string, CString.
+#pragma once
+
+#include "platform/win32.h"

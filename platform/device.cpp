@@ -1,0 +1,120 @@
+#include "platform/device.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cwctype>
+
+#include "platform/host/host_text.h"
+
+namespace platform {
+namespace {
+
+std::string& RootStorage()
+{
+    static std::string root = DefaultDeviceRoot();
+    return root;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool SameWithoutCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(a[i]) != std::towlower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case, or `name` itself.
+std::string ResolveComponent(const std::string& folder, const std::wstring& name)
+{
+    std::string exact = NarrowFromWide(name);
+    if (Exists(folder + "/" + exact))
+        return exact;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return exact;
+    std::string found = exact;
+    while (dirent* entry = ::readdir(dir)) {
+        if (SameWithoutCase(WideFromNarrow(entry->d_name), name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
+void SetDeviceRoot(const std::string& hostFolder)
+{
+    std::string root = hostFolder;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    RootStorage() = root;
+}
+
+const std::string& DeviceRoot()
+{
+    return RootStorage();
+}
+
+std::string DefaultDeviceRoot()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::string(data) + "/scrivelark/device";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/scrivelark/device";
+    return "/tmp/scrivelark-device";
+}
+
+std::string HostPathFromDevicePath(const std::wstring& devicePath)
+{
+    std::string host = DeviceRoot();
+    size_t start = 0;
+    while (start <= devicePath.size()) {
+        size_t end = devicePath.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos)
+            end = devicePath.size();
+        std::wstring component = devicePath.substr(start, end - start);
+        if (!component.empty() && component != L".") {
+            if (component == L"..") {
+                // Never above the device root.
+                size_t slash = host.rfind('/');
+                if (host.size() > DeviceRoot().size() && slash != std::string::npos)
+                    host.erase(slash);
+            } else {
+                host += "/" + ResolveComponent(host, component);
+            }
+        }
+        start = end + 1;
+    }
+    return host;
+}
+
+std::wstring DevicePathFromHostPath(const std::string& hostPath)
+{
+    const std::string& root = DeviceRoot();
+    if (hostPath.compare(0, root.size(), root) != 0)
+        return {};
+    if (hostPath.size() > root.size() && hostPath[root.size()] != '/')
+        return {};
+    std::wstring device = WideFromNarrow(hostPath.substr(root.size()));
+    for (wchar_t& c : device) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return device.empty() ? L"\\" : device;
+}
+
+} // namespace platform

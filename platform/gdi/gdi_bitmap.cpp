@@ -1,0 +1,149 @@
+// Bitmap creation and the generic object calls (DeleteObject, GetObject).
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/gdi/gdi_object.h"
+#include "platform/win32_gdi.h"
+
+namespace platform {
+
+GdiBitmap::~GdiBitmap()
+{
+    std::free(bits);
+}
+
+GdiBitmap* BitmapFromHandle(HGDIOBJ handle)
+{
+    GdiObject* object = ObjectFromHandle(handle);
+    if (object == nullptr || object->kind != GdiKind::Bitmap)
+        return nullptr;
+    return static_cast<GdiBitmap*>(object);
+}
+
+namespace {
+
+bool ValidDepth(int bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 1: case 4: case 8: case 16: case 24: case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bitmaps larger than this are refused, as a device would refuse them for lack of memory.
+constexpr std::int64_t kLargestBitmapBytes = 512ll * 1024 * 1024;
+
+GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignment)
+{
+    if (width <= 0 || height <= 0 || !ValidDepth(bitsPerPixel))
+        return nullptr;
+    std::int64_t rowBits = static_cast<std::int64_t>(width) * bitsPerPixel;
+    std::int64_t stride = ((rowBits + rowAlignment * 8 - 1) / (rowAlignment * 8)) * rowAlignment;
+    std::int64_t total = stride * height;
+    if (total > kLargestBitmapBytes)
+        return nullptr;
+    auto* bitmap = new (std::nothrow) GdiBitmap;
+    if (bitmap == nullptr)
+        return nullptr;
+    bitmap->bits = static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
+    if (bitmap->bits == nullptr) {
+        delete bitmap;
+        return nullptr;
+    }
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->bitsPerPixel = bitsPerPixel;
+    bitmap->stride = static_cast<int>(stride);
+    return bitmap;
+}
+
+} // namespace
+} // namespace platform
+
+using platform::GdiBitmap;
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
+{
+    if (planes != 1)
+        return nullptr;
+    // Device bitmaps keep word-aligned rows, which is also how their initial bits are laid out.
+    GdiBitmap* bitmap = platform::AllocateBitmap(width, height, static_cast<int>(bitsPerPixel), 2);
+    if (bitmap == nullptr)
+        return nullptr;
+    if (bits != nullptr)
+        std::memcpy(bitmap->bits, bits, static_cast<size_t>(bitmap->stride) * height);
+    if (bitsPerPixel == 1) {
+        bitmap->colorTable = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    }
+    return platform::HandleFromObject(bitmap);
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset)
+{
+    if (bits != nullptr)
+        *bits = nullptr;
+    if (info == nullptr || section != nullptr || offset != 0)
+        return nullptr;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1)
+        return nullptr;
+    if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS)
+        return nullptr;
+    if (header.biCompression == BI_BITFIELDS && header.biBitCount != 16 && header.biBitCount != 32)
+        return nullptr;
+    if (header.biHeight == INT32_MIN)
+        return nullptr;
+    int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    GdiBitmap* bitmap = platform::AllocateBitmap(header.biWidth, height, header.biBitCount, 4);
+    if (bitmap == nullptr)
+        return nullptr;
+    bitmap->dibSection = true;
+    bitmap->bottomUp = header.biHeight > 0;
+    if (header.biBitCount <= 8 && usage == DIB_RGB_COLORS) {
+        size_t colors = header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount);
+        if (colors > (1u << header.biBitCount))
+            colors = 1u << header.biBitCount;
+        bitmap->colorTable.assign(info->bmiColors, info->bmiColors + colors);
+    }
+    if (bits != nullptr)
+        *bits = bitmap->bits;
+    return platform::HandleFromObject(bitmap);
+}
+
+BOOL DeleteObject(HGDIOBJ handle)
+{
+    platform::GdiObject* object = platform::ObjectFromHandle(handle);
+    if (object == nullptr)
+        return FALSE;
+    if (object->stock)
+        return TRUE;
+    // The platform refuses to delete an object that a DC still has selected.
+    if (object->selectedCount > 0)
+        return FALSE;
+    delete object;
+    return TRUE;
+}
+
+int GetObjectW(HGDIOBJ handle, int size, void* out)
+{
+    if (GdiBitmap* bitmap = platform::BitmapFromHandle(handle)) {
+        if (out == nullptr)
+            return sizeof(BITMAP);
+        if (size < static_cast<int>(sizeof(BITMAP)))
+            return 0;
+        BITMAP description{};
+        description.bmType = 0;
+        description.bmWidth = bitmap->width;
+        description.bmHeight = bitmap->height;
+        description.bmWidthBytes = bitmap->stride;
+        description.bmPlanes = 1;
+        description.bmBitsPixel = static_cast<WORD>(bitmap->bitsPerPixel);
+        description.bmBits = bitmap->dibSection ? bitmap->bits : nullptr;
+        std::memcpy(out, &description, sizeof description);
+        return sizeof(BITMAP);
+    }
+    return 0;
+}

@@ -1,0 +1,4 @@
+// Version resources of the program's module.
+#pragma once
+
+#include "platform/win32_types.h"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and runs each for the given seconds (default 20)
+# on a copy of its seed corpus fuzz/corpus/<name>/.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSCRIVELARK_FUZZ=ON -DSCRIVELARK_TESTS=OFF -DSCRIVELARK_BENCH=OFF >/dev/null
+cmake --build "$top/build-fuzz" -j "$(nproc)"
+shopt -s nullglob
+for target in "$top"/build-fuzz/fuzz/fuzz_*; do
+  name=$(basename "$target"); name=${name#fuzz_}
+  work="$top/build-fuzz/corpus/$name"
+  mkdir -p "$work"
+  [ -d "$top/fuzz/corpus/$name" ] && cp -r "$top/fuzz/corpus/$name/." "$work/"
+  echo "-- fuzz_$name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$work" 2>&1 | tail -n 12
+done

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the unit and whole-program tests, the real-window test,
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of every
+# fuzz target, and the benchmarks with their baselines.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$top/scripts/install-deps.sh"
+
+echo "== build and test"
+cmake -S "$top" -B "$top/build" -G Ninja -DSCRIVELARK_TESTS=ON -DSCRIVELARK_BENCH=ON >/dev/null
+cmake --build "$top/build" -j "$jobs"
+ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+
+echo "== sanitizer build and test"
+cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVELARK_SANITIZE=ON \
+      -DSCRIVELARK_BENCH=OFF >/dev/null
+cmake --build "$top/build-asan" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" -LE script
+
+echo "== fuzz targets"
+"$top/scripts/fuzz.sh" 20
+
+echo "== benchmarks"
+"$top/scripts/bench.sh" "$top/build"
