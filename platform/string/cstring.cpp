@@ -364,7 +364,7 @@ void CString::Format(LPCWSTR format, ...)
 void CString::FormatV(LPCWSTR format, va_list args)
 {
     std::wstring text;
-    platform::FormatWide(text, format, args);
+    platform::FormatDeviceWide(text, format, args);
     m_text = std::move(text);
 }
 
@@ -379,7 +379,7 @@ void CString::AppendFormat(LPCWSTR format, ...)
 void CString::AppendFormatV(LPCWSTR format, va_list args)
 {
     std::wstring text;
-    platform::FormatWide(text, format, args);
+    platform::FormatDeviceWide(text, format, args);
     m_text += text;
 }
 

@@ -19,7 +19,7 @@ bool IsDigit(wchar_t ch)
 
 } // namespace
 
-std::wstring HostWideFormat(const wchar_t* deviceFormat)
+std::wstring RewriteWideFormatForHost(const wchar_t* deviceFormat)
 {
     std::wstring out;
     if (!deviceFormat)
@@ -100,12 +100,12 @@ std::wstring HostWideFormat(const wchar_t* deviceFormat)
     return out;
 }
 
-bool FormatWide(std::wstring& out, const wchar_t* deviceFormat, va_list args)
+bool FormatDeviceWide(std::wstring& out, const wchar_t* deviceFormat, va_list args)
 {
     out.clear();
     if (!deviceFormat)
         return false;
-    std::wstring format = HostWideFormat(deviceFormat);
+    std::wstring format = RewriteWideFormatForHost(deviceFormat);
     wchar_t* buffer = nullptr;
     size_t size = 0;
     FILE* stream = ::open_wmemstream(&buffer, &size);

@@ -10,10 +10,10 @@ namespace platform {
 
 // "%s" -> "%ls", "%c" -> "%lc", "%hs" -> "%s", "%hc" -> "%c", "%S" -> "%s", "%C" -> "%c",
 // "%I64d" -> "%lld"; everything else, flags, widths and precisions included, is kept.
-std::wstring HostWideFormat(const wchar_t* deviceFormat);
+std::wstring RewriteWideFormatForHost(const wchar_t* deviceFormat);
 
 // Formats a device-convention wide format. Returns false (and leaves `out` empty) when the C
 // library refuses the format or an argument.
-bool FormatWide(std::wstring& out, const wchar_t* deviceFormat, va_list args);
+bool FormatDeviceWide(std::wstring& out, const wchar_t* deviceFormat, va_list args);
 
 } // namespace platform

@@ -38,7 +38,7 @@ const FormatSpelling kSpellings[] = {
 TEST(WideFormatTest, DeviceFormatsAreRewrittenForTheHostLibrary)
 {
     for (const auto& row : kSpellings)
-        EXPECT_EQ(platform::HostWideFormat(row.device), row.host) << row.device;
+        EXPECT_EQ(platform::RewriteWideFormatForHost(row.device), row.host) << row.device;
 }
 
 TEST(CStringFormatTest, WideAndNarrowArgumentsFollowTheDeviceConvention)
