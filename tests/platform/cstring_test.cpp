@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/mfc.h"
-#include "platform/string/wide_format.h"
 #include "platform/host/host_text.h"
 
 // Readable failures: gtest prints the text instead of the object's bytes.
@@ -14,31 +13,40 @@ void PrintTo(const CString& s, std::ostream* os)
 
 namespace {
 
-// The device's format convention rewritten for glibc: wide %s/%c, narrow %hs/%hc.
-struct FormatSpelling {
-    const wchar_t* device;
-    const wchar_t* host;
+// The device's format convention: "%s"/"%c" take wide arguments, "%hs"/"%hc" and the capital
+// forms narrow ones; flags, widths, precisions and the device's "I64" size keep their meaning.
+struct FormatCase {
+    const char* what;
+    CString (*format)();
+    const wchar_t* expected;
 };
 
-const FormatSpelling kSpellings[] = {
-    {L"%s", L"%ls"},
-    {L"%c", L"%lc"},
-    {L"%ls|%lc", L"%ls|%lc"},           // already explicit: unchanged
-    {L"%hs|%hc", L"%s|%c"},             // narrow arguments
-    {L"%S|%C", L"%s|%c"},               // the capital forms take the other width
-    {L"%-10.3s", L"%-10.3ls"},          // flags, width and precision stay in place
-    {L"%*.*s", L"%*.*ls"},
-    {L"100%% %d", L"100%% %d"},
-    {L"%I64d %I64X", L"%lld %llX"},
-    {L"%02x%02x%02x", L"%02x%02x%02x"},
-    {L"%hhd %ld %lld", L"%hhd %ld %lld"},
-    {L"trailing %", L"trailing %"},
-};
-
-TEST(WideFormatTest, DeviceFormatsAreRewrittenForTheHostLibrary)
+template <typename... Args>
+CString Formatted(const wchar_t* format, Args... args)
 {
-    for (const auto& row : kSpellings)
-        EXPECT_EQ(platform::RewriteWideFormatForHost(row.device), row.host) << row.device;
+    CString s;
+    s.Format(format, args...);
+    return s;
+}
+
+const FormatCase kFormats[] = {
+    {"wide %s", [] { return Formatted(L"[%s]", L"\u00e9t\u00e9"); }, L"[\u00e9t\u00e9]"},
+    {"wide %c", [] { return Formatted(L"[%c]", L'\u20ac'); }, L"[\u20ac]"},
+    {"explicit wide", [] { return Formatted(L"%ls|%lc", L"ab", L'c'); }, L"ab|c"},
+    {"narrow %hs %hc", [] { return Formatted(L"%hs|%hc", "ab", 'c'); }, L"ab|c"},
+    {"capital forms are narrow", [] { return Formatted(L"%S|%C", "ab", 'c'); }, L"ab|c"},
+    {"width and precision", [] { return Formatted(L"[%-6.3s]", L"abcdef"); }, L"[abc   ]"},
+    {"star width", [] { return Formatted(L"[%*s]", 4, L"ab"); }, L"[  ab]"},
+    {"percent sign", [] { return Formatted(L"100%% %d", 5); }, L"100% 5"},
+    {"I64", [] { return Formatted(L"%I64d|%I64X", -5000000000LL, 0x1234567890ULL); }, L"-5000000000|1234567890"},
+    {"settings colour", [] { return Formatted(L"%02x%02x%02x", 0xb9u, 0xdau, 0xffu); }, L"b9daff"},
+    {"recent file name", [] { return Formatted(L"File.%02X", 10); }, L"File.0A"},
+};
+
+TEST(CStringFormatTest, FollowsTheDeviceConvention)
+{
+    for (const auto& row : kFormats)
+        EXPECT_EQ(row.format(), row.expected) << row.what;
 }
 
 TEST(CStringFormatTest, WideAndNarrowArgumentsFollowTheDeviceConvention)
