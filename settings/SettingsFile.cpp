@@ -13,7 +13,8 @@
 
 namespace {
 
-// The application name, which the framework takes from the string table.
+// The loader's boxes carry the application name as their caption, the same text the framework
+// gives every other box of the program.
 LPCTSTR LoaderCaption()
 {
     return L"Scrive-Lark";
