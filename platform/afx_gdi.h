@@ -5,6 +5,7 @@
 // lives until the handle is deleted.
 #pragma once
 
+#include "platform/afx_string.h"
 #include "platform/afx_types.h"
 #include "platform/win32.h"
 
@@ -208,12 +209,22 @@ public:
     BOOL Rectangle(const RECT* r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
 
     int DrawText(LPCTSTR text, int count, RECT* rect, UINT format) { return ::DrawTextW(m_hDC, text, count, rect, format); }
+    int DrawText(const CString& text, RECT* rect, UINT format)
+    {
+        return ::DrawTextW(m_hDC, text, text.GetLength(), rect, format);
+    }
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT count, const int* dx)
     {
         return ::ExtTextOutW(m_hDC, x, y, options, rect, text, count, dx);
     }
+    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const CString& text, const int* dx)
+    {
+        return ::ExtTextOutW(m_hDC, x, y, options, rect, text, static_cast<UINT>(text.GetLength()), dx);
+    }
     BOOL TextOut(int x, int y, LPCTSTR text, int count) { return ::TextOutW(m_hDC, x, y, text, count); }
+    BOOL TextOut(int x, int y, const CString& text) { return ::TextOutW(m_hDC, x, y, text, text.GetLength()); }
     CSize GetTextExtent(LPCTSTR text, int count) const;
+    CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const { return ::GetTextMetricsW(m_hDC, metrics); }
 };
 
