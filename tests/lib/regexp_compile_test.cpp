@@ -118,14 +118,15 @@ TEST_F(RegExpCompile, SizeLimitLetsTheLargestProgramThrough)
     EXPECT_EQ(ListProgram(program.get()), "1:BRANCH>32763 4:EXACTLY'" + std::string(32755, 'a') + "'>32763 32763:END");
 }
 
-TEST_F(RegExpCompile, RegerrorShowsNoBoxForAnEmptyMessage)
+TEST_F(RegExpCompile, RegerrorConvertsTheMessageAndSkipsEmptyOnes)
 {
     regerror("");
     regerror(nullptr);
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
-    regerror("some text");
+    // The device's code page: a multi-byte sequence becomes one character.
+    regerror("caf\xc3\xa9 text");
     ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.text, L"some text");
+    EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.text, L"caf\u00e9 text");
 }
 
 // ---- Node shapes -----------------------------------------------------------------------------
