@@ -29,6 +29,7 @@ bool IsRepeat(wchar_t c)
 struct Compiler {
     const wchar_t* parse = nullptr;  // the next pattern character; only ever moves forward
     int groupCount = 1;              // the number the next group gets
+    int nesting = 0;                 // groups open around the parse position
     bool emitting = false;
     std::int64_t size = 0;           // measuring pass: units the program will take
     wchar_t* code = nullptr;         // emitting pass: the code, and where the next unit goes
@@ -135,7 +136,8 @@ int Compiler::Expression(bool group, int& flags)
     int start = kNone;
     int number = 0;
     if (group) {
-        if (groupCount > RegExpMaxGroups) {
+        // The parser recurses once per open group, so their nesting is bounded like their number.
+        if (groupCount > RegExpMaxGroups || nesting > RegExpMaxNesting) {
             Fail(REGEXP_INTERNAL, "Too many ()");
             return kNone;
         }
@@ -292,7 +294,9 @@ int Compiler::Atom(int& flags)
         return Set();
     case L'(': {
         int groupFlags = 0;
+        ++nesting;
         int node = Expression(true, groupFlags);
+        --nesting;
         if (node == kNone)
             return kNone;
         flags = groupFlags & (FLAG_WIDTH | FLAG_REPEAT_START);

@@ -73,6 +73,9 @@ const std::vector<CompileError>& CompileErrors()
         // Group numbers stop at 32766; the size limit would come later.
         {Repeat(L"()", 32767), -99, L"Too many ()"},
         {Repeat(L"()", 32766), -2, L"regexp too big"},
+        // Nesting is bounded too, long before the stack would be at risk.
+        {Repeat(L"(", 1001) + L"a" + Repeat(L")", 1001), -99, L"Too many ()"},
+        {Repeat(L"(", 200000), -99, L"Too many ()"},
     };
     return cases;
 }
@@ -105,6 +108,17 @@ TEST_F(RegExpCompile, NullArgumentsAreRefused)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].request.text, L"Invalid out regexp pointer");
     EXPECT_EQ(boxes[1].request.text, L"Invalid expression");
+}
+
+TEST_F(RegExpCompile, DeepestNestingCompilesAndMatches)
+{
+    std::wstring pattern = Repeat(L"(", 1000) + L"a" + Repeat(L")", 1000);
+    ProgramPtr program = CompileOrNull(pattern.c_str());
+    ASSERT_TRUE(program);
+    std::vector<RegExpMatch> slots(1001);
+    EXPECT_EQ(regexec(program.get(), L"xa", 1001, slots.data()), 1);
+    EXPECT_EQ(slots[1000].start, 1);
+    EXPECT_EQ(slots[1000].end, 2);
 }
 
 TEST_F(RegExpCompile, SizeLimitLetsTheLargestProgramThrough)
