@@ -14,7 +14,8 @@ struct TempFile {
     FILE* file = std::tmpfile();
     explicit TempFile(const Bytes& bytes, long position = 0)
     {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fseek(file, position, SEEK_SET);
     }
     ~TempFile() { std::fclose(file); }
