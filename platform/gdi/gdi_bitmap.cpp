@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/pixel_format.h"
 #include "platform/win32_gdi.h"
 
 namespace platform {
@@ -11,14 +13,6 @@ namespace platform {
 GdiBitmap::~GdiBitmap()
 {
     std::free(bits);
-}
-
-GdiBitmap* BitmapFromHandle(HGDIOBJ handle)
-{
-    GdiObject* object = ObjectFromHandle(handle);
-    if (object == nullptr || object->kind != GdiKind::Bitmap)
-        return nullptr;
-    return static_cast<GdiBitmap*>(object);
 }
 
 namespace {
@@ -75,10 +69,22 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         return nullptr;
     if (bits != nullptr)
         std::memcpy(bitmap->bits, bits, static_cast<size_t>(bitmap->stride) * height);
-    if (bitsPerPixel == 1) {
-        bitmap->colorTable = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    }
+    platform::DefaultColorTable(static_cast<int>(bitsPerPixel), bitmap->colorTable);
+    bitmap->colorTableProvisional = bitsPerPixel == 4 || bitsPerPixel == 8;
     return platform::HandleFromObject(bitmap);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
+{
+    platform::DeviceContext* context = platform::DcFromHandle(dc);
+    if (dc != nullptr && context == nullptr)
+        return nullptr;
+    // A memory DC that still has its first, monochrome bitmap makes monochrome bitmaps.
+    bool monochrome = context != nullptr && context->IsMemory() && context->state.bitmap != nullptr &&
+                      context->state.bitmap->bitsPerPixel == 1;
+    if (width == 0 || height == 0)
+        return CreateBitmap(1, 1, 1, 1, nullptr);
+    return CreateBitmap(width, height, 1, monochrome ? 1 : platform::kDisplayBitsPerPixel, nullptr);
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset)
@@ -108,6 +114,15 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
             colors = 1u << header.biBitCount;
         bitmap->colorTable.assign(info->bmiColors, info->bmiColors + colors);
     }
+    if (header.biBitCount <= 8 && bitmap->colorTable.empty())
+        platform::DefaultColorTable(header.biBitCount, bitmap->colorTable);
+    if (header.biCompression == BI_BITFIELDS) {
+        DWORD masks[3];
+        std::memcpy(masks, reinterpret_cast<const std::uint8_t*>(info) + header.biSize, sizeof masks);
+        bitmap->redMask = masks[0];
+        bitmap->greenMask = masks[1];
+        bitmap->blueMask = masks[2];
+    }
     if (bits != nullptr)
         *bits = bitmap->bits;
     return platform::HandleFromObject(bitmap);
@@ -123,9 +138,26 @@ BOOL DeleteObject(HGDIOBJ handle)
     // The platform refuses to delete an object that a DC still has selected.
     if (object->selectedCount > 0)
         return FALSE;
+    platform::NotifyGdiHandleReleased(handle);
     delete object;
     return TRUE;
 }
+
+namespace {
+
+// GetObject's contract: the size needed without a buffer, the description when it fits, else 0.
+template <typename T>
+int CopyDescription(const T& description, int size, void* out)
+{
+    if (out == nullptr)
+        return sizeof(T);
+    if (size < static_cast<int>(sizeof(T)))
+        return 0;
+    std::memcpy(out, &description, sizeof(T));
+    return sizeof(T);
+}
+
+} // namespace
 
 int GetObjectW(HGDIOBJ handle, int size, void* out)
 {
@@ -144,6 +176,41 @@ int GetObjectW(HGDIOBJ handle, int size, void* out)
         description.bmBits = bitmap->dibSection ? bitmap->bits : nullptr;
         std::memcpy(out, &description, sizeof description);
         return sizeof(BITMAP);
+    }
+    if (platform::GdiPen* pen = platform::PenFromHandle(handle)) {
+        LOGPEN description{static_cast<UINT>(pen->style), POINT{pen->width, 0}, pen->color};
+        return CopyDescription(description, size, out);
+    }
+    if (platform::GdiBrush* brush = platform::BrushFromHandle(handle)) {
+        LOGBRUSH description{brush->style, brush->color, 0};
+        return CopyDescription(description, size, out);
+    }
+    if (platform::GdiFont* font = platform::FontFromHandle(handle))
+        return CopyDescription(font->logFont, size, out);
+    if (platform::GdiPalette* palette = platform::PaletteFromHandle(handle)) {
+        // A palette answers with its number of entries.
+        WORD count = static_cast<WORD>(palette->entries.size());
+        return CopyDescription(count, size, out);
+    }
+    return 0;
+}
+
+DWORD GetObjectType(HGDIOBJ handle)
+{
+    if (platform::DcFromHandle(reinterpret_cast<HDC>(handle)) != nullptr) {
+        auto* context = platform::DcFromHandle(reinterpret_cast<HDC>(handle));
+        return context->IsMemory() ? OBJ_MEMDC : OBJ_DC;
+    }
+    platform::GdiObject* object = platform::ObjectFromHandle(handle);
+    if (object == nullptr)
+        return 0;
+    switch (object->kind) {
+    case platform::GdiKind::Bitmap: return OBJ_BITMAP;
+    case platform::GdiKind::Pen: return OBJ_PEN;
+    case platform::GdiKind::Brush: return OBJ_BRUSH;
+    case platform::GdiKind::Font: return OBJ_FONT;
+    case platform::GdiKind::Palette: return OBJ_PAL;
+    case platform::GdiKind::Region: return OBJ_REGION;
     }
     return 0;
 }

@@ -1,9 +1,13 @@
 // The objects behind GDI handles. Internal to the platform layer: program code sees only handles.
+//
+// Every live object is registered, so a stale or foreign handle is refused instead of followed.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/win32_gdi.h"
 #include "platform/win32_types.h"
 
 namespace platform {
@@ -11,15 +15,15 @@ namespace platform {
 enum class GdiKind { Bitmap, Pen, Brush, Font, Palette, Region };
 
 struct GdiObject {
-    explicit GdiObject(GdiKind kind) : kind(kind) {}
-    virtual ~GdiObject() = default;
+    explicit GdiObject(GdiKind kind);
+    virtual ~GdiObject();
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
 
     const GdiKind kind;
     // Stock objects are never deleted; DeleteObject on them succeeds and does nothing.
     bool stock = false;
-    // How many DCs have this object selected; a selected bitmap cannot be deleted.
+    // How many DCs (or their saved states) hold this object; a held object cannot be deleted.
     int selectedCount = 0;
 };
 
@@ -27,10 +31,14 @@ inline HGDIOBJ HandleFromObject(GdiObject* object)
 {
     return reinterpret_cast<HGDIOBJ>(object);
 }
-inline GdiObject* ObjectFromHandle(HGDIOBJ handle)
-{
-    return reinterpret_cast<GdiObject*>(handle);
-}
+// Null unless the handle names a live object.
+GdiObject* ObjectFromHandle(HGDIOBJ handle);
+
+// Called with every GDI handle (object or DC) just before it goes away, so that the framework's
+// wrapper maps can forget it.
+using GdiHandleReleasedHook = void (*)(const void* handle);
+void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook);
+void NotifyGdiHandleReleased(const void* handle);
 
 // A bitmap: device bitmaps (CreateBitmap, CreateCompatibleBitmap) and DIB sections.
 // Rows are kept as the creator laid them out: device bitmaps top-down, DIB sections in their
@@ -46,6 +54,11 @@ struct GdiBitmap : GdiObject {
     bool bottomUp = false;
     bool dibSection = false;
     std::vector<RGBQUAD> colorTable;  // for 1, 4 and 8 bits per pixel
+    // A palettised device bitmap has no colours of its own until a picture of its depth is written
+    // into it; it then takes that picture's colour table, as a realised palette would give it.
+    bool colorTableProvisional = false;
+    // Channel masks for 16 and 32 bits per pixel (0x7C00/0x03E0/0x001F and 0xFF0000/0xFF00/0xFF by default).
+    DWORD redMask = 0, greenMask = 0, blueMask = 0;
     std::uint8_t* bits = nullptr;     // owned
 
     std::uint8_t* RowAt(int y) const
@@ -56,6 +69,44 @@ struct GdiBitmap : GdiObject {
 };
 
 GdiBitmap* BitmapFromHandle(HGDIOBJ handle);  // null when the handle is not a bitmap
+
+struct GdiPen : GdiObject {
+    GdiPen() : GdiObject(GdiKind::Pen) {}
+    int style = 0;       // PS_SOLID, PS_DASH, PS_NULL...
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct GdiBrush : GdiObject {
+    GdiBrush() : GdiObject(GdiKind::Brush) {}
+    UINT style = 0;      // BS_SOLID or BS_NULL
+    COLORREF color = 0;
+};
+
+struct GdiPalette : GdiObject {
+    GdiPalette() : GdiObject(GdiKind::Palette) {}
+    std::vector<RGBQUAD> entries;
+};
+
+// A region made of disjoint rectangles (right/bottom exclusive).
+struct GdiRegion : GdiObject {
+    GdiRegion() : GdiObject(GdiKind::Region) {}
+    std::vector<RECT> rects;
+};
+
+struct FontFace;  // platform/gdi/font_cache.h
+
+struct GdiFont : GdiObject {
+    GdiFont() : GdiObject(GdiKind::Font) {}
+    LOGFONTW logFont{};
+    FontFace* face = nullptr;  // resolved on first use; owned by the face cache
+};
+
+GdiPen* PenFromHandle(HGDIOBJ handle);
+GdiBrush* BrushFromHandle(HGDIOBJ handle);
+GdiPalette* PaletteFromHandle(HGDIOBJ handle);
+GdiRegion* RegionFromHandle(HGDIOBJ handle);
+GdiFont* FontFromHandle(HGDIOBJ handle);
 
 // The display's depth: device bitmaps and the screen are 32 bits per pixel, blue-green-red-unused.
 constexpr int kDisplayBitsPerPixel = 32;

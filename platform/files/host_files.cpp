@@ -1,0 +1,135 @@
+#include "platform/files/host_files.h"
+
+#include <cerrno>
+#include <cwchar>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/device.h"
+
+namespace {
+
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+
+} // namespace
+
+DWORD GetLastError()
+{
+    return t_lastError;
+}
+
+void SetLastError(DWORD error)
+{
+    t_lastError = error;
+}
+
+namespace platform {
+
+DWORD ErrorFromErrno(int error, const std::string& hostPath)
+{
+    switch (error) {
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT: {
+        if (hostPath.empty())
+            return ERROR_FILE_NOT_FOUND;
+        size_t slash = hostPath.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash);
+        struct stat info {};
+        if (folder.empty() || (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+            return ERROR_FILE_NOT_FOUND;
+        return ERROR_PATH_NOT_FOUND;
+    }
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case EBUSY:
+    case ETXTBSY:
+        return ERROR_SHARING_VIOLATION;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+BOOL FailWith(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
+std::string HostFilePath(LPCWSTR devicePath)
+{
+    if (!devicePath || !*devicePath) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return {};
+    }
+    if (std::wcspbrk(devicePath, L"*?<>|\"")) {
+        SetLastError(ERROR_INVALID_NAME);
+        return {};
+    }
+    if (std::wcslen(devicePath) >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return {};
+    }
+    return HostPathFromDevicePath(devicePath);
+}
+
+bool IsHostReadOnly(const struct stat& info)
+{
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+FILETIME FileTimeFromTimespec(const struct timespec& time)
+{
+    // 1601-01-01 to 1970-01-01 in 100-nanosecond steps.
+    constexpr long long kEpochDifference = 116444736000000000LL;
+    long long ticks = static_cast<long long>(time.tv_sec) * 10000000LL + time.tv_nsec / 100 + kEpochDifference;
+    if (ticks < 0)
+        ticks = 0;
+    FILETIME result;
+    result.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
+    result.dwHighDateTime = static_cast<DWORD>(static_cast<unsigned long long>(ticks) >> 32);
+    return result;
+}
+
+DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info)
+{
+    DWORD attributes = 0;
+    if (S_ISDIR(info.st_mode)) {
+        attributes = FILE_ATTRIBUTE_DIRECTORY;
+        if (IsStorageCardFolder(hostPath))
+            attributes |= FILE_ATTRIBUTE_TEMPORARY;
+    } else {
+        attributes = FILE_ATTRIBUTE_ARCHIVE;
+    }
+    if (IsHostReadOnly(info))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes;
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// Shared pieces of the file layer: host error numbers turned into the system's, the checks the
+// layer makes itself (read-only files, share modes), and device-path helpers.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/win32_file.h"
+
+namespace platform {
+
+// The system's error number for a failed host call on `hostPath`. ENOENT becomes "file not found"
+// when the folder exists and "path not found" when it does not.
+DWORD ErrorFromErrno(int error, const std::string& hostPath = std::string());
+
+// Sets the last error and returns FALSE, for the common failure exit.
+BOOL FailWith(DWORD error);
+
+// The host path of a device path; empty (with ERROR_INVALID_NAME set) when the path holds wildcard
+// characters or is empty.
+std::string HostFilePath(LPCWSTR devicePath);
+
+bool IsHostReadOnly(const struct stat& info);
+DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info);
+FILETIME FileTimeFromTimespec(const struct timespec& time);
+
+// True when an open handle of this process holds the file in a way that forbids deleting or
+// renaming it (a handle without FILE_SHARE_DELETE).
+bool IsOpenWithoutDeleteShare(const struct stat& info);
+
+// Takes `bytes` from the test's write budget; returns how many may be written.
+size_t TakeWriteBudget(size_t bytes);
+
+} // namespace platform

@@ -1,0 +1,85 @@
+// The object behind an HDC: what it draws on, its selected objects, colours, origin and clip.
+//
+// Three coordinate spaces meet here. Logical coordinates are what the program passes. Device
+// coordinates are logical plus the viewport origin; a program's clip rectangles are kept in them.
+// Target coordinates address the pixel buffer: device plus the window's origin on a surface DC,
+// the same as device on a memory DC. Every primitive converts to target coordinates, intersects
+// with Clip() and returns early when nothing is left.
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/pixel_format.h"
+#include "platform/gdi/surface_dc.h"
+
+namespace platform {
+
+struct DcState {
+    GdiBitmap* bitmap = nullptr;
+    GdiPen* pen = nullptr;
+    GdiBrush* brush = nullptr;
+    GdiFont* font = nullptr;
+    GdiPalette* palette = nullptr;
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = 2;          // OPAQUE
+    int stretchMode = 1;     // BLACKONWHITE
+    POINT viewportOrg{0, 0};
+    POINT position{0, 0};    // current position for LineTo, logical
+    bool hasClip = false;    // a program clip is set
+    std::vector<RECT> clip;  // device coordinates, disjoint rectangles
+};
+
+struct DeviceContext {
+    DeviceContext();
+    ~DeviceContext();
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    DcState state;
+    std::vector<DcState> saved;
+
+    // A surface DC draws on a window's pixel buffer; a memory DC on its selected bitmap.
+    PixelSurface* surface = nullptr;
+    POINT surfaceOrigin{0, 0};
+    std::vector<RECT> visible;  // target coordinates
+
+    bool IsMemory() const { return surface == nullptr; }
+    RasterTarget Target() const;
+    // Logical to target coordinates.
+    int OffsetX() const { return state.viewportOrg.x + surfaceOrigin.x; }
+    int OffsetY() const { return state.viewportOrg.y + surfaceOrigin.y; }
+    // The rectangles (target coordinates, disjoint) that drawing may touch.
+    const std::vector<RECT>& Clip();
+    void ClipChanged() { m_clipValid = false; }
+
+private:
+    bool m_clipValid = false;
+    std::vector<RECT> m_clip;
+};
+
+DeviceContext* DcFromHandle(HDC dc);
+inline HDC HandleFromDc(DeviceContext* dc)
+{
+    return reinterpret_cast<HDC>(dc);
+}
+
+// Selection bookkeeping shared with SaveDC/RestoreDC: every held reference counts.
+void HoldObject(GdiObject* object);
+void ReleaseObject(GdiObject* object);
+
+// The stock objects a new DC starts with.
+GdiBitmap* StockMonoBitmap();
+GdiPen* StockPen(int index);
+GdiBrush* StockBrush(int index);
+GdiFont* StockFont(int index);
+GdiPalette* StockPalette();
+
+// Rectangle lists (right/bottom exclusive).
+bool IntersectRects(const RECT& a, const RECT& b, RECT& out);
+std::vector<RECT> IntersectRectLists(const std::vector<RECT>& a, const std::vector<RECT>& b);
+std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut);
+RECT BoundingBox(const std::vector<RECT>& rects);
+
+} // namespace platform

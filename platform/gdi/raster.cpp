@@ -1,0 +1,90 @@
+// Clipped fills, spans and coverage blending on any pixel format.
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+
+namespace platform {
+
+RECT TargetRect(const DeviceContext& dc, const RECT& logical)
+{
+    int dx = dc.OffsetX(), dy = dc.OffsetY();
+    RECT r{std::min(logical.left, logical.right) + dx, std::min(logical.top, logical.bottom) + dy,
+           std::max(logical.left, logical.right) + dx, std::max(logical.top, logical.bottom) + dy};
+    return r;
+}
+
+Pixel* SpanBuffer(int index, int count)
+{
+    thread_local std::vector<Pixel> buffers[3];
+    std::vector<Pixel>& buffer = buffers[index];
+    if (static_cast<int>(buffer.size()) < count)
+        buffer.resize(static_cast<size_t>(count));
+    return buffer.data();
+}
+
+void FillTargetRect(DeviceContext& dc, const RECT& rect, Pixel color)
+{
+    RasterTarget target = dc.Target();
+    if (target.Empty())
+        return;
+    const RowCodec& codec = CodecFor(target.format);
+    for (const RECT& clip : dc.Clip()) {
+        RECT r;
+        if (!IntersectRects(rect, clip, r))
+            continue;
+        for (int y = r.top; y < r.bottom; ++y)
+            codec.fill(target, target.RowAt(y), r.left, r.right - r.left, color);
+    }
+}
+
+void FillTargetSpan(DeviceContext& dc, int y, int x0, int x1, Pixel color)
+{
+    if (x0 >= x1)
+        return;
+    FillTargetRect(dc, RECT{x0, y, x1, y + 1}, color);
+}
+
+void BlendCoverage(DeviceContext& dc, int x, int y, const std::uint8_t* coverage, int width, int height, int pitch,
+                   Pixel color, const RECT* limit)
+{
+    RasterTarget target = dc.Target();
+    if (target.Empty() || width <= 0 || height <= 0)
+        return;
+    const RowCodec& codec = CodecFor(target.format);
+    RECT area{x, y, x + width, y + height};
+    if (limit != nullptr && !IntersectRects(area, *limit, area))
+        return;
+    int cr = static_cast<int>((color >> 16) & 0xFF), cg = static_cast<int>((color >> 8) & 0xFF),
+        cb = static_cast<int>(color & 0xFF);
+    for (const RECT& clip : dc.Clip()) {
+        RECT r;
+        if (!IntersectRects(area, clip, r))
+            continue;
+        int count = r.right - r.left;
+        Pixel* span = SpanBuffer(0, count);
+        for (int row = r.top; row < r.bottom; ++row) {
+            const std::uint8_t* mask = coverage + static_cast<std::ptrdiff_t>(row - y) * pitch + (r.left - x);
+            std::uint8_t* line = target.RowAt(row);
+            codec.read(target, line, r.left, count, span);
+            for (int i = 0; i < count; ++i) {
+                int a = mask[i];
+                if (a == 0)
+                    continue;
+                if (a == 255) {
+                    span[i] = color;
+                    continue;
+                }
+                Pixel d = span[i];
+                int dr = static_cast<int>((d >> 16) & 0xFF), dg = static_cast<int>((d >> 8) & 0xFF),
+                    db = static_cast<int>(d & 0xFF);
+                dr += ((cr - dr) * a + 127) / 255;
+                dg += ((cg - dg) * a + 127) / 255;
+                db += ((cb - db) * a + 127) / 255;
+                span[i] = (static_cast<Pixel>(dr) << 16) | (static_cast<Pixel>(dg) << 8) | static_cast<Pixel>(db);
+            }
+            codec.write(target, line, r.left, count, span);
+        }
+    }
+}
+
+} // namespace platform

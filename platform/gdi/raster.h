@@ -1,0 +1,29 @@
+// Clipped pixel work shared by the raster operations, the line drawing and the text.
+// All coordinates here are target coordinates (see device_context.h).
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/pixel_format.h"
+
+namespace platform {
+
+// A logical rectangle moved to target coordinates and put in order.
+RECT TargetRect(const DeviceContext& dc, const RECT& logical);
+
+// Fills a rectangle with one colour, clipped to the DC.
+void FillTargetRect(DeviceContext& dc, const RECT& rect, Pixel color);
+
+// Fills the pixels x0 <= x < x1 of row y, clipped to the DC.
+void FillTargetSpan(DeviceContext& dc, int y, int x0, int x1, Pixel color);
+
+// Blends a grey coverage mask (255 = fully covered) of the colour at (x, y), clipped to the DC and
+// to `limit` as well when it is given.
+void BlendCoverage(DeviceContext& dc, int x, int y, const std::uint8_t* coverage, int width, int height, int pitch,
+                   Pixel color, const RECT* limit);
+
+// A span buffer that lives as long as the thread, so that drawing does not allocate.
+Pixel* SpanBuffer(int index, int count);
+
+} // namespace platform

@@ -1,0 +1,80 @@
+// DefWindowProc: what a window does with a message that its procedure leaves to the platform.
+#include <algorithm>
+
+#include "platform/window/window_manager.h"
+
+using namespace platform;
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = WindowFromHandle(window);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (create && create->lpszName)
+            w->text = create->lpszName;
+        return TRUE;
+    }
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        if ((w->style & WS_CAPTION) == WS_CAPTION) {
+            w->frameDirty = true;
+        }
+        return TRUE;
+    case WM_GETTEXT: {
+        auto* out = reinterpret_cast<LPWSTR>(lParam);
+        int size = static_cast<int>(wParam);
+        if (!out || size <= 0)
+            return 0;
+        int count = std::min<int>(size - 1, static_cast<int>(w->text.size()));
+        std::wmemcpy(out, w->text.c_str(), count);
+        out[count] = 0;
+        return count;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_NCPAINT:
+        PaintFrame(w);
+        return 0;
+    case WM_ERASEBKGND:
+        EraseBackground(w, reinterpret_cast<HDC>(wParam));
+        return (w->windowClass && w->windowClass->info.hbrBackground) ? 1 : 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!pos)
+            return 0;
+        if (!(pos->flags & SWP_NOSIZE) && !w->minimized) {
+            RECT client = ClientSize(w);
+            SendTo(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        }
+        if (!(pos->flags & SWP_NOMOVE) && (w = WindowFromHandle(window)))
+            SendTo(window, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // An activated window takes the keyboard unless one of its children already has it.
+        if (LOWORD(wParam) != WA_INACTIVE && !w->minimized) {
+            HWND focus = GetFocus();
+            if (focus != window && !IsChild(window, focus))
+                SetFocus(window);
+        }
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return 1;  // MA_ACTIVATE
+    case WM_NCHITTEST:
+        return 1;  // HTCLIENT
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,140 @@
+#include "platform/window/rect_region.h"
+
+#include <algorithm>
+
+namespace platform {
+
+bool RectIsEmpty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT RectIntersection(const RECT& a, const RECT& b)
+{
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (RectIsEmpty(r))
+        return RECT{0, 0, 0, 0};
+    return r;
+}
+
+RECT RectUnion(const RECT& a, const RECT& b)
+{
+    if (RectIsEmpty(a))
+        return b;
+    if (RectIsEmpty(b))
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+bool RectContains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+RECT RectOffset(RECT r, int dx, int dy)
+{
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+    return r;
+}
+
+namespace {
+
+// Appends the parts of r outside cut (at most four bands).
+void AppendDifference(const RECT& r, const RECT& cut, std::vector<RECT>& out)
+{
+    RECT overlap = RectIntersection(r, cut);
+    if (RectIsEmpty(overlap)) {
+        out.push_back(r);
+        return;
+    }
+    if (r.top < overlap.top)
+        out.push_back({r.left, r.top, r.right, overlap.top});
+    if (overlap.bottom < r.bottom)
+        out.push_back({r.left, overlap.bottom, r.right, r.bottom});
+    if (r.left < overlap.left)
+        out.push_back({r.left, overlap.top, overlap.left, overlap.bottom});
+    if (overlap.right < r.right)
+        out.push_back({overlap.right, overlap.top, r.right, overlap.bottom});
+}
+
+} // namespace
+
+RECT RectRegion::Bounds() const
+{
+    RECT bounds{0, 0, 0, 0};
+    for (const RECT& r : m_rects)
+        bounds = RectUnion(bounds, r);
+    return bounds;
+}
+
+bool RectRegion::Covers(const RECT& r) const
+{
+    if (RectIsEmpty(r))
+        return true;
+    std::vector<RECT> rest{r};
+    for (const RECT& have : m_rects) {
+        std::vector<RECT> next;
+        for (const RECT& piece : rest)
+            AppendDifference(piece, have, next);
+        rest.swap(next);
+        if (rest.empty())
+            return true;
+    }
+    return rest.empty();
+}
+
+bool RectRegion::Add(const RECT& r)
+{
+    if (RectIsEmpty(r))
+        return false;
+    std::vector<RECT> fresh{r};
+    for (const RECT& have : m_rects) {
+        std::vector<RECT> next;
+        for (const RECT& piece : fresh)
+            AppendDifference(piece, have, next);
+        fresh.swap(next);
+        if (fresh.empty())
+            return false;
+    }
+    m_rects.insert(m_rects.end(), fresh.begin(), fresh.end());
+    if (m_rects.size() > kMaxPieces) {
+        RECT bounds = Bounds();
+        m_rects.assign(1, bounds);
+    }
+    return true;
+}
+
+void RectRegion::Subtract(const RECT& r)
+{
+    if (RectIsEmpty(r))
+        return;
+    std::vector<RECT> next;
+    for (const RECT& have : m_rects)
+        AppendDifference(have, r, next);
+    m_rects.swap(next);
+}
+
+void RectRegion::IntersectWith(const RECT& r)
+{
+    std::vector<RECT> next;
+    for (const RECT& have : m_rects) {
+        RECT piece = RectIntersection(have, r);
+        if (!RectIsEmpty(piece))
+            next.push_back(piece);
+    }
+    m_rects.swap(next);
+}
+
+void RectRegion::Offset(int dx, int dy)
+{
+    for (RECT& r : m_rects)
+        r = RectOffset(r, dx, dy);
+}
+
+} // namespace platform

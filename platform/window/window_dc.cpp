@@ -1,0 +1,136 @@
+// Window device contexts: GetDC, GetWindowDC, BeginPaint and their release. Each DC draws straight
+// onto the screen surface, clipped to the part of the window that shows (and for BeginPaint to the
+// update area), so drawing outside WM_PAINT shows at once.
+#include <map>
+
+#include "platform/window/window_manager.h"
+
+namespace platform {
+namespace {
+
+struct ScreenDc {
+    HWND window = nullptr;
+    std::vector<RECT> visible;  // screen coordinates
+};
+
+std::map<HDC, ScreenDc>& Dcs()
+{
+    static std::map<HDC, ScreenDc> dcs;
+    return dcs;
+}
+
+HDC MakeScreenDc(HWND window, POINT origin, const RectRegion& visible)
+{
+    HDC dc = CreateScreenSurfaceDC(origin, visible.Rects());
+    if (dc)
+        Dcs()[dc] = {window, visible.Rects()};
+    return dc;
+}
+
+void FreeScreenDc(std::map<HDC, ScreenDc>::iterator it)
+{
+    MarkScreenDirty(it->second.visible);
+    DeleteScreenSurfaceDC(it->first);
+    Dcs().erase(it);
+}
+
+} // namespace
+
+void ReleaseDcsOf(HWND window)
+{
+    auto& dcs = Dcs();
+    for (auto it = dcs.begin(); it != dcs.end();) {
+        auto next = std::next(it);
+        if (it->second.window == window)
+            FreeScreenDc(it);
+        it = next;
+    }
+}
+
+void ReleaseAllDcs()
+{
+    auto& dcs = Dcs();
+    while (!dcs.empty())
+        FreeScreenDc(dcs.begin());
+}
+
+} // namespace platform
+
+using namespace platform;
+
+HDC GetDC(HWND window)
+{
+    if (!window) {
+        EnsureScreen();
+        RectRegion screen(RECT{0, 0, Wm().screenWidth, Wm().screenHeight});
+        return MakeScreenDc(nullptr, POINT{0, 0}, screen);
+    }
+    Window* w = WindowFromHandle(window);
+    if (!w)
+        return nullptr;
+    return MakeScreenDc(window, ClientOriginOnScreen(w), VisibleScreenArea(w, false));
+}
+
+HDC GetWindowDC(HWND window)
+{
+    Window* w = WindowFromHandle(window);
+    if (!w)
+        return nullptr;
+    return MakeScreenDc(window, WindowOriginOnScreen(w), VisibleScreenArea(w, true));
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    auto found = Dcs().find(dc);
+    if (found == Dcs().end())
+        return 0;
+    FreeScreenDc(found);
+    return 1;
+}
+
+HWND WindowFromDC(HDC dc)
+{
+    auto found = Dcs().find(dc);
+    return found == Dcs().end() ? nullptr : found->second.window;
+}
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
+{
+    Window* w = WindowFromHandle(window);
+    if (!w || !paint)
+        return nullptr;
+    *paint = PAINTSTRUCT{};
+    if (w->frameDirty) {
+        w->frameDirty = false;
+        SendTo(window, WM_NCPAINT, 1, 0);
+        if (!(w = WindowFromHandle(window)))
+            return nullptr;
+    }
+    RectRegion update = w->update;
+    bool erase = w->erasePending;
+    w->update.Clear();
+    w->erasePending = false;
+    w->internalPaint = false;
+
+    POINT origin = ClientOriginOnScreen(w);
+    RectRegion visible = VisibleScreenArea(w, false);
+    RectRegion clip;
+    for (const RECT& piece : update.Rects()) {
+        RECT onScreen = RectOffset(piece, origin.x, origin.y);
+        for (const RECT& shown : visible.Rects())
+            clip.Add(RectIntersection(onScreen, shown));
+    }
+    paint->rcPaint = update.Bounds();
+    HDC dc = MakeScreenDc(window, origin, clip);
+    paint->hdc = dc;
+    if (erase && dc)
+        paint->fErase = SendTo(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
+{
+    if (paint && paint->hdc)
+        ReleaseDC(window, paint->hdc);
+    return TRUE;
+}
