@@ -10,8 +10,8 @@
 
 #include "libmfcx/cldib.h"
 #include "libmfcx/exif_reader.h"
-#include "platform/device.h"
 #include "platform/message_box.h"
+#include "platform/win32_file.h"
 
 namespace {
 
@@ -33,11 +33,6 @@ void InstallErrorManager(JpegErrorManager& err)
     jpeg_std_error(&err.pub);
     err.pub.error_exit = JpegErrorExit;
     err.pub.output_message = JpegSilentOutput;
-}
-
-FILE* OpenPictureFile(const wchar_t* path, const char* mode)
-{
-    return std::fopen(platform::HostPathFromDevicePath(path).c_str(), mode);
 }
 
 void SamplingFactors(int mode, int* h, int* v)
@@ -167,19 +162,23 @@ int CLDIB::SaveJPEG(const wchar_t* path, int quality, int subSampling) const
         MessageBoxW(nullptr, L"CLDIB::SaveJPEG support 24 bit images only", L"Debug", MB_OK);
         return -1;
     }
-    FILE* file = OpenPictureFile(path, "wb");
+    FILE* file = _wfopen(path, L"wb");
     if (file == nullptr)
         return -1;
     int result = CompressRows(file, *this, quality, subSampling);
-    // Data that cannot reach the disk at close is a failed save, not a written file.
+    // A write error the stream noted, or data that cannot reach the disk at close, is a failed
+    // save, not a written file.
+    bool lost = std::ferror(file) != 0;
     if (std::fclose(file) != 0)
+        lost = true;
+    if (lost)
         result = -1;
     return result;
 }
 
 int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)
 {
-    FILE* file = OpenPictureFile(path, "rb");
+    FILE* file = _wfopen(path, L"rb");
     if (file == nullptr)
         return -1;
     if (orientation != nullptr) {

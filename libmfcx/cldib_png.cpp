@@ -9,15 +9,10 @@
 #include <png.h>
 
 #include "libmfcx/cldib.h"
-#include "platform/device.h"
 #include "platform/message_box.h"
+#include "platform/win32_file.h"
 
 namespace {
-
-FILE* OpenPictureFile(const wchar_t* path, const char* mode)
-{
-    return std::fopen(platform::HostPathFromDevicePath(path).c_str(), mode);
-}
 
 struct RowBuffers {
     png_bytep volatile image = nullptr;
@@ -202,7 +197,7 @@ int CLDIB::SavePNG(const wchar_t* path) const
         MessageBoxW(nullptr, L"CLDIB::SavePNG support 24 bit images only", L"Debug", MB_OK);
         return -99;
     }
-    FILE* file = OpenPictureFile(path, "wb");
+    FILE* file = _wfopen(path, L"wb");
     if (file == nullptr)
         return -1;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -219,8 +214,12 @@ int CLDIB::SavePNG(const wchar_t* path) const
     RowBuffers buffers;
     int result = WriteStages(file, *this, png, info, buffers);
     png_destroy_write_struct(&png, &info);
-    // Data that cannot reach the disk at close is a failed write, not a written file.
-    if (std::fclose(file) != 0 && result == 0)
+    // A write error the stream noted but the library did not see (some streams report full
+    // counts for lost writes), or data that cannot reach the disk at close, is a failed write.
+    bool lost = std::ferror(file) != 0;
+    if (std::fclose(file) != 0)
+        lost = true;
+    if (lost && result == 0)
         result = -8;
     buffers.Release();
     return result;
@@ -228,7 +227,7 @@ int CLDIB::SavePNG(const wchar_t* path) const
 
 int CLDIB::LoadPNG(const wchar_t* path, COLORREF background)
 {
-    FILE* file = OpenPictureFile(path, "rb");
+    FILE* file = _wfopen(path, L"rb");
     if (file == nullptr)
         return -1;
     png_byte signature[8];

@@ -333,6 +333,21 @@ TEST_F(JpegCodec, SaveIntoAMissingFolderFailsQuietly)
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
 }
 
+TEST_F(JpegCodec, FullCardFailsTheSave)
+{
+    CLDIB picture;
+    FillGradient(picture, 64, 48);
+    // Nothing fits, the header fits but not the scan, and all but the last bytes fit.
+    for (long long budget : {0LL, 700LL, 2000LL}) {
+        SCOPED_TRACE(budget);
+        platform::SetWriteBudgetForTests(budget);
+        EXPECT_EQ(picture.SaveJPEG(Device("full.jpg").c_str(), 100, 1), -1);
+    }
+    platform::SetWriteBudgetForTests(-1);
+    ASSERT_EQ(picture.SaveJPEG(Device("fits.jpg").c_str(), 100, 1), 0);
+    ASSERT_GT(ReadBytes("fits.jpg").size(), 2000u);
+}
+
 struct BrokenJpegCase {
     const char* name;
     std::size_t keep; // bytes of a good file to keep; 0 for the replacement bytes

@@ -386,6 +386,31 @@ TEST_F(PngCodec, SaveIntoAMissingFolderGivesMinusOne)
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
 }
 
+TEST_F(PngCodec, FullCardFailsTheSave)
+{
+    CLDIB picture;
+    ASSERT_TRUE(picture.Create(64, -48, 24));
+    // Noise, so that the compressed rows are larger than the budgets below.
+    unsigned seed = 1;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64 * 3; ++x)
+            picture.GetScanLine(y)[x] = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
+    // Nothing fits; signature and IHDR (33 bytes) fit but the rows do not; most of the rows fit.
+    for (long long budget : {0LL, 40LL, 6000LL}) {
+        SCOPED_TRACE(budget);
+        platform::SetWriteBudgetForTests(budget);
+        int result = picture.SavePNG(Device("full.png").c_str());
+        if (budget == 0) {
+            EXPECT_TRUE(result == -5 || result == -8) << result; // the stream may report the loss late
+        } else {
+            EXPECT_EQ(result, -8);
+        }
+    }
+    platform::SetWriteBudgetForTests(-1);
+    ASSERT_EQ(picture.SavePNG(Device("fits.png").c_str()), 0);
+    ASSERT_GT(ReadBytes("fits.png").size(), 6000u);
+}
+
 struct BrokenPngCase {
     const char* name;
     int keep;        // bytes of a good file to keep (negative: counted from the end), 0: replacement
