@@ -5,6 +5,7 @@
 // lives until the handle is deleted.
 #pragma once
 
+#include "platform/afx_string.h"
 #include "platform/afx_types.h"
 #include "platform/win32.h"
 
@@ -24,6 +25,9 @@ public:
     HGDIOBJ Detach();
     BOOL DeleteObject();
     BOOL CreateStockObject(int index);
+    // Takes a newly made handle; a handle that cannot be taken (this object already owns one) is
+    // deleted rather than leaked.
+    BOOL AttachNew(HGDIOBJ handle);
     int GetObject(int size, LPVOID out) const;
     UINT GetObjectType() const { return static_cast<UINT>(::GetObjectType(m_hObject)); }
 };
@@ -34,8 +38,8 @@ public:
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
     static CPen* FromHandle(HPEN handle);
     operator HPEN() const { return m_hObject; }
-    BOOL CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
-    BOOL CreatePenIndirect(LOGPEN* pen) { return Attach(::CreatePenIndirect(pen)); }
+    BOOL CreatePen(int style, int width, COLORREF color) { return AttachNew(::CreatePen(style, width, color)); }
+    BOOL CreatePenIndirect(LOGPEN* pen) { return AttachNew(::CreatePenIndirect(pen)); }
     int GetLogPen(LOGPEN* pen) const { return GetObject(sizeof(LOGPEN), pen); }
 };
 
@@ -45,9 +49,9 @@ public:
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     static CBrush* FromHandle(HBRUSH handle);
     operator HBRUSH() const { return m_hObject; }
-    BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
-    BOOL CreateBrushIndirect(const LOGBRUSH* brush) { return Attach(::CreateBrushIndirect(brush)); }
-    BOOL CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); }
+    BOOL CreateSolidBrush(COLORREF color) { return AttachNew(::CreateSolidBrush(color)); }
+    BOOL CreateBrushIndirect(const LOGBRUSH* brush) { return AttachNew(::CreateBrushIndirect(brush)); }
+    BOOL CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); }  // shared, never deleted
     int GetLogBrush(LOGBRUSH* brush) const { return GetObject(sizeof(LOGBRUSH), brush); }
 };
 
@@ -55,12 +59,12 @@ class CFont : public CGdiObject {
 public:
     static CFont* FromHandle(HFONT handle);
     operator HFONT() const { return m_hObject; }
-    BOOL CreateFontIndirect(const LOGFONT* font) { return Attach(::CreateFontIndirectW(font)); }
+    BOOL CreateFontIndirect(const LOGFONT* font) { return AttachNew(::CreateFontIndirectW(font)); }
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
                     BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
                     BYTE pitchAndFamily, LPCTSTR faceName)
     {
-        return Attach(::CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+        return AttachNew(::CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut,
                                     charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
     }
     int GetLogFont(LOGFONT* font) const { return GetObject(sizeof(LOGFONT), font); }
@@ -72,7 +76,7 @@ public:
     operator HBITMAP() const { return m_hObject; }
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
     {
-        return Attach(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
+        return AttachNew(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
     }
     BOOL CreateBitmapIndirect(const BITMAP* bitmap)
     {
@@ -87,7 +91,7 @@ class CPalette : public CGdiObject {
 public:
     static CPalette* FromHandle(HPALETTE handle);
     operator HPALETTE() const { return m_hObject; }
-    BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+    BOOL CreatePalette(const LOGPALETTE* palette) { return AttachNew(::CreatePalette(palette)); }
     int GetEntryCount() const
     {
         WORD count = 0;
@@ -102,9 +106,9 @@ public:
     operator HRGN() const { return m_hObject; }
     BOOL CreateRectRgn(int left, int top, int right, int bottom)
     {
-        return Attach(::CreateRectRgn(left, top, right, bottom));
+        return AttachNew(::CreateRectRgn(left, top, right, bottom));
     }
-    BOOL CreateRectRgnIndirect(const RECT* rect) { return Attach(::CreateRectRgnIndirect(rect)); }
+    BOOL CreateRectRgnIndirect(const RECT* rect) { return AttachNew(::CreateRectRgnIndirect(rect)); }
     int CombineRgn(const CRgn* first, const CRgn* second, int mode)
     {
         return ::CombineRgn(m_hObject, first != nullptr ? first->m_hObject : nullptr,
@@ -208,12 +212,22 @@ public:
     BOOL Rectangle(const RECT* r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
 
     int DrawText(LPCTSTR text, int count, RECT* rect, UINT format) { return ::DrawTextW(m_hDC, text, count, rect, format); }
+    int DrawText(const CString& text, RECT* rect, UINT format)
+    {
+        return ::DrawTextW(m_hDC, text, text.GetLength(), rect, format);
+    }
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT count, const int* dx)
     {
         return ::ExtTextOutW(m_hDC, x, y, options, rect, text, count, dx);
     }
+    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const CString& text, const int* dx)
+    {
+        return ::ExtTextOutW(m_hDC, x, y, options, rect, text, static_cast<UINT>(text.GetLength()), dx);
+    }
     BOOL TextOut(int x, int y, LPCTSTR text, int count) { return ::TextOutW(m_hDC, x, y, text, count); }
+    BOOL TextOut(int x, int y, const CString& text) { return ::TextOutW(m_hDC, x, y, text, text.GetLength()); }
     CSize GetTextExtent(LPCTSTR text, int count) const;
+    CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const { return ::GetTextMetricsW(m_hDC, metrics); }
 };
 

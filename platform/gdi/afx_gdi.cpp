@@ -136,6 +136,15 @@ BOOL CGdiObject::Attach(HGDIOBJ handle)
     return TRUE;
 }
 
+BOOL CGdiObject::AttachNew(HGDIOBJ handle)
+{
+    if (Attach(handle))
+        return TRUE;
+    if (handle != nullptr)
+        ::DeleteObject(handle);
+    return FALSE;
+}
+
 HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ handle = m_hObject;
@@ -173,7 +182,7 @@ int CGdiObject::GetObject(int size, LPVOID out) const
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
 {
-    return Attach(::CreateCompatibleBitmap(dc != nullptr ? dc->m_hDC : nullptr, width, height));
+    return AttachNew(::CreateCompatibleBitmap(dc != nullptr ? dc->m_hDC : nullptr, width, height));
 }
 
 // ---- CDC
@@ -229,7 +238,12 @@ HDC CDC::Detach()
 
 BOOL CDC::CreateCompatibleDC(CDC* dc)
 {
-    return Attach(::CreateCompatibleDC(dc != nullptr ? dc->m_hDC : nullptr));
+    HDC made = ::CreateCompatibleDC(dc != nullptr ? dc->m_hDC : nullptr);
+    if (Attach(made))
+        return TRUE;
+    if (made != nullptr)
+        ::DeleteDC(made);
+    return FALSE;
 }
 
 BOOL CDC::DeleteDC()

@@ -192,9 +192,16 @@ private:
         FontMetrics& m = face.metrics;
         double ascentUnits = os2 != nullptr ? os2->usWinAscent : ft->ascender;
         double descentUnits = os2 != nullptr ? os2->usWinDescent : -ft->descender;
-        m.ascent = static_cast<int>(std::ceil(ascentUnits * scale - 0.01));
-        m.descent = static_cast<int>(std::ceil(descentUnits * scale - 0.01));
-        m.height = m.ascent + m.descent;
+        if (height > 0) {
+            // The cell is what was asked for; the ascent takes its share of it.
+            m.height = height;
+            m.ascent = std::clamp(static_cast<int>(std::lround(height * ascentUnits / cellUnits)), 0, height);
+            m.descent = height - m.ascent;
+        } else {
+            m.ascent = static_cast<int>(std::lround(ascentUnits * scale));
+            m.descent = static_cast<int>(std::lround(descentUnits * scale));
+            m.height = m.ascent + m.descent;
+        }
         m.internalLeading = std::max(0, m.height - pixels);
         m.externalLeading = 0;
         double averageUnits = os2 != nullptr && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : unitsPerEm / 2;

@@ -27,12 +27,13 @@ int PenWidth(const DeviceContext& dc)
 // Target coordinates; the end point is not drawn.
 void ThinLine(DeviceContext& dc, int x0, int y0, int x1, int y1, Pixel color)
 {
+    SpanFiller spans(dc, color);
     int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     if (dy == 0) {
         // Horizontal runs are the common case in strokes and frames: one span.
         int left = stepX > 0 ? x0 : x1 + 1, right = stepX > 0 ? x1 : x0 + 1;
-        FillTargetSpan(dc, y0, left, right, color);
+        spans.Fill(y0, left, right);
         return;
     }
     if (dx == 0) {
@@ -43,7 +44,7 @@ void ThinLine(DeviceContext& dc, int x0, int y0, int x1, int y1, Pixel color)
     int error = dx - dy;
     int x = x0, y = y0;
     while (x != x1 || y != y1) {
-        FillTargetSpan(dc, y, x, x + 1, color);
+        spans.Fill(y, x, x + 1);
         int twice = 2 * error;
         if (twice > -dy) {
             error -= dy;
@@ -120,6 +121,7 @@ void WideLine(DeviceContext& dc, int x0, int y0, int x1, int y1, int width, Pixe
     // `width` pixels across (an even pen covering x - w/2 to x + w/2 - 1, like the pen-down square).
     double shift = (width % 2) ? 0.5 : 0.0;
     double ax = x0 + shift, ay = y0 + shift, bx = x1 + shift, by = y1 + shift;
+    SpanFiller spans(dc, color);
     int top = static_cast<int>(std::floor(std::min(ay, by) - radius));
     int bottom = static_cast<int>(std::ceil(std::max(ay, by) + radius));
     for (int y = top; y <= bottom; ++y) {
@@ -128,7 +130,7 @@ void WideLine(DeviceContext& dc, int x0, int y0, int x1, int y1, int width, Pixe
             continue;
         int first = static_cast<int>(std::ceil(lo - 0.5));
         int last = static_cast<int>(std::floor(hi - 0.5));
-        FillTargetSpan(dc, y, first, last + 1, color);
+        spans.Fill(y, first, last + 1);
     }
 }
 

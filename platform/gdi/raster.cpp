@@ -44,6 +44,27 @@ void FillTargetSpan(DeviceContext& dc, int y, int x0, int x1, Pixel color)
     FillTargetRect(dc, RECT{x0, y, x1, y + 1}, color);
 }
 
+SpanFiller::SpanFiller(DeviceContext& dc, Pixel color)
+    : m_target(dc.Target()), m_codec(CodecFor(m_target.format)), m_clip(dc.Clip()), m_bounds(BoundingBox(m_clip)),
+      m_color(color)
+{
+    if (m_target.Empty())
+        m_bounds = RECT{0, 0, 0, 0};
+}
+
+void SpanFiller::Fill(int y, int x0, int x1)
+{
+    if (y < m_bounds.top || y >= m_bounds.bottom || x0 >= x1)
+        return;
+    for (const RECT& clip : m_clip) {
+        if (y < clip.top || y >= clip.bottom)
+            continue;
+        int left = std::max<int>(x0, clip.left), right = std::min<int>(x1, clip.right);
+        if (left < right)
+            m_codec.fill(m_target, m_target.RowAt(y), left, right - left, m_color);
+    }
+}
+
 void BlendCoverage(DeviceContext& dc, int x, int y, const std::uint8_t* coverage, int width, int height, int pitch,
                    Pixel color, const RECT* limit)
 {

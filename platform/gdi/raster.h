@@ -18,6 +18,21 @@ void FillTargetRect(DeviceContext& dc, const RECT& rect, Pixel color);
 // Fills the pixels x0 <= x < x1 of row y, clipped to the DC.
 void FillTargetSpan(DeviceContext& dc, int y, int x0, int x1, Pixel color);
 
+// Fills runs of single rows in one colour, with the target and clip looked up once: for shapes
+// drawn row by row.
+class SpanFiller {
+public:
+    SpanFiller(DeviceContext& dc, Pixel color);
+    void Fill(int y, int x0, int x1);
+
+private:
+    RasterTarget m_target;
+    const RowCodec& m_codec;
+    const std::vector<RECT>& m_clip;
+    RECT m_bounds;
+    Pixel m_color;
+};
+
 // Blends a grey coverage mask (255 = fully covered) of the colour at (x, y), clipped to the DC and
 // to `limit` as well when it is given.
 void BlendCoverage(DeviceContext& dc, int x, int y, const std::uint8_t* coverage, int width, int height, int pitch,

@@ -113,6 +113,24 @@ void WriteRow(const RasterTarget& target, const RowCodec& codec, int x, int y, i
     codec.write(target, row, x, count, destination);
 }
 
+int WholeBytesPerPixel(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat::Masked16: return 2;
+    case PixelFormat::Bgr24: return 3;
+    case PixelFormat::Bgrx32:
+    case PixelFormat::Masked32: return 4;
+    default: return 0;  // palettised: the colour tables may differ
+    }
+}
+
+// A plain copy between two targets of one direct-colour format moves the bytes as they are.
+bool CopiesBytes(const RasterTarget& source, const RasterTarget& target, BYTE rop3)
+{
+    return rop3 == 0xCC && source.format == target.format && WholeBytesPerPixel(target.format) != 0 &&
+           std::memcmp(source.masks, target.masks, sizeof source.masks) == 0;
+}
+
 // Copies the source rectangle at (sx, sy) onto the destination at `rect` (target coordinates),
 // clipped at both targets' edges and at the destination's clip.
 void Transfer(DeviceContext& dest, const RECT& rect, const RasterTarget& source, int sx, int sy, DWORD rop,
@@ -141,11 +159,20 @@ void Transfer(DeviceContext& dest, const RECT& rect, const RasterTarget& source,
     // Copies within one buffer run from the far end when the destination lies below the source.
     bool sameBuffer = readsSource && source.bits == target.bits;
     bool upward = sameBuffer && rect.top > sy;
+    int byteCopy = readsSource && CopiesBytes(source, target, rop3) ? WholeBytesPerPixel(target.format) : 0;
     for (const RECT& clip : dest.Clip()) {
         RECT r;
         if (!IntersectRects(reach, clip, r))
             continue;
         int count = r.right - r.left;
+        if (byteCopy != 0) {
+            for (int i = 0; i < r.bottom - r.top; ++i) {
+                int y = upward ? r.bottom - 1 - i : r.top + i;
+                const std::uint8_t* from = source.RowAt(y - rect.top + sy) + (r.left - rect.left + sx) * byteCopy;
+                std::memmove(target.RowAt(y) + r.left * byteCopy, from, static_cast<size_t>(count) * byteCopy);
+            }
+            continue;
+        }
         for (int i = 0; i < r.bottom - r.top; ++i) {
             int y = upward ? r.bottom - 1 - i : r.top + i;
             Pixel* span = nullptr;

@@ -116,7 +116,7 @@ GdiBrush* StockBrush(int index)
 
 GdiFont* StockFont(int index)
 {
-    static GdiFont* system = NewStockFont(L"System", FW_BOLD);
+    static GdiFont* system = NewStockFont(L"System", FW_NORMAL);
     static GdiFont* fixed = NewStockFont(L"Courier New", FW_NORMAL);
     static GdiFont* gui = NewStockFont(L"Tahoma", FW_NORMAL);
     switch (index) {
