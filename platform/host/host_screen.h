@@ -27,7 +27,8 @@ public:
     // negative value) for input, which the backend feeds through QueueStylus and QueueKey. Returns
     // false when no input can ever come (the queue then ends the wait with WM_QUIT).
     virtual bool WaitForInput(int timeoutMs) = 0;
-    // The queue went idle after input was handled and the screen was presented.
+    // The queue went idle after input was handled (or for the first time, when the program is ready
+    // for input) and the screen was presented.
     virtual void InputIdle() {}
     // Another thread posted a message: a WaitForInput in progress should return.
     virtual void Wake() {}

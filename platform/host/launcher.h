@@ -5,8 +5,9 @@
 // --device   the host folder standing for the device's "\" (default: platform::DefaultDeviceRoot())
 // --screen   480x640 (default), 240x320, 640x480 or 480x272
 // --scale    each device pixel shown as N x N window pixels (1 to 8, default 1)
-// --notify-idle  after input has been handled and the screen shown, the line "idle" is appended
-//                to FILE, so that a script driving the window knows when to look
+// --notify-idle  once the program is ready for input, and after input has been handled and the
+//                screen shown, the line "idle" is appended to FILE, so that a script driving the
+//                window knows when to give input and when to look
 #pragma once
 
 #include <string>

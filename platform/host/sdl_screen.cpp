@@ -128,9 +128,11 @@ public:
             *error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
         }
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        // The software renderer's present has reached the display server when it returns, so that
+        // "shown" (and the idle signal that says so) is true; the screen is small enough for it.
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer)
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
         if (!m_renderer) {
             *error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;

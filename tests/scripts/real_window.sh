@@ -24,17 +24,20 @@ signals="$work/idle"
 "$build/scrivelark" --device "$work/device" --notify-idle "$signals" >"$work/program.log" 2>&1 &
 program=$!
 
-# Waits until the program has signalled more than $1 times (at most 20 seconds).
+# Waits until the program has signalled more than $1 times (at most $2 seconds, default 20).
 wait_for_signal() {
   local seen=$1
-  for _ in $(seq 200); do
+  for _ in $(seq $((${2:-20} * 10))); do
     [ "$(wc -l <"$signals")" -gt "$seen" ] && return 0
     kill -0 "$program" 2>/dev/null || { echo "the program ended"; cat "$work/program.log"; return 1; }
     sleep 0.1
   done
-  echo "no signal from the program"; cat "$work/program.log"; return 1
+  echo "no signal from the program (signals: $(wc -l <"$signals"), window: ${window:-none} at ${X:-?},${Y:-?})"
+  cat "$work/program.log"; return 1
 }
 
+# The first signal says the program is ready for input.
+wait_for_signal 0
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "Scrivelark" | head -n 1)
 [ -n "$window" ] || { echo "no window"; cat "$work/program.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -48,7 +51,9 @@ xdotool mouseup 1
 # until the whole drag is there (input is handled in order, so this ends by the lift's signal).
 pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
 for attempt in $(seq 10); do
-  wait_for_signal "$before"
+  # After the first signal a later one may not come (the last input may already be handled), so
+  # later looks wait for a signal a short while only.
+  if [ "$attempt" -eq 1 ]; then wait_for_signal "$before"; else wait_for_signal "$before" 5 || true; fi
   before=$(wc -l <"$signals")
   import -window root "$work/screen.png"
   stroke=$(pixel $((X + 290)) $((Y + 300)))
