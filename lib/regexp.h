@@ -28,7 +28,7 @@ constexpr int REGEXP_TOO_COMPLEX = -98;
 // one frame of the matcher on the stack; the bound keeps a search far inside any thread's stack.
 constexpr int REGEXP_MAX_DEPTH = 10000;
 // How much work one search may do: nodes visited plus characters counted by the repeats.
-constexpr long long REGEXP_MAX_STEPS = 50000000;
+constexpr long long REGEXP_MAX_STEPS = 5000000;
 
 int regcomp(RegExpProgram** out, const wchar_t* pattern);
 void regerror(const char* message);

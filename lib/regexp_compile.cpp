@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "platform/com.h"
 #include "platform/message_box.h"
+#include "platform/win32_text.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ bool IsRepeat(wchar_t c)
 struct Compiler {
     const wchar_t* parse = nullptr;  // the next pattern character; only ever moves forward
     int groupCount = 1;              // the number the next group gets
+    int nesting = 0;                 // groups open around the parse position
     bool emitting = false;
     std::int64_t size = 0;           // measuring pass: units the program will take
     wchar_t* code = nullptr;         // emitting pass: the code, and where the next unit goes
@@ -134,7 +136,8 @@ int Compiler::Expression(bool group, int& flags)
     int start = kNone;
     int number = 0;
     if (group) {
-        if (groupCount > RegExpMaxGroups) {
+        // The parser recurses once per open group, so their nesting is bounded like their number.
+        if (groupCount > RegExpMaxGroups || nesting > RegExpMaxNesting) {
             Fail(REGEXP_INTERNAL, "Too many ()");
             return kNone;
         }
@@ -291,7 +294,9 @@ int Compiler::Atom(int& flags)
         return Set();
     case L'(': {
         int groupFlags = 0;
+        ++nesting;
         int node = Expression(true, groupFlags);
+        --nesting;
         if (node == kNone)
             return kNone;
         flags = groupFlags & (FLAG_WIDTH | FLAG_REPEAT_START);
@@ -438,20 +443,15 @@ void FillHeader(RegExpProgram* program, int flags)
 
 void regerror(const char* message)
 {
-    if (!message)
+    if (!message || !*message)
         return;
-    // The messages are plain ASCII, where the device's code page and the wide form agree unit for
-    // unit; widen them byte by byte.
-    std::size_t length = std::strlen(message);
-    if (length == 0)
+    int length = MultiByteToWideChar(CP_ACP, 0, message, -1, nullptr, 0);
+    if (length <= 1)
         return;
-    wchar_t text[256];
-    if (length >= sizeof text / sizeof text[0])
-        length = sizeof text / sizeof text[0] - 1;
-    for (std::size_t i = 0; i < length; ++i)
-        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(message[i]));
-    text[length] = 0;
-    MessageBoxW(nullptr, text, L"RegExp Error", MB_OK);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, message, -1, text.data(), length) <= 1)
+        return;
+    MessageBoxW(nullptr, text.c_str(), L"RegExp Error", MB_OK);
 }
 
 int regcomp(RegExpProgram** out, const wchar_t* pattern)

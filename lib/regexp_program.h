@@ -29,6 +29,9 @@ constexpr wchar_t RegExpMagic = 0234;
 constexpr int RegExpMaxCodeUnits = 32767;
 // Group numbers are one operand unit of the OPEN and CLOSE nodes and stay in 15 bits.
 constexpr int RegExpMaxGroups = 32766;
+// How deep groups may nest. The compiler recurses once per open group, so the bound keeps a pattern
+// of nothing but "(" from overflowing the stack.
+constexpr int RegExpMaxNesting = 1000;
 // Units in a node before its operand.
 constexpr int RegExpNodeUnits = 3;
 

@@ -8,6 +8,9 @@ namespace platform {
 HeadlessScreen::HeadlessScreen(int width, int height)
 {
     m_started = StartScreen(width, height, this);
+    // The shell's windows show from the start, as on the device.
+    if (m_started)
+        RunUntilIdle();
 }
 
 HeadlessScreen::~HeadlessScreen()

@@ -51,6 +51,7 @@ public:
     // gets WM_QUIT and BlockedWithoutInput reports it.
     void SetWaitHandler(std::function<bool(int timeoutMs)> handler) { m_waitHandler = std::move(handler); }
     bool BlockedWithoutInput() const { return m_blocked; }
+    void ForgetBlockedWait() { m_blocked = false; }
 
     COLORREF Pixel(int x, int y) const;
     ScreenPixels Pixels() const;

@@ -1,6 +1,7 @@
 // The device screen: its surface, its start and stop, and what was drawn on it since the last look.
 #include <algorithm>
 
+#include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -71,7 +72,7 @@ bool StartScreen(int width, int height, HostBackend* backend)
     desktopClass->name = L"#32769";
     desktopClass->info.lpfnWndProc = DesktopProc;
     desktopClass->info.lpszClassName = desktopClass->name.c_str();
-    desktopClass->info.hbrBackground = nullptr;
+    desktopClass->info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BACKGROUND + 1));
     state.desktop = NewWindowObject(desktopClass, WS_VISIBLE, 0, nullptr);
     Window* desktop = WindowFromHandle(state.desktop);
     desktop->rect = {0, 0, width, height};

@@ -73,6 +73,9 @@ const std::vector<CompileError>& CompileErrors()
         // Group numbers stop at 32766; the size limit would come later.
         {Repeat(L"()", 32767), -99, L"Too many ()"},
         {Repeat(L"()", 32766), -2, L"regexp too big"},
+        // Nesting is bounded too, long before the stack would be at risk.
+        {Repeat(L"(", 1001) + L"a" + Repeat(L")", 1001), -99, L"Too many ()"},
+        {Repeat(L"(", 200000), -99, L"Too many ()"},
     };
     return cases;
 }
@@ -107,6 +110,17 @@ TEST_F(RegExpCompile, NullArgumentsAreRefused)
     EXPECT_EQ(boxes[1].request.text, L"Invalid expression");
 }
 
+TEST_F(RegExpCompile, DeepestNestingCompilesAndMatches)
+{
+    std::wstring pattern = Repeat(L"(", 1000) + L"a" + Repeat(L")", 1000);
+    ProgramPtr program = CompileOrNull(pattern.c_str());
+    ASSERT_TRUE(program);
+    std::vector<RegExpMatch> slots(1001);
+    EXPECT_EQ(regexec(program.get(), L"xa", 1001, slots.data()), 1);
+    EXPECT_EQ(slots[1000].start, 1);
+    EXPECT_EQ(slots[1000].end, 2);
+}
+
 TEST_F(RegExpCompile, SizeLimitLetsTheLargestProgramThrough)
 {
     // 32755 characters make a program of 32766 units, the largest that compiles.
@@ -118,14 +132,15 @@ TEST_F(RegExpCompile, SizeLimitLetsTheLargestProgramThrough)
     EXPECT_EQ(ListProgram(program.get()), "1:BRANCH>32763 4:EXACTLY'" + std::string(32755, 'a') + "'>32763 32763:END");
 }
 
-TEST_F(RegExpCompile, RegerrorShowsNoBoxForAnEmptyMessage)
+TEST_F(RegExpCompile, RegerrorConvertsTheMessageAndSkipsEmptyOnes)
 {
     regerror("");
     regerror(nullptr);
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
-    regerror("some text");
+    // The device's code page: a multi-byte sequence becomes one character.
+    regerror("caf\xc3\xa9 text");
     ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.text, L"some text");
+    EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.text, L"caf\u00e9 text");
 }
 
 // ---- Node shapes -----------------------------------------------------------------------------

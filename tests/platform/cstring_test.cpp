@@ -34,6 +34,7 @@ const FormatCase kFormats[] = {
     {"wide %c", [] { return Formatted(L"[%c]", L'\u20ac'); }, L"[\u20ac]"},
     {"explicit wide", [] { return Formatted(L"%ls|%lc", L"ab", L'c'); }, L"ab|c"},
     {"narrow %hs %hc", [] { return Formatted(L"%hs|%hc", "ab", 'c'); }, L"ab|c"},
+    {"narrow text is UTF-8", [] { return Formatted(L"%hs", "caf\xc3\xa9"); }, L"caf\u00e9"},
     {"capital forms are narrow", [] { return Formatted(L"%S|%C", "ab", 'c'); }, L"ab|c"},
     {"width and precision", [] { return Formatted(L"[%-6.3s]", L"abcdef"); }, L"[abc   ]"},
     {"star width", [] { return Formatted(L"[%*s]", 4, L"ab"); }, L"[  ab]"},
@@ -79,6 +80,13 @@ TEST(CStringFormatTest, LongResultsAreNotCutAndAppendFormatKeepsTheText)
     CString log(L"a=");
     log.AppendFormat(L"%d,%s", -7, L"b");
     EXPECT_EQ(log, L"a=-7,b");
+}
+
+TEST(CStringFormatTest, ARefusedArgumentLeavesTheTextEmpty)
+{
+    CString s(L"old");
+    s.Format(L"%hs", "bad \xff byte");
+    EXPECT_TRUE(s.IsEmpty());
 }
 
 TEST(CStringFormatTest, TheOwnTextMayBeAnArgument)

@@ -1,0 +1,341 @@
+// The JPEG and PNG codecs of CLDIB against libjpeg-turbo and libpng driven directly with the same
+// settings, on a 4000 x 3000 picture. Each pair runs in the same process on the same pixels, so the
+// figure to read is the ratio of the codec's time to its library's. A last benchmark reports the
+// peak memory of one JPEG load.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include "libmfcx/cldib.h"
+#include "platform/device.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr int kQuality = 100; // what the program writes
+constexpr int kMode = 1;      // the default sub-sampling setting: 4:4:4
+
+struct Fixture {
+    std::string root;
+    CLDIB picture;
+    std::vector<unsigned char> bgr; // the same pixels, top-down rows of kWidth * 3 bytes
+
+    Fixture()
+    {
+        char folder[] = "/tmp/scrivelark-bench-XXXXXX";
+        if (::mkdtemp(folder) == nullptr)
+            std::abort();
+        root = folder;
+        platform::SetDeviceRoot(root);
+        // Smooth shading with a little noise, closer to a photo or a sketch than flat colour.
+        picture.Create(kWidth, -kHeight, 24);
+        bgr.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
+        unsigned seed = 12345;
+        for (int y = 0; y < kHeight; ++y) {
+            BYTE* row = picture.GetScanLine(y);
+            for (int x = 0; x < kWidth; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                int noise = static_cast<int>((seed >> 16) & 7);
+                row[3 * x + 0] = static_cast<BYTE>((x * 255 / kWidth + noise) & 0xFF);
+                row[3 * x + 1] = static_cast<BYTE>((y * 255 / kHeight + noise) & 0xFF);
+                row[3 * x + 2] = static_cast<BYTE>(((x + y) * 127 / (kWidth + kHeight) + 64 + noise) & 0xFF);
+            }
+            std::memcpy(&bgr[static_cast<std::size_t>(y) * kWidth * 3], row, kWidth * 3);
+        }
+    }
+    ~Fixture()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string Host(const char* name) const { return root + "/" + name; }
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+struct JpegFailure {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
+}
+
+bool RawSaveJpeg(const std::string& path, const std::vector<unsigned char>& bgr)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct cinfo{};
+    JpegFailure err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = JpegFail;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = kWidth;
+    cinfo.image_height = kHeight;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, kQuality, TRUE);
+    for (int c = 0; c < 3; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&bgr[static_cast<std::size_t>(cinfo.next_scanline) * kWidth * 3]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
+}
+
+// Decodes into a freshly allocated picture buffer, as the codec must.
+unsigned char* RawLoadJpeg(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    jpeg_decompress_struct cinfo{};
+    JpegFailure err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = JpegFail;
+    unsigned char* volatile pixels = nullptr;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        std::free(pixels);
+        return nullptr;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+    pixels = static_cast<unsigned char*>(std::calloc(stride * cinfo.output_height, 1));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels + cinfo.output_scanline * stride;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return pixels;
+}
+
+bool RawSavePng(const std::string& path, const std::vector<unsigned char>& bgr)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows(kHeight);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png); // the library swaps, straight from the picture's rows
+    for (int y = 0; y < kHeight; ++y)
+        rows[y] = const_cast<png_bytep>(&bgr[static_cast<std::size_t>(y) * kWidth * 3]);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+unsigned char* RawLoadPng(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    unsigned char* volatile pixels = nullptr;
+    png_bytepp volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        std::free(pixels);
+        std::free(rows);
+        return nullptr;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_bgr(png);
+    png_read_update_info(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    std::size_t rowBytes = png_get_rowbytes(png, info);
+    pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
+    rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels + y * rowBytes;
+    png_read_image(png, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    std::free(rows);
+    return pixels;
+}
+
+void SaveJpegRaw(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state)
+        if (!RawSaveJpeg(f.Host("raw.jpg"), f.bgr))
+            state.SkipWithError("libjpeg failed");
+}
+
+void SaveJpegCodec(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state)
+        if (f.picture.SaveJPEG(L"\\codec.jpg", kQuality, kMode) != 0)
+            state.SkipWithError("SaveJPEG failed");
+}
+
+void LoadJpegRaw(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    RawSaveJpeg(f.Host("load.jpg"), f.bgr);
+    for (auto _ : state) {
+        unsigned char* pixels = RawLoadJpeg(f.Host("load.jpg"));
+        if (!pixels)
+            state.SkipWithError("libjpeg failed");
+        std::free(pixels);
+    }
+}
+
+void LoadJpegCodec(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    RawSaveJpeg(f.Host("load.jpg"), f.bgr);
+    for (auto _ : state) {
+        CLDIB loaded;
+        if (loaded.LoadJPEG(L"\\load.jpg", nullptr) != 0)
+            state.SkipWithError("LoadJPEG failed");
+    }
+}
+
+void SavePngRaw(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state)
+        if (!RawSavePng(f.Host("raw.png"), f.bgr))
+            state.SkipWithError("libpng failed");
+}
+
+void SavePngCodec(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state)
+        if (f.picture.SavePNG(L"\\codec.png") != 0)
+            state.SkipWithError("SavePNG failed");
+}
+
+void LoadPngRaw(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    RawSavePng(f.Host("load.png"), f.bgr);
+    for (auto _ : state) {
+        unsigned char* pixels = RawLoadPng(f.Host("load.png"));
+        if (!pixels)
+            state.SkipWithError("libpng failed");
+        std::free(pixels);
+    }
+}
+
+void LoadPngCodec(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    RawSavePng(f.Host("load.png"), f.bgr);
+    for (auto _ : state) {
+        CLDIB loaded;
+        if (loaded.LoadPNG(L"\\load.png", RGB(255, 255, 255)) != 0)
+            state.SkipWithError("LoadPNG failed");
+    }
+}
+
+// Kibibytes of a "Vm..." line of /proc/self/status.
+long StatusKiB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+// Peak resident memory a load adds, above what the process held before it: the high-water mark
+// is reset first (writing 5 to clear_refs), so earlier benchmarks do not count.
+template <typename Load>
+void MeasurePeak(benchmark::State& state, Load load)
+{
+    Fixture& f = Shared();
+    RawSaveJpeg(f.Host("load.jpg"), f.bgr);
+    double peakMiB = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        long before = StatusKiB("VmRSS:");
+        load();
+        long peak = StatusKiB("VmHWM:");
+        peakMiB = (peak - before) / 1024.0;
+    }
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["picture_MiB"] = kWidth * 3.0 * kHeight / (1024.0 * 1024.0);
+}
+
+void LoadJpegPeakMemoryRaw(benchmark::State& state)
+{
+    MeasurePeak(state, [] { std::free(RawLoadJpeg(Shared().Host("load.jpg"))); });
+}
+
+void LoadJpegPeakMemoryCodec(benchmark::State& state)
+{
+    MeasurePeak(state, [] {
+        CLDIB loaded;
+        loaded.LoadJPEG(L"\\load.jpg", nullptr);
+    });
+}
+
+} // namespace
+
+BENCHMARK(SaveJpegRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SaveJpegCodec)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadJpegRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadJpegCodec)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SavePngRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SavePngCodec)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadPngRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadPngCodec)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LoadJpegPeakMemoryRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoadJpegPeakMemoryCodec)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

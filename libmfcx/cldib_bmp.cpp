@@ -1,0 +1,194 @@
+// BMP files, read and written at the picture's own depth: the picture keeps the file's info header,
+// colour table (or channel masks) and pixel rows as they are.
+#include <cstdlib>
+#include <cstring>
+
+#include "libmfcx/cldib.h"
+#include "libmfcx/cldib_internal.h"
+#include "platform/message_box.h"
+#include "platform/win32_file.h"
+#include "platform/win32_gdi.h"
+
+using namespace cldib_detail;
+
+namespace cldib_detail {
+
+int FileTableEntries(const BITMAPINFOHEADER& header)
+{
+    int entries = 0;
+    switch (header.biBitCount) {
+    case 1: entries = 2; break;
+    case 2: entries = 4; break;
+    case 4: entries = 16; break;
+    case 8: entries = 256; break;
+    case 16:
+    case 32:
+        // Only a bit-field file carries masks there; a plain 16- or 32-bit file has its pixels (or
+        // an optional table that nothing reads) behind the header, and a tiny one would end early.
+        return header.biCompression == BI_BITFIELDS ? 3 : 0;
+    default: return 0;
+    }
+    if (header.biClrUsed != 0 && header.biClrUsed <= static_cast<DWORD>(entries))
+        entries = static_cast<int>(header.biClrUsed);
+    return entries;
+}
+
+} // namespace cldib_detail
+
+namespace {
+
+constexpr WORD kBmpSignature = 0x4D42;  // "BM"
+constexpr DWORD kFileHeaderBytes = 14;
+constexpr DWORD kInfoHeaderBytes = 40;
+
+DWORD ReadLittle32(const BYTE* bytes)
+{
+    return DWORD{bytes[0]} | DWORD{bytes[1]} << 8 | DWORD{bytes[2]} << 16 | DWORD{bytes[3]} << 24;
+}
+
+void WriteLittle16(BYTE* bytes, WORD value)
+{
+    bytes[0] = static_cast<BYTE>(value);
+    bytes[1] = static_cast<BYTE>(value >> 8);
+}
+
+void WriteLittle32(BYTE* bytes, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+bool ReadExactly(HANDLE file, void* buffer, DWORD bytes)
+{
+    DWORD done = 0;
+    return ReadFile(file, buffer, bytes, &done, nullptr) && done == bytes;
+}
+
+bool WriteExactly(HANDLE file, const void* buffer, DWORD bytes)
+{
+    DWORD done = 0;
+    return WriteFile(file, buffer, bytes, &done, nullptr) && done == bytes;
+}
+
+void DebugBox(const wchar_t* text)
+{
+    MessageBoxW(nullptr, text, L"Debug", MB_OK);
+}
+
+// Closes the file on every way out of the reader and the writer.
+class FileCloser {
+public:
+    explicit FileCloser(HANDLE file) : m_file(file) {}
+    ~FileCloser() { CloseHandle(m_file); }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+
+private:
+    HANDLE m_file;
+};
+
+} // namespace
+
+int CLDIB::LoadBMP(const wchar_t* path)
+{
+    Free();
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    FileCloser closer(file);
+
+    BYTE fileHeader[kFileHeaderBytes];
+    if (!ReadExactly(file, fileHeader, kFileHeaderBytes) || fileHeader[0] != 'B' || fileHeader[1] != 'M')
+        return -1;
+    DWORD fileSize = ReadLittle32(fileHeader + 2);
+    DWORD pixelOffset = ReadLittle32(fileHeader + 10);
+
+    BITMAPINFOHEADER info;
+    if (!ReadExactly(file, &info, kInfoHeaderBytes) || info.biSize != kInfoHeaderBytes)
+        return -1;
+
+    int entries = FileTableEntries(info);
+    auto* block = static_cast<BYTE*>(std::calloc(1, kInfoHeaderBytes + 4 * static_cast<size_t>(entries)));
+    if (block == nullptr)
+        return -1;
+    std::memcpy(block, &info, kInfoHeaderBytes);
+    m_pHeader = block;
+    if (entries > 0) {
+        m_pColorTable = reinterpret_cast<RGBQUAD*>(block + kInfoHeaderBytes);
+        if (!ReadExactly(file, m_pColorTable, 4 * static_cast<DWORD>(entries))) {
+            Free();
+            return -1;
+        }
+    }
+
+    std::int64_t pixelBytes = static_cast<std::int64_t>(fileSize) - pixelOffset;
+    std::int64_t imageBytes = StrideOf(info.biWidth, info.biBitCount) * RowsOf(info.biHeight);
+    if (imageBytes < pixelBytes)
+        pixelBytes = imageBytes;
+
+    void* bits = nullptr;
+    m_hSection = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (m_hSection == nullptr || bits == nullptr) {
+        DebugBox(L"Error CreateDIBSection");
+        Free();
+        return -1;
+    }
+    m_pBits = static_cast<BYTE*>(bits);
+
+    LONG offsetHigh = 0;
+    bool positioned = SetFilePointer(file, static_cast<LONG>(pixelOffset), &offsetHigh, FILE_BEGIN) == pixelOffset;
+    if (pixelBytes < 0 || !positioned || !ReadExactly(file, m_pBits, static_cast<DWORD>(pixelBytes))) {
+        DebugBox(L"Lho Koq Error");
+        Free();
+        return -1;
+    }
+    return 0;
+}
+
+int CLDIB::SaveBMP(const wchar_t* path) const
+{
+    if (!IsValid() || m_pBits == nullptr)
+        return -1;
+    const auto& info = *reinterpret_cast<const BITMAPINFOHEADER*>(m_pHeader);
+
+    // Behind the info header: n colour-table entries, or the three channel masks of a bit-field
+    // picture, without which the file's pixels could not be read back.
+    DWORD entries = static_cast<DWORD>(GetPaletteEntries());
+    bool bitFields = info.biCompression == BI_BITFIELDS && (info.biBitCount == 16 || info.biBitCount == 32) &&
+                     m_pColorTable != nullptr;
+    if (bitFields)
+        entries = 3;
+    // The pixel memory as held; a file's biSizeImage (0 is allowed, a wrong one happens) does not
+    // decide how much is written.
+    DWORD imageBytes = GetImageSize();
+    DWORD tableBytes = 4 * entries;
+
+    BYTE fileHeader[kFileHeaderBytes] = {};
+    WriteLittle16(fileHeader, kBmpSignature);
+    WriteLittle32(fileHeader + 2, kFileHeaderBytes + kInfoHeaderBytes + tableBytes + imageBytes);
+    WriteLittle32(fileHeader + 10, kFileHeaderBytes + kInfoHeaderBytes + tableBytes);
+
+    // The table as written: what the picture holds, padded with black where a loaded table was
+    // shorter than its depth allows.
+    auto* table = static_cast<BYTE*>(std::calloc(1, tableBytes + 1));
+    if (table == nullptr)
+        return -1;
+    if (m_pColorTable != nullptr) {
+        DWORD held = static_cast<DWORD>(FileTableEntries(info));
+        std::memcpy(table, m_pColorTable, 4 * (held < entries ? held : entries));
+    }
+
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::free(table);
+        return -1;
+    }
+    bool written = WriteExactly(file, fileHeader, kFileHeaderBytes);
+    written = WriteExactly(file, &info, kInfoHeaderBytes) && written;
+    written = (tableBytes == 0 || WriteExactly(file, table, tableBytes)) && written;
+    written = WriteExactly(file, m_pBits, imageBytes) && written;
+    std::free(table);
+    if (!CloseHandle(file))
+        written = false;
+    return written ? 0 : -1;
+}

@@ -1,0 +1,48 @@
+// Helpers shared by the sources of CLDIB; not for use outside the imaging library.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32_types.h"
+
+namespace cldib_detail {
+
+// The consistency check of the bitmap class: shows the assertion box for the class's source and the
+// given line, then lets the caller go on.
+bool CldibAssert(int line);
+
+// Lines the assertion box names for each guarded operation. They identify the check to whoever
+// reads the box, so they stay fixed whatever the layout of the sources.
+enum AssertLine : int {
+    kLineSetColorTable = 757,
+    kLineDrawEmpty = 792,
+    kLineDrawNoPalette = 798,
+    kLineFlipVertical = 873,
+    kLineGetSize = 1212,
+    kLineGetWidth = 1220,
+    kLineGetHeight = 1223,
+    kLineGetBits = 1226,
+    kLineGetBitCount = 1232,
+    kLineGetHeader = 1235,
+    kLineIsBottomUp = 1238,
+    kLineGetPixelAddress = 1241,
+    kLineGetImageSize = 1244,
+};
+
+// Bytes per row: rows are padded to whole 4-byte words. 64-bit so that no header can overflow it.
+inline std::int64_t StrideOf(std::int64_t width, int bitCount)
+{
+    return ((static_cast<std::int64_t>(bitCount) * width + 31) / 32) * 4;
+}
+
+inline std::int64_t RowsOf(LONG height)
+{
+    return height < 0 ? -static_cast<std::int64_t>(height) : height;
+}
+
+// Number of RGBQUAD slots behind the 40-byte header that a BMP file of this header carries:
+// the colour table below 16 bits per pixel (biClrUsed may shorten it), the three channel masks of
+// a bit-field picture, nothing otherwise.
+int FileTableEntries(const BITMAPINFOHEADER& header);
+
+} // namespace cldib_detail

@@ -1,0 +1,194 @@
+// JPEG files for CLDIB through the IJG library (version 62 API), one scan line at a time.
+// The library reports errors by calling an exit routine; ours jumps back into the codec function
+// that made the library object, so a broken file ends one load or save with -1 and nothing else.
+// No C++ object with a destructor lives between a setjmp and the library calls it guards.
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+#include <jpeglib.h>
+
+#include "libmfcx/cldib.h"
+#include "libmfcx/exif_reader.h"
+#include "platform/message_box.h"
+#include "platform/win32_file.h"
+
+namespace {
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub; // first member: the library only knows this part
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings (data the library can step over) neither stop the operation nor reach the user.
+void JpegSilentOutput(j_common_ptr) {}
+
+void InstallErrorManager(JpegErrorManager& err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = JpegErrorExit;
+    err.pub.output_message = JpegSilentOutput;
+}
+
+void SamplingFactors(int mode, int* h, int* v)
+{
+    switch (mode) {
+    case 1: *h = 1; *v = 1; break; // 4:4:4
+    case 2: *h = 2; *v = 1; break; // 4:2:2
+    default: *h = 2; *v = 2; break; // 4:2:0
+    }
+}
+
+int CompressRows(FILE* file, const CLDIB& picture, int quality, int mode)
+{
+    jpeg_compress_struct cinfo{};
+    JpegErrorManager err;
+    InstallErrorManager(err);
+    cinfo.err = &err.pub;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return -1;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+
+    cinfo.image_width = static_cast<JDIMENSION>(picture.GetWidth());
+    cinfo.image_height = static_cast<JDIMENSION>(picture.GetHeight());
+    cinfo.input_components = 3;
+    // The picture's rows are blue-green-red; the library takes them as they are and writes true
+    // colours into the file.
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    SamplingFactors(mode, &cinfo.comp_info[0].h_samp_factor, &cinfo.comp_info[0].v_samp_factor);
+    for (int c = 1; c < 3; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = picture.GetScanLine(static_cast<int>(cinfo.next_scanline));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return 0;
+}
+
+// One CMYK row to blue-green-red. Files with an Adobe marker store the inks inverted, as the
+// programs that write such files do.
+void CmykRowToBgr(const JSAMPLE* in, BYTE* out, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+        unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k;
+        }
+        out[0] = static_cast<BYTE>((y * k + 127) / 255);
+        out[1] = static_cast<BYTE>((m * k + 127) / 255);
+        out[2] = static_cast<BYTE>((c * k + 127) / 255);
+    }
+}
+
+void GreyRowToBgr(const JSAMPLE* in, BYTE* out, JDIMENSION width)
+{
+    for (JDIMENSION x = 0; x < width; ++x, out += 3)
+        out[0] = out[1] = out[2] = in[x];
+}
+
+int DecompressRows(FILE* file, CLDIB& picture)
+{
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager err;
+    InstallErrorManager(err);
+    cinfo.err = &err.pub;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return -1;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    // Colour pictures come out blue-green-red, straight into the picture's rows. Grey and CMYK
+    // keep the library's output and are widened through one row buffer.
+    if (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB)
+        cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+
+    const int components = cinfo.output_components;
+    const bool direct = components == 3;
+    if (components != 1 && components != 3 && components != 4) {
+        jpeg_destroy_decompress(&cinfo); // no 24-bit form for this layout
+        return -1;
+    }
+    JSAMPARRAY buffer = nullptr;
+    if (!direct) {
+        buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                            cinfo.output_width * components, 1);
+    }
+    if (!picture.Create(static_cast<int>(cinfo.output_width), -static_cast<int>(cinfo.output_height), 24)) {
+        jpeg_destroy_decompress(&cinfo);
+        return -99;
+    }
+    const bool inverted = cinfo.saw_Adobe_marker;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        BYTE* target = picture.GetScanLine(static_cast<int>(cinfo.output_scanline));
+        if (direct) {
+            JSAMPROW row = target;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        } else {
+            jpeg_read_scanlines(&cinfo, buffer, 1);
+            if (components == 1)
+                GreyRowToBgr(buffer[0], target, cinfo.output_width);
+            else
+                CmykRowToBgr(buffer[0], target, cinfo.output_width, inverted);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+}
+
+} // namespace
+
+int CLDIB::SaveJPEG(const wchar_t* path, int quality, int subSampling) const
+{
+    if (GetBitCount() != 24) {
+        MessageBoxW(nullptr, L"CLDIB::SaveJPEG support 24 bit images only", L"Debug", MB_OK);
+        return -1;
+    }
+    FILE* file = _wfopen(path, L"wb");
+    if (file == nullptr)
+        return -1;
+    int result = CompressRows(file, *this, quality, subSampling);
+    // A write error the stream noted, or data that cannot reach the disk at close, is a failed
+    // save, not a written file.
+    bool lost = std::ferror(file) != 0;
+    if (std::fclose(file) != 0)
+        lost = true;
+    if (lost)
+        result = -1;
+    return result;
+}
+
+int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)
+{
+    FILE* file = _wfopen(path, L"rb");
+    if (file == nullptr)
+        return -1;
+    if (orientation != nullptr) {
+        // The reader puts the file position back to the start when it goes.
+        ExifReader reader(file);
+        WORD value = 0;
+        if (reader.Read() > 0 && reader.GetShort(ExifReader::kTagOrientation, &value))
+            orientation->value = value;
+    }
+    int result = DecompressRows(file, *this);
+    std::fclose(file);
+    return result;
+}

@@ -1,0 +1,220 @@
+// New pictures made from a picture: copy, cut-out, area-averaging shrink, quarter turns, and pasting
+// one picture's rectangle into another. All of them work on 24-bit rows addressed from the top.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "libmfcx/cldib.h"
+#include "libmfcx/cldib_internal.h"
+
+using namespace cldib_detail;
+
+namespace {
+
+constexpr int kPixelBytes = 3;
+
+std::unique_ptr<CLDIB> NewPicture(int width, int height)
+{
+    std::unique_ptr<CLDIB> picture(new (std::nothrow) CLDIB);
+    if (picture == nullptr || !picture->Create(width, height, 24))
+        return nullptr;
+    return picture;
+}
+
+// Sums of one output row's blocks. The sum type is chosen per call: 32 bits while the largest block
+// cannot overflow it, 64 bits for extreme reductions.
+template<typename Sum>
+void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight)
+{
+    // The source column each output pixel's block ends before, from the column accumulator rule:
+    // column x belongs to output column floor(x * newWidth / width).
+    std::vector<int> blockEnd(static_cast<size_t>(newWidth));
+    {
+        int column = 0;
+        long long accumulator = 0;
+        for (int x = 0; x < width; ++x) {
+            accumulator += newWidth;
+            if (accumulator >= width) {
+                blockEnd[static_cast<size_t>(column)] = x + 1;
+                ++column;
+                accumulator -= width;
+            }
+        }
+    }
+    std::vector<Sum> sums(static_cast<size_t>(newWidth) * 3, 0);
+    int rowsInBlock = 0;
+    long long rowAccumulator = 0;
+    int outputRow = 0;
+    for (int y = 0; y < height; ++y) {
+        rowAccumulator += newHeight;
+        const BYTE* pixel = source.GetScanLine(y);
+        Sum* sum = sums.data();
+        int x = 0;
+        for (int column = 0; column < newWidth; ++column, sum += 3) {
+            Sum blue = 0, green = 0, red = 0;
+            for (int end = blockEnd[static_cast<size_t>(column)]; x < end; ++x, pixel += kPixelBytes) {
+                blue += pixel[0];
+                green += pixel[1];
+                red += pixel[2];
+            }
+            sum[0] += blue;
+            sum[1] += green;
+            sum[2] += red;
+        }
+        ++rowsInBlock;
+        if (rowAccumulator >= height) {
+            rowAccumulator -= height;
+            BYTE* out = result.GetScanLine(outputRow);
+            const Sum* total = sums.data();
+            int blockStart = 0;
+            for (int column = 0; column < newWidth; ++column, total += 3, out += kPixelBytes) {
+                int blockEndColumn = blockEnd[static_cast<size_t>(column)];
+                Sum count = static_cast<Sum>(blockEndColumn - blockStart) * static_cast<Sum>(rowsInBlock);
+                blockStart = blockEndColumn;
+                out[0] = static_cast<BYTE>(total[0] / count);
+                out[1] = static_cast<BYTE>(total[1] / count);
+                out[2] = static_cast<BYTE>(total[2] / count);
+            }
+            std::fill(sums.begin(), sums.end(), Sum{0});
+            rowsInBlock = 0;
+            ++outputRow;
+        }
+    }
+}
+
+} // namespace
+
+CLDIB* CLDIB::Clone() const
+{
+    if (!IsValid() || GetBitCount() != 24)
+        return nullptr;
+    const auto& header = GetHeader()->bmiHeader;
+    std::unique_ptr<CLDIB> copy = NewPicture(header.biWidth, header.biHeight);
+    if (copy == nullptr)
+        return nullptr;
+    std::memcpy(copy->GetBits(), GetBits(), GetImageSize());
+    return copy.release();
+}
+
+CLDIB* CLDIB::Crop(int x, int y, int width, int height) const
+{
+    if (!IsValid() || GetBitCount() != 24)
+        return nullptr;
+    std::unique_ptr<CLDIB> cut = NewPicture(width, height);
+    if (cut == nullptr)
+        return nullptr;
+    // Only the part of the rectangle that lies on the source is copied; the rest stays black, so a
+    // skin strip smaller than its cells expect is never read beyond its end.
+    long long left = std::max<long long>(x, 0);
+    long long right = std::min<long long>(static_cast<long long>(x) + width, GetWidth());
+    long long top = std::max<long long>(y, 0);
+    long long bottom = std::min<long long>(static_cast<long long>(y) + height, GetHeight());
+    if (left < right) {
+        size_t bytes = static_cast<size_t>(right - left) * kPixelBytes;
+        for (long long row = top; row < bottom; ++row) {
+            std::memcpy(cut->GetScanLine(static_cast<int>(row - y)) + (left - x) * kPixelBytes,
+                        GetScanLine(static_cast<int>(row)) + left * kPixelBytes, bytes);
+        }
+    }
+    return cut.release();
+}
+
+bool CLDIB::Paste(int dx, int dy, const CLDIB* source, int sx, int sy, int width, int height)
+{
+    if (source == nullptr || !IsValid() || !source->IsValid())
+        return false;
+    // Negative coordinates would address memory before the rows; they fail like a rectangle that
+    // sticks out at the far edges.
+    if (dx < 0 || dy < 0 || sx < 0 || sy < 0 || width < 0 || height < 0)
+        return false;
+    if (static_cast<long long>(dx) + width > GetWidth() || static_cast<long long>(dy) + height > GetHeight() ||
+        static_cast<long long>(sx) + width > source->GetWidth() ||
+        static_cast<long long>(sy) + height > source->GetHeight())
+        return false;
+    if (GetBitCount() != 24)
+        return true;
+    size_t bytes = static_cast<size_t>(width) * kPixelBytes;
+    bool sourceHasPixels = source->GetBitCount() == 24;
+    for (int i = 0; i < height; ++i) {
+        BYTE* to = GetScanLine(dy + i) + static_cast<size_t>(dx) * kPixelBytes;
+        // A source of another depth reads as black, as its pixels do through GetPixel.
+        if (sourceHasPixels)
+            std::memmove(to, source->GetScanLine(sy + i) + static_cast<size_t>(sx) * kPixelBytes, bytes);
+        else
+            std::memset(to, 0, bytes);
+    }
+    return true;
+}
+
+CLDIB* CLDIB::Shrink(int newWidth, int newHeight) const
+{
+    if (!IsValid() || GetBitCount() != 24)
+        return nullptr;
+    int width = GetWidth();
+    int height = GetHeight();
+    if (newWidth > width || newHeight > height)
+        return nullptr;
+    if (newWidth == width && newHeight == height)
+        return Clone();
+    if (newWidth < 1 || newHeight < 1)
+        return nullptr;
+    std::unique_ptr<CLDIB> result = NewPicture(newWidth, newHeight);
+    if (result == nullptr)
+        return nullptr;
+    // The largest block spans ceil(width / newWidth) columns and ceil(height / newHeight) rows.
+    unsigned long long blockColumns = (static_cast<unsigned long long>(width) + newWidth - 1) / newWidth;
+    unsigned long long blockRows = (static_cast<unsigned long long>(height) + newHeight - 1) / newHeight;
+    if (blockColumns * blockRows * 255 <= UINT32_MAX)
+        ShrinkRows<std::uint32_t>(*this, *result, width, height, newWidth, newHeight);
+    else
+        ShrinkRows<std::uint64_t>(*this, *result, width, height, newWidth, newHeight);
+    return result.release();
+}
+
+CLDIB* CLDIB::Rotate(int degrees) const
+{
+    if (!IsValid() || (degrees != 90 && degrees != -90))
+        return nullptr;
+    int width = GetWidth();
+    int height = GetHeight();
+    std::unique_ptr<CLDIB> turned = NewPicture(height, width);
+    if (turned == nullptr)
+        return nullptr;
+    // Other depths read as black: the new picture stays as created.
+    if (GetBitCount() != 24)
+        return turned.release();
+    for (int y = 0; y < height; ++y) {
+        const BYTE* from = GetScanLine(y);
+        for (int x = 0; x < width; ++x, from += kPixelBytes) {
+            // Clockwise, (x, y) goes to (height - 1 - y, x); counter-clockwise to (y, width - 1 - x).
+            BYTE* to = degrees == 90 ? turned->GetScanLine(x) + static_cast<size_t>(height - 1 - y) * kPixelBytes
+                                     : turned->GetScanLine(width - 1 - x) + static_cast<size_t>(y) * kPixelBytes;
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+    return turned.release();
+}
+
+void CLDIB::FlipVertical()
+{
+    if (!IsValid() || m_pBits == nullptr) {
+        CldibAssert(kLineFlipVertical);
+        return;
+    }
+    auto& header = reinterpret_cast<BITMAPINFOHEADER*>(m_pHeader)[0];
+    size_t stride = static_cast<size_t>(StrideOf(header.biWidth, header.biBitCount));
+    long long rows = RowsOf(header.biHeight);
+    std::vector<BYTE> spare(stride);
+    for (long long top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        BYTE* a = m_pBits + top * stride;
+        BYTE* b = m_pBits + bottom * stride;
+        std::memcpy(spare.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, spare.data(), stride);
+    }
+    header.biHeight = -header.biHeight;
+}

@@ -1,0 +1,114 @@
+// The command line and the device root, shared by the real window and the tests.
+#include "platform/host/launcher.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/device.h"
+#include "platform/host/host_screen.h"
+#include "platform/win32_window.h"
+#include "platform/window/window_hooks.h"
+
+namespace platform {
+namespace {
+
+bool ParseInt(const std::string& text, int* value)
+{
+    if (text.empty() || text.size() > 6)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    *value = std::atoi(text.c_str());
+    return true;
+}
+
+bool ParseScreen(const std::string& text, int* width, int* height)
+{
+    auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height);
+}
+
+} // namespace
+
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* options, std::string* error)
+{
+    *options = LaunchOptions{};
+    options->deviceRoot = DefaultDeviceRoot();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        auto equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        } else if (arg == "--device" || arg == "--screen" || arg == "--scale" || arg == "--notify-idle") {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (arg == "--device") {
+            if (value.empty()) {
+                *error = "--device needs a folder";
+                return false;
+            }
+            options->deviceRoot = value;
+        } else if (arg == "--screen") {
+            if (!ParseScreen(value, &options->width, &options->height) ||
+                !IsSupportedScreenSize(options->width, options->height)) {
+                *error = "--screen must be one of 480x640, 240x320, 640x480, 480x272 (not \"" + value + "\")";
+                return false;
+            }
+        } else if (arg == "--scale") {
+            if (!ParseInt(value, &options->scale) || options->scale < 1 || options->scale > 8) {
+                *error = "--scale must be a whole number from 1 to 8 (not \"" + value + "\")";
+                return false;
+            }
+        } else if (arg == "--notify-idle") {
+            if (value.empty()) {
+                *error = "--notify-idle needs a file";
+                return false;
+            }
+            options->notifyIdleFile = value;
+        } else {
+            *error = "unknown option \"" + std::string(argv[i]) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PrepareDeviceRoot(const std::string& root, std::string* error)
+{
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    for (const char* folder : {"My Documents", "Program Files/Scrivelark/Skins"}) {
+        fs::create_directories(fs::path(root) / folder, failure);
+        if (failure) {
+            *error = "cannot make the device folder " + (fs::path(root) / folder).string() + ": " + failure.message();
+            return false;
+        }
+    }
+    SetDeviceRoot(root);
+    return true;
+}
+
+int RunMessageLoop()
+{
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        if (RunPreTranslateHook(&msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+} // namespace platform

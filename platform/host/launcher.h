@@ -1,0 +1,42 @@
+// The program's start on the host: the command line, the device root and the real window.
+//
+//   scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE]
+//
+// --device   the host folder standing for the device's "\" (default: platform::DefaultDeviceRoot())
+// --screen   480x640 (default), 240x320, 640x480 or 480x272
+// --scale    each device pixel shown as N x N window pixels (1 to 8, default 1)
+// --notify-idle  after input has been handled and the screen shown, the line "idle" is appended
+//                to FILE, so that a script driving the window knows when to look
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct LaunchOptions {
+    std::string deviceRoot;
+    int width = 480;
+    int height = 640;
+    int scale = 1;
+    std::string notifyIdleFile;
+};
+
+// Fills options from the command line; false with a message for anything it does not understand.
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* options, std::string* error);
+
+// Makes the device root and the folders the program expects in it ("\My Documents",
+// "\Program Files\Scrivelark\" and its "Skins\"), then sets it as the device root.
+bool PrepareDeviceRoot(const std::string& root, std::string* error);
+
+// The program: creates its windows and runs its message loop, returning the exit code.
+using ProgramEntry = int (*)();
+
+// Starts the real window with the options and runs the program in it. A missing display is an
+// error with a message on stderr and a non-zero result.
+int RunLauncher(int argc, const char* const* argv, ProgramEntry entry);
+
+// A plain message loop for a program that has none of its own: runs until WM_QUIT and returns its
+// exit code. Messages pass the framework's PreTranslateMessage first.
+int RunMessageLoop();
+
+} // namespace platform

@@ -1,0 +1,288 @@
+// Message boxes shown on the device screen: a modal window with the caption, the text and a row of
+// buttons, drawn with the GDI. It runs its own message loop until a button is tapped (pressed and
+// let go on the same button), Enter (the default button) or Esc (Cancel, else No, else OK).
+#include "platform/host/screen_message_box.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "platform/win32_gdi.h"
+#include "platform/win32_window.h"
+
+namespace platform {
+namespace {
+
+constexpr const wchar_t* kBoxClass = L"ScrivelarkMessageBox";
+
+struct BoxButton {
+    int answer;
+    const wchar_t* label;
+    RECT rect;  // client coordinates
+};
+
+struct BoxState {
+    std::wstring text;
+    std::vector<BoxButton> buttons;
+    int defaultButton = 0;
+    int pressed = -1;      // the button the stylus went down on
+    bool pressedInside = false;
+    int answer = 0;        // 0 while the box is open
+    RECT textRect{};
+};
+
+std::vector<BoxButton> ButtonsFor(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{IDOK, L"OK", {}}, {IDCANCEL, L"Cancel", {}}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, L"Abort", {}}, {IDRETRY, L"Retry", {}}, {IDIGNORE, L"Ignore", {}}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, L"Yes", {}}, {IDNO, L"No", {}}, {IDCANCEL, L"Cancel", {}}};
+    case MB_YESNO:
+        return {{IDYES, L"Yes", {}}, {IDNO, L"No", {}}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, L"Retry", {}}, {IDCANCEL, L"Cancel", {}}};
+    default:
+        return {{IDOK, L"OK", {}}};
+    }
+}
+
+int EscapeAnswer(const BoxState& box)
+{
+    for (int wanted : {IDCANCEL, IDNO}) {
+        for (const BoxButton& b : box.buttons) {
+            if (b.answer == wanted)
+                return wanted;
+        }
+    }
+    // A box with OK alone closes with OK; Abort/Retry/Ignore cannot be escaped.
+    return box.buttons.size() == 1 ? box.buttons[0].answer : 0;
+}
+
+void Fill(HDC dc, const RECT& r, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+void PaintBox(HWND window, BoxState& box)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (dc) {
+        RECT client;
+        GetClientRect(window, &client);
+        Fill(dc, client, GetSysColor(COLOR_BTNFACE));
+        HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        RECT text = box.textRect;
+        DrawTextW(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_WORDBREAK | DT_NOPREFIX);
+        for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+            const BoxButton& b = box.buttons[i];
+            bool down = box.pressed == static_cast<int>(i) && box.pressedInside;
+            Fill(dc, b.rect, GetSysColor(COLOR_WINDOWFRAME));
+            RECT face{b.rect.left + 1, b.rect.top + 1, b.rect.right - 1, b.rect.bottom - 1};
+            if (static_cast<int>(i) == box.defaultButton)
+                face = {face.left + 1, face.top + 1, face.right - 1, face.bottom - 1};
+            Fill(dc, face, down ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_BTNHIGHLIGHT));
+            RECT label = face;
+            DrawTextW(dc, b.label, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        SelectObject(dc, oldFont);
+    }
+    EndPaint(window, &ps);
+}
+
+int ButtonAt(const BoxState& box, POINT p)
+{
+    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+        if (PtInRect(&box.buttons[i].rect, p))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* box = reinterpret_cast<BoxState*>(GetWindowLongW(window, GWL_USERDATA));
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (!box)
+        return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT:
+        PaintBox(window, *box);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        box->pressed = ButtonAt(*box, p);
+        box->pressedInside = box->pressed >= 0;
+        if (box->pressed >= 0) {
+            SetCapture(window);
+            InvalidateRect(window, &box->buttons[box->pressed].rect, FALSE);
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (box->pressed >= 0) {
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            bool inside = ButtonAt(*box, p) == box->pressed;
+            if (inside != box->pressedInside) {
+                box->pressedInside = inside;
+                InvalidateRect(window, &box->buttons[box->pressed].rect, FALSE);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (box->pressed >= 0) {
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            int released = ButtonAt(*box, p);
+            int pressed = box->pressed;
+            box->pressed = -1;
+            box->pressedInside = false;
+            ReleaseCapture();
+            InvalidateRect(window, &box->buttons[pressed].rect, FALSE);
+            if (released == pressed)
+                box->answer = box->buttons[pressed].answer;
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN)
+            box->answer = box->buttons[box->defaultButton].answer;
+        else if (wParam == VK_ESCAPE)
+            box->answer = EscapeAnswer(*box);
+        return 0;
+    case WM_CLOSE:
+        box->answer = EscapeAnswer(*box);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void RegisterBoxClass()
+{
+    WNDCLASSW existing;
+    if (GetClassInfoW(nullptr, kBoxClass, &existing))
+        return;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = BoxProc;
+    wc.lpszClassName = kBoxClass;
+    RegisterClassW(&wc);
+}
+
+HWND TopLevelOf(HWND window)
+{
+    while (window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
+        window = GetParent(window);
+    return window;
+}
+
+// Lays the box out: text across the box's width, buttons in a centred row below it.
+RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
+{
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int unit = GetSystemMetrics(SM_CYMENU);  // a finger-sized step: 26 or 52 pixels
+    int margin = unit / 3;
+    int boxWidth = screenWidth - 2 * margin;
+    int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    int clientWidth = boxWidth - 2 * frame;
+
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT text{margin, margin, clientWidth - margin, margin + unit};
+    DrawTextW(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    text.right = clientWidth - margin;
+    int buttonWidth = unit * 3;
+    for (const BoxButton& b : box.buttons) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, b.label, static_cast<int>(std::wcslen(b.label)), &extent);
+        buttonWidth = std::max<int>(buttonWidth, extent.cx + unit);
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(nullptr, dc);
+
+    int count = static_cast<int>(box.buttons.size());
+    int gap = margin;
+    int rowWidth = count * buttonWidth + (count - 1) * gap;
+    if (rowWidth > clientWidth - 2 * margin) {
+        buttonWidth = (clientWidth - 2 * margin - (count - 1) * gap) / count;
+        rowWidth = count * buttonWidth + (count - 1) * gap;
+    }
+    int buttonTop = text.bottom + margin;
+    int left = (clientWidth - rowWidth) / 2;
+    for (int i = 0; i < count; ++i) {
+        int x = left + i * (buttonWidth + gap);
+        box.buttons[i].rect = {x, buttonTop, x + buttonWidth, buttonTop + unit};
+    }
+    box.textRect = text;
+    int clientHeight = buttonTop + unit + margin;
+    int boxHeight = clientHeight + 2 * frame + GetSystemMetrics(SM_CYCAPTION);
+    boxHeight = std::min(boxHeight, screenHeight);
+    int x = (screenWidth - boxWidth) / 2;
+    int y = std::max(0, (screenHeight - boxHeight) / 2);
+    (void)caption;
+    (void)type;
+    return {x, y, x + boxWidth, y + boxHeight};
+}
+
+} // namespace
+
+int ShowMessageBoxOnScreen(const MessageBoxRequest& request)
+{
+    RegisterBoxClass();
+    BoxState box;
+    box.text = request.text;
+    box.buttons = ButtonsFor(request.type);
+    int defaultIndex = static_cast<int>((request.type & MB_DEFMASK) >> 8);
+    box.defaultButton = defaultIndex < static_cast<int>(box.buttons.size()) ? defaultIndex : 0;
+    RECT place = LayOut(box, request.caption, request.type);
+
+    // The box is modal for its owner's top-level window, as the platform's boxes are.
+    HWND owner = TopLevelOf(request.owner);
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kBoxClass, request.caption.c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_VISIBLE, place.left, place.top, place.right - place.left,
+                                  place.bottom - place.top, owner, nullptr, nullptr, &box);
+    if (!window)
+        return DefaultMessageBoxAnswer(request.type);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    SetFocus(window);
+
+    MSG msg;
+    bool quit = false;
+    while (box.answer == 0 && IsWindow(window)) {
+        if (!GetMessageW(&msg, nullptr, 0, 0)) {
+            quit = true;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    int answer = box.answer ? box.answer : EscapeAnswer(box);
+    if (!answer)
+        answer = box.buttons[box.defaultButton].answer;
+    if (ownerWasEnabled && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    if (IsWindow(window))
+        DestroyWindow(window);
+    if (owner && IsWindow(owner))
+        SetActiveWindow(owner);
+    // A quit that arrived while the box was open belongs to the loop outside.
+    if (quit)
+        PostQuitMessage(static_cast<int>(msg.wParam));
+    return answer;
+}
+
+} // namespace platform

@@ -1,0 +1,76 @@
+// RunLauncher: the real window around the program.
+#include <cstdio>
+#include <fstream>
+
+#include "platform/afx_wnd.h"
+#include "platform/host/host_screen.h"
+#include "platform/host/launcher.h"
+#include "platform/host/message_box_script.h"
+#include "platform/host/screen_message_box.h"
+#include "platform/host/sdl_screen.h"
+
+namespace platform {
+namespace {
+
+// The window a close of the real window is meant for: the framework's main window, or else the
+// program's first top-level window.
+HWND ProgramMainWindow()
+{
+    if (CWnd* main = AfxGetMainWnd())
+        return main->m_hWnd;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        wchar_t name[32];
+        GetClassNameW(w, name, 32);
+        if (std::wstring(name) != L"HHTaskBar" && std::wstring(name) != L"MS_SIPBUTTON" && IsWindowVisible(w))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
+{
+    LaunchOptions options;
+    std::string error;
+    if (!ParseLaunchOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
+        std::fprintf(stderr, "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE]\n");
+        return 2;
+    }
+    if (!PrepareDeviceRoot(options.deviceRoot, &error)) {
+        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
+        return 1;
+    }
+    SdlScreenHooks hooks;
+    hooks.closeRequested = [] {
+        if (HWND main = ProgramMainWindow())
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
+    };
+    std::string idleFile = options.notifyIdleFile;
+    if (!idleFile.empty()) {
+        hooks.inputIdle = [idleFile] {
+            std::ofstream out(idleFile, std::ios::app);
+            out << "idle\n";
+        };
+    }
+    std::unique_ptr<HostBackend> backend = OpenSdlScreen(options, hooks, &error);
+    if (!backend) {
+        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
+        return 1;
+    }
+    if (!StartScreen(options.width, options.height, backend.get())) {
+        std::fprintf(stderr, "scrivelark: the device does not come with a %dx%d screen\n", options.width,
+                     options.height);
+        return 1;
+    }
+    MessageBoxPresenter previous = SetMessageBoxPresenter(ShowMessageBoxOnScreen);
+    int code = entry ? entry() : 0;
+    SetMessageBoxPresenter(previous);
+    StopScreen();
+    return code;
+}
+
+} // namespace platform

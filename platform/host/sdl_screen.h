@@ -1,0 +1,22 @@
+// The real window: shows the device screen in an SDL window and feeds the mouse, touch and the
+// keyboard into the message queue. Only sdl_*.cpp files see SDL itself.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/host/host_screen.h"
+#include "platform/host/launcher.h"
+
+namespace platform {
+
+struct SdlScreenHooks {
+    std::function<void()> closeRequested;  // the user closed the window
+    std::function<void()> inputIdle;       // input handled and the screen shown
+};
+
+// Opens the window for the device screen; null with a message when there is no display.
+std::unique_ptr<HostBackend> OpenSdlScreen(const LaunchOptions& options, SdlScreenHooks hooks, std::string* error);
+
+} // namespace platform

@@ -1,0 +1,290 @@
+// The registry calls over the tree of registry_store, loaded from and saved to the device root.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "platform/device.h"
+#include "platform/registry/registry_store.h"
+#include "platform/win32_registry.h"
+
+namespace platform {
+namespace {
+
+struct OpenKey {
+    HKEY root;
+    std::vector<std::wstring> path;
+};
+
+struct Registry {
+    std::mutex lock;
+    RegistryTree tree;
+    std::string loadedFrom; // the device root the tree belongs to
+    std::map<ULONG_PTR, OpenKey> open;
+    ULONG_PTR nextHandle = 0x1000;
+};
+
+Registry& State()
+{
+    static Registry registry;
+    return registry;
+}
+
+// The keys the program reads, for a device whose registry file does not exist yet.
+void AddDefaultKeys(RegistryTree& tree)
+{
+    RegistryKey& services = tree.localMachine.subKeys[L"SOFTWARE"].subKeys[L"Microsoft"].subKeys[L"Inbox"].subKeys[L"Svc"];
+    const wchar_t* transports[][2] = {
+        {L"SMS", L"Text messages"},
+        {L"MMS", L"Picture messages"},
+        {L"ActiveSync", L"E-mail"},
+    };
+    for (auto& transport : transports)
+        services.subKeys[transport[0]].values[L"Name"] = StringValue(transport[1]);
+    // The desktop's mail composer; the shell maps the program name to the host's xdg-email.
+    tree.classesRoot.subKeys[L"mailto"].subKeys[L"Shell"].subKeys[L"Open"].subKeys[L"Command"].values[L""] =
+        StringValue(L"\"xdg-email.exe\" %1");
+}
+
+std::string RegistryHostPath()
+{
+    return HostPathFromDevicePath(kRegistryFile);
+}
+
+void Save(Registry& state)
+{
+    std::string path = RegistryHostPath();
+    size_t slash = path.rfind('/');
+    ::mkdir(path.substr(0, slash).c_str(), 0777);
+    std::string text = FormatRegistryText(state.tree);
+    // Written beside the file and renamed over it, so a failed write keeps the old registry.
+    std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            ::unlink(temporary.c_str());
+            return;
+        }
+    }
+    ::rename(temporary.c_str(), path.c_str());
+}
+
+// Loads the registry of the current device root when another root was loaded before.
+void EnsureLoaded(Registry& state)
+{
+    if (state.loadedFrom == DeviceRoot())
+        return;
+    state.tree = RegistryTree {};
+    state.open.clear();
+    state.loadedFrom = DeviceRoot();
+    std::ifstream in(RegistryHostPath(), std::ios::binary);
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        ParseRegistryText(text.str(), state.tree);
+        return;
+    }
+    AddDefaultKeys(state.tree);
+    ::mkdir(DeviceRoot().c_str(), 0777);
+    Save(state);
+}
+
+// The key a handle or a root names; null when unknown.
+RegistryKey* Resolve(Registry& state, HKEY key, OpenKey* described = nullptr)
+{
+    OpenKey where;
+    if (RegistryKey* root = state.tree.Root(key)) {
+        where.root = key;
+        if (described)
+            *described = where;
+        return root;
+    }
+    auto found = state.open.find(reinterpret_cast<ULONG_PTR>(key));
+    if (found == state.open.end())
+        return nullptr;
+    RegistryKey* node = state.tree.Root(found->second.root);
+    for (const std::wstring& part : found->second.path) {
+        auto sub = node->subKeys.find(part);
+        if (sub == node->subKeys.end())
+            return nullptr;
+        node = &sub->second;
+    }
+    if (described)
+        *described = found->second;
+    return node;
+}
+
+HKEY NewHandle(Registry& state, OpenKey key)
+{
+    ULONG_PTR value = state.nextHandle;
+    state.nextHandle += 4;
+    state.open.emplace(value, std::move(key));
+    return reinterpret_cast<HKEY>(value);
+}
+
+} // namespace
+} // namespace platform
+
+using platform::State;
+
+LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, PHKEY result)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::OpenKey where;
+    platform::RegistryKey* node = platform::Resolve(state, root, &where);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    for (const std::wstring& part : platform::SplitKeyPath(subKey ? subKey : L"")) {
+        auto sub = node->subKeys.find(part);
+        if (sub == node->subKeys.end())
+            return ERROR_FILE_NOT_FOUND;
+        node = &sub->second;
+        where.path.push_back(sub->first);
+    }
+    *result = platform::NewHandle(state, where);
+    return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY result,
+                     LPDWORD disposition)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::OpenKey where;
+    platform::RegistryKey* node = platform::Resolve(state, root, &where);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    bool created = false;
+    for (const std::wstring& part : platform::SplitKeyPath(subKey ? subKey : L"")) {
+        if (part.size() > 255)
+            return ERROR_INVALID_PARAMETER;
+        auto sub = node->subKeys.find(part);
+        if (sub == node->subKeys.end()) {
+            sub = node->subKeys.emplace(part, platform::RegistryKey {}).first;
+            created = true;
+        }
+        node = &sub->second;
+        where.path.push_back(sub->first);
+    }
+    if (created)
+        platform::Save(state);
+    if (disposition)
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = platform::NewHandle(state, where);
+    return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key)
+{
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    if (state.tree.Root(key))
+        return ERROR_SUCCESS;
+    return state.open.erase(reinterpret_cast<ULONG_PTR>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR keyClass,
+                   LPDWORD classLength, LPFILETIME lastWrite)
+{
+    if (!name || !nameLength)
+        return ERROR_INVALID_PARAMETER;
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::RegistryKey* node = platform::Resolve(state, key);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    if (index >= node->subKeys.size())
+        return ERROR_NO_MORE_ITEMS;
+    auto entry = node->subKeys.begin();
+    std::advance(entry, index);
+    const std::wstring& found = entry->first;
+    if (found.size() + 1 > *nameLength)
+        return ERROR_MORE_DATA;
+    std::wmemcpy(name, found.c_str(), found.size() + 1);
+    *nameLength = static_cast<DWORD>(found.size());
+    if (keyClass && classLength && *classLength > 0)
+        keyClass[0] = L'\0';
+    if (classLength)
+        *classLength = 0;
+    if (lastWrite)
+        *lastWrite = FILETIME {};
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size)
+{
+    if (reserved || (data && !size))
+        return ERROR_INVALID_PARAMETER;
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::RegistryKey* node = platform::Resolve(state, key);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    auto found = node->values.find(name ? name : L"");
+    if (found == node->values.end())
+        return ERROR_FILE_NOT_FOUND;
+    const platform::RegistryValue& value = found->second;
+    if (type)
+        *type = value.type;
+    auto needed = static_cast<DWORD>(value.data.size());
+    if (data) {
+        if (*size < needed) {
+            *size = needed;
+            return ERROR_MORE_DATA;
+        }
+        std::memcpy(data, value.data.data(), needed);
+    }
+    if (size)
+        *size = needed;
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
+{
+    if (!data && size)
+        return ERROR_INVALID_PARAMETER;
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::RegistryKey* node = platform::Resolve(state, key);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    platform::RegistryValue value;
+    value.type = type;
+    value.data.assign(data, data + size);
+    node->values[name ? name : L""] = std::move(value);
+    platform::Save(state);
+    return ERROR_SUCCESS;
+}
+
+LONG RegDeleteValueW(HKEY key, LPCWSTR name)
+{
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::RegistryKey* node = platform::Resolve(state, key);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    if (!node->values.erase(name ? name : L""))
+        return ERROR_FILE_NOT_FOUND;
+    platform::Save(state);
+    return ERROR_SUCCESS;
+}

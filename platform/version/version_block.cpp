@@ -1,0 +1,313 @@
+// Building and reading version blocks, and the module's block behind the version calls.
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <mutex>
+
+#include "platform/device.h"
+#include "platform/win32_file.h"
+#include "platform/win32_version.h"
+
+namespace platform {
+namespace {
+
+constexpr WORD kBinary = 0;
+constexpr WORD kText = 1;
+constexpr size_t kHeader = 6;
+
+size_t Align4(size_t offset)
+{
+    return (offset + 3) & ~size_t(3);
+}
+
+void PadTo4(std::vector<BYTE>& out)
+{
+    out.resize(Align4(out.size()), 0);
+}
+
+void PutWord(std::vector<BYTE>& out, size_t at, WORD value)
+{
+    std::memcpy(out.data() + at, &value, 2);
+}
+
+// Appends one node; `children` appends the nodes below it. Lengths are filled in at the end.
+template <typename Children>
+void AppendNode(std::vector<BYTE>& out, const std::wstring& key, WORD type, const void* value, size_t valueBytes,
+                WORD valueLength, Children children)
+{
+    PadTo4(out);
+    size_t start = out.size();
+    out.resize(start + kHeader, 0);
+    PutWord(out, start + 2, valueLength);
+    PutWord(out, start + 4, type);
+    PadTo4(out);
+    const auto* keyBytes = reinterpret_cast<const BYTE*>(key.c_str());
+    out.insert(out.end(), keyBytes, keyBytes + (key.size() + 1) * sizeof(wchar_t));
+    PadTo4(out);
+    const auto* valueData = static_cast<const BYTE*>(value);
+    if (valueBytes)
+        out.insert(out.end(), valueData, valueData + valueBytes);
+    children(out);
+    PutWord(out, start, static_cast<WORD>(out.size() - start));
+}
+
+void NoChildren(std::vector<BYTE>&) {}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+struct Node {
+    size_t start;
+    size_t end;
+    WORD valueLength;
+    WORD type;
+    std::wstring key;
+    size_t value;      // offset of the value
+    size_t valueBytes;
+    size_t children;   // offset of the first child
+};
+
+// Reads the node at `offset`, which must lie within [offset, limit). False when it does not fit.
+bool ReadNode(const BYTE* block, size_t offset, size_t limit, Node& node)
+{
+    if (offset + kHeader > limit)
+        return false;
+    WORD length, valueLength, type;
+    std::memcpy(&length, block + offset, 2);
+    std::memcpy(&valueLength, block + offset + 2, 2);
+    std::memcpy(&type, block + offset + 4, 2);
+    if (length < kHeader || offset + length > limit)
+        return false;
+    node.start = offset;
+    node.end = offset + length;
+    node.valueLength = valueLength;
+    node.type = type;
+    node.key.clear();
+    size_t at = Align4(offset + kHeader);
+    for (;;) {
+        if (at + sizeof(wchar_t) > node.end)
+            return false;
+        wchar_t c;
+        std::memcpy(&c, block + at, sizeof c);
+        at += sizeof c;
+        if (c == L'\0')
+            break;
+        node.key += c;
+    }
+    node.value = Align4(at);
+    node.valueBytes = type == kText ? size_t(valueLength) * sizeof(wchar_t) : valueLength;
+    if (node.value + node.valueBytes > node.end) {
+        // A node without a value may end right after its key, before the padding.
+        if (node.valueBytes != 0)
+            return false;
+        node.value = node.end;
+    }
+    node.children = Align4(node.value + node.valueBytes);
+    return true;
+}
+
+struct ModuleBlock {
+    std::mutex lock;
+    bool overridden = false;
+    std::optional<std::vector<BYTE>> block;
+};
+
+ModuleBlock& Module()
+{
+    static ModuleBlock module;
+    return module;
+}
+
+std::optional<std::vector<BYTE>> CurrentModuleBlock()
+{
+    ModuleBlock& module = Module();
+    std::lock_guard guard(module.lock);
+    if (module.overridden)
+        return module.block;
+    return BuildVersionBlock(ProgramVersionInfo());
+}
+
+bool IsModuleFile(LPCWSTR file)
+{
+    if (!file)
+        return false;
+    std::wstring name = file;
+    for (wchar_t& c : name) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return Lower(name) == Lower(kModuleFileName);
+}
+
+} // namespace
+
+std::vector<BYTE> BuildVersionBlock(const VersionInfo& info)
+{
+    VS_FIXEDFILEINFO fixed {};
+    fixed.dwSignature = 0xFEEF04BD;
+    fixed.dwStrucVersion = 0x00010000;
+    fixed.dwFileVersionMS = (DWORD(info.fileVersion[0]) << 16) | info.fileVersion[1];
+    fixed.dwFileVersionLS = (DWORD(info.fileVersion[2]) << 16) | info.fileVersion[3];
+    fixed.dwProductVersionMS = (DWORD(info.productVersion[0]) << 16) | info.productVersion[1];
+    fixed.dwProductVersionLS = (DWORD(info.productVersion[2]) << 16) | info.productVersion[3];
+    fixed.dwFileFlagsMask = 0x3F;
+    fixed.dwFileOS = 0x00050004; // the handheld's system, 32-bit
+    fixed.dwFileType = 1;        // an application
+
+    std::vector<BYTE> out;
+    AppendNode(out, L"VS_VERSION_INFO", kBinary, &fixed, sizeof fixed, sizeof fixed, [&](std::vector<BYTE>& block) {
+        if (!info.tables.empty()) {
+            AppendNode(block, L"StringFileInfo", kText, nullptr, 0, 0, [&](std::vector<BYTE>& files) {
+                for (const VersionStringTable& table : info.tables) {
+                    AppendNode(files, table.name, kText, nullptr, 0, 0, [&](std::vector<BYTE>& strings) {
+                        for (const auto& [name, text] : table.strings)
+                            AppendNode(strings, name, kText, text.c_str(), (text.size() + 1) * sizeof(wchar_t),
+                                       static_cast<WORD>(text.size() + 1), NoChildren);
+                    });
+                }
+            });
+        }
+        if (!info.translations.empty()) {
+            std::vector<DWORD> pairs;
+            for (const auto& [language, codePage] : info.translations)
+                pairs.push_back(DWORD(language) | (DWORD(codePage) << 16));
+            AppendNode(block, L"VarFileInfo", kText, nullptr, 0, 0, [&](std::vector<BYTE>& vars) {
+                AppendNode(vars, L"Translation", kBinary, pairs.data(), pairs.size() * sizeof(DWORD),
+                           static_cast<WORD>(pairs.size() * sizeof(DWORD)), NoChildren);
+            });
+        }
+    });
+    return out;
+}
+
+const VersionInfo& ProgramVersionInfo()
+{
+    static const VersionInfo info =
+#include "resources/version_info.inc"
+        ;
+    return info;
+}
+
+void SetModuleVersionBlock(std::optional<std::vector<BYTE>> block)
+{
+    ModuleBlock& module = Module();
+    std::lock_guard guard(module.lock);
+    module.overridden = true;
+    module.block = std::move(block);
+}
+
+void ResetModuleVersionBlock()
+{
+    ModuleBlock& module = Module();
+    std::lock_guard guard(module.lock);
+    module.overridden = false;
+    module.block.reset();
+}
+
+// Walks a query path through the block; exposed to the reader below.
+bool QueryVersionBlock(const BYTE* block, const std::wstring& path, size_t& value, size_t& valueBytes,
+                       WORD& valueLength, WORD& type)
+{
+    Node node;
+    WORD rootLength;
+    std::memcpy(&rootLength, block, 2);
+    if (!ReadNode(block, 0, rootLength, node))
+        return false;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        std::wstring part = Lower(path.substr(start, end - start));
+        start = end + 1;
+        if (part.empty())
+            continue;
+        bool found = false;
+        Node child;
+        for (size_t at = node.children; at + kHeader <= node.end;) {
+            if (!ReadNode(block, at, node.end, child))
+                return false;
+            if (Lower(child.key) == part) {
+                found = true;
+                break;
+            }
+            at = Align4(child.end);
+        }
+        if (!found)
+            return false;
+        node = child;
+    }
+    value = node.value;
+    valueBytes = node.valueBytes;
+    valueLength = node.valueLength;
+    type = node.type;
+    return true;
+}
+
+} // namespace platform
+
+DWORD GetFileVersionInfoSizeW(LPCWSTR file, LPDWORD handle)
+{
+    if (handle)
+        *handle = 0;
+    if (!platform::IsModuleFile(file)) {
+        SetLastError(file && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES ? ERROR_RESOURCE_TYPE_NOT_FOUND
+                                                                                 : ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    auto block = platform::CurrentModuleBlock();
+    if (!block || block->empty()) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return 0;
+    }
+    return static_cast<DWORD>(block->size());
+}
+
+BOOL GetFileVersionInfoW(LPCWSTR file, DWORD, DWORD size, LPVOID data)
+{
+    if (!data) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!platform::IsModuleFile(file)) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return FALSE;
+    }
+    auto block = platform::CurrentModuleBlock();
+    if (!block || block->empty()) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return FALSE;
+    }
+    if (size < block->size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(data, block->data(), block->size());
+    return TRUE;
+}
+
+BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, PUINT length)
+{
+    if (!block || !subBlock || !buffer)
+        return FALSE;
+    const auto* bytes = static_cast<const BYTE*>(block);
+    size_t value = 0, valueBytes = 0;
+    WORD valueLength = 0, type = 0;
+    if (!platform::QueryVersionBlock(bytes, subBlock, value, valueBytes, valueLength, type))
+        return FALSE;
+    if (valueBytes == 0 && std::wcscmp(subBlock, L"\\") != 0 && std::wcslen(subBlock) > 0) {
+        // A node without a value (a table itself) has nothing to give.
+        *buffer = nullptr;
+        if (length)
+            *length = 0;
+        return FALSE;
+    }
+    *buffer = const_cast<BYTE*>(bytes + value);
+    if (length)
+        *length = valueLength;
+    return TRUE;
+}

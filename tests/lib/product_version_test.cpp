@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "lib/product_version.h"
+#include "platform/win32_version.h"
+
+namespace {
+
+class ProductVersion : public ::testing::Test {
+protected:
+    void TearDown() override { platform::ResetModuleVersionBlock(); }
+
+    static void UseTables(std::vector<platform::VersionStringTable> tables)
+    {
+        platform::VersionInfo info;
+        info.tables = std::move(tables);
+        platform::SetModuleVersionBlock(platform::BuildVersionBlock(info));
+    }
+};
+
+TEST_F(ProductVersion, ProgramsOwnBlock)
+{
+    EXPECT_EQ(GetProductVersion(), L"1.2.0.25");
+}
+
+TEST_F(ProductVersion, TablesAndTexts)
+{
+    struct Case {
+        const char* why;
+        std::vector<platform::VersionStringTable> tables;
+        std::wstring result;
+    } cases[] = {
+        {"the Unicode table alone", {{L"040904B0", {{L"ProductVersion", L"2.0"}}}}, L"2.0"},
+        {"both tables: the Unicode one wins",
+         {{L"040904E4", {{L"ProductVersion", L"1.0"}}}, {L"040904B0", {{L"ProductVersion", L"3.0"}}}},
+         L"3.0"},
+        {"commas and blanks", {{L"040904E4", {{L"ProductVersion", L"1, 2, 0, 25"}}}}, L"1.2.0.25"},
+        {"no ProductVersion", {{L"040904E4", {{L"FileVersion", L"1.0"}}}}, L"???"},
+        {"another language only", {{L"040704B0", {{L"ProductVersion", L"9.9"}}}}, L"???"},
+        {"no string tables at all", {}, L"???"},
+    };
+    for (const Case& c : cases) {
+        UseTables(c.tables);
+        EXPECT_EQ(GetProductVersion(), c.result) << c.why;
+    }
+}
+
+TEST_F(ProductVersion, NoBlockGivesTheEmptyText)
+{
+    platform::SetModuleVersionBlock(std::nullopt);
+    EXPECT_EQ(GetProductVersion(), L"");
+}
+
+} // namespace

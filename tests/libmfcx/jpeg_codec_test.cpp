@@ -1,0 +1,395 @@
+// CLDIB's JPEG files: sampling, true colours, orientation of rows, grey and CMYK files, Exif
+// orientation, and files that are broken.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "exif_fixture.h"
+#include "jpeg_png_test_support.h"
+
+using namespace codec_test;
+
+namespace {
+
+// The library driven directly, so the tests see the files the way any other program does.
+struct JpegFailure {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void FailTest(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
+}
+
+struct JpegInfo {
+    bool ok = false;
+    int width = 0, height = 0, components = 0;
+    int samp[3][2] = {};
+    std::vector<std::uint8_t> rgb; // decoded as red, green, blue (or grey)
+};
+
+JpegInfo DecodeWithLibrary(const std::string& hostPath)
+{
+    JpegInfo out;
+    FILE* file = std::fopen(hostPath.c_str(), "rb");
+    if (!file)
+        return out;
+    jpeg_decompress_struct cinfo{};
+    JpegFailure err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = FailTest;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        return JpegInfo{};
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    for (int c = 0; c < cinfo.num_components && c < 3; ++c) {
+        out.samp[c][0] = cinfo.comp_info[c].h_samp_factor;
+        out.samp[c][1] = cinfo.comp_info[c].v_samp_factor;
+    }
+    jpeg_start_decompress(&cinfo);
+    out.width = static_cast<int>(cinfo.output_width);
+    out.height = static_cast<int>(cinfo.output_height);
+    out.components = cinfo.output_components;
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * out.components);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * out.width * out.components;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    out.ok = true;
+    return out;
+}
+
+// Writes a solid picture with the given colour space straight through the library.
+bool EncodeSolidWithLibrary(const std::string& hostPath, J_COLOR_SPACE space, int components,
+                            std::vector<std::uint8_t> pixel, int width, int height)
+{
+    FILE* file = std::fopen(hostPath.c_str(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct cinfo{};
+    JpegFailure err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = FailTest;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), pixel.begin(), pixel.end());
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(file);
+    return true;
+}
+
+class JpegCodec : public DeviceFolder {};
+
+struct SamplingCase {
+    int mode;
+    int h, v;
+};
+
+class JpegSampling : public DeviceFolder, public testing::WithParamInterface<SamplingCase> {};
+
+TEST_P(JpegSampling, WritesTheLuminanceFactorsOfTheModeAndOneByOneChrominance)
+{
+    const SamplingCase& c = GetParam();
+    CLDIB picture;
+    FillGradient(picture, 2, 2);
+    ASSERT_EQ(picture.SaveJPEG(Device("s.jpg").c_str(), 100, c.mode), 0);
+    JpegInfo info = DecodeWithLibrary(Host("s.jpg"));
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.samp[0][0], c.h);
+    EXPECT_EQ(info.samp[0][1], c.v);
+    for (int comp = 1; comp < 3; ++comp) {
+        EXPECT_EQ(info.samp[comp][0], 1);
+        EXPECT_EQ(info.samp[comp][1], 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, JpegSampling,
+                         testing::Values(SamplingCase{1, 1, 1}, SamplingCase{2, 2, 1}, SamplingCase{3, 2, 2},
+                                         // Values outside 1..3 fall to 4:2:0, as the settings page may store any int.
+                                         SamplingCase{0, 2, 2}, SamplingCase{7, 2, 2}));
+
+struct ColourCase {
+    const char* name;
+    int r, g, b;
+};
+
+class JpegTrueColours : public DeviceFolder, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(JpegTrueColours, FileHoldsTheColourAndLoadsItBack)
+{
+    const ColourCase& c = GetParam();
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        CLDIB picture;
+        FillSolid(picture, 16, 16, c.r, c.g, c.b);
+        ASSERT_EQ(picture.SaveJPEG(Device("c.jpg").c_str(), 100, mode), 0);
+
+        // Any other program decodes red-green-blue; red first must be the picture's red.
+        JpegInfo info = DecodeWithLibrary(Host("c.jpg"));
+        ASSERT_TRUE(info.ok);
+        ASSERT_EQ(info.components, 3);
+        EXPECT_NEAR(info.rgb[0], c.r, 3);
+        EXPECT_NEAR(info.rgb[1], c.g, 3);
+        EXPECT_NEAR(info.rgb[2], c.b, 3);
+
+        CLDIB back;
+        ASSERT_EQ(back.LoadJPEG(Device("c.jpg").c_str(), nullptr), 0);
+        Bgr p = PixelAt(back, 7, 7);
+        EXPECT_NEAR(p.b, c.b, 3);
+        EXPECT_NEAR(p.g, c.g, 3);
+        EXPECT_NEAR(p.r, c.r, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, JpegTrueColours,
+                         testing::Values(ColourCase{"Red", 255, 0, 0}, ColourCase{"Green", 0, 255, 0},
+                                         ColourCase{"Blue", 0, 0, 255}, ColourCase{"Orange", 255, 128, 0}),
+                         [](const testing::TestParamInfo<ColourCase>& info) { return info.param.name; });
+
+struct RoundTripCase {
+    const char* name;
+    int width, height;
+    bool bottomUp;
+    int mode;
+    int tolerance;
+};
+
+class JpegRoundTrip : public DeviceFolder, public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(JpegRoundTrip, LoadsATopDownPictureCloseToTheSavedOne)
+{
+    const RoundTripCase& c = GetParam();
+    CLDIB picture;
+    FillGradient(picture, c.width, c.height, c.bottomUp);
+    ASSERT_EQ(picture.SaveJPEG(Device("r.jpg").c_str(), 100, c.mode), 0);
+    CLDIB back;
+    ASSERT_EQ(back.LoadJPEG(Device("r.jpg").c_str(), nullptr), 0);
+    ASSERT_EQ(back.GetWidth(), c.width);
+    ASSERT_EQ(back.GetHeight(), c.height);
+    EXPECT_EQ(back.GetBitCount(), 24);
+    EXPECT_FALSE(back.IsBottomUp());
+    EXPECT_LE(MaxDifference(picture, back), c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, JpegRoundTrip,
+    testing::Values(RoundTripCase{"OnePixel", 1, 1, false, 1, 4},
+                    // Widths whose rows need padding, and sizes that are no multiple of the MCU.
+                    RoundTripCase{"OddSize444", 17, 9, false, 1, 4},
+                    RoundTripCase{"OddSize420", 33, 21, false, 3, 12},
+                    RoundTripCase{"BottomUp", 40, 30, true, 1, 4},
+                    RoundTripCase{"BottomUp422", 40, 30, true, 2, 12}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+TEST_F(JpegCodec, BottomUpPictureWritesItsTopRowFirst)
+{
+    CLDIB picture;
+    ASSERT_TRUE(picture.Create(8, 16, 24)); // bottom-up
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.SetPixelRGB(x, y, y < 8 ? 255 : 0, 0, y < 8 ? 0 : 255);
+    ASSERT_EQ(picture.SaveJPEG(Device("b.jpg").c_str(), 100, 1), 0);
+    JpegInfo info = DecodeWithLibrary(Host("b.jpg"));
+    ASSERT_TRUE(info.ok);
+    EXPECT_GT(info.rgb[0], 240);                          // first row of the file: red
+    EXPECT_LT(info.rgb[2], 15);
+    EXPECT_GT(info.rgb[info.rgb.size() - 1], 240);        // last row: blue
+}
+
+TEST_F(JpegCodec, GreyFileLoadsAsThreeEqualBytes)
+{
+    ASSERT_TRUE(EncodeSolidWithLibrary(Host("g.jpg"), JCS_GRAYSCALE, 1, {77}, 13, 5));
+    CLDIB picture;
+    ASSERT_EQ(picture.LoadJPEG(Device("g.jpg").c_str(), nullptr), 0);
+    ASSERT_EQ(picture.GetWidth(), 13);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x) {
+            Bgr p = PixelAt(picture, x, y);
+            EXPECT_EQ(p.b, p.g);
+            EXPECT_EQ(p.g, p.r);
+            EXPECT_NEAR(p.r, 77, 2);
+        }
+}
+
+TEST_F(JpegCodec, CmykFileLoadsIntoTheRowWithoutOverrunningIt)
+{
+    // Inverted inks, as files with the Adobe marker store them: no cyan or black, full magenta
+    // and yellow, which is red.
+    ASSERT_TRUE(EncodeSolidWithLibrary(Host("k.jpg"), JCS_CMYK, 4, {255, 0, 0, 255}, 7, 3));
+    CLDIB picture;
+    ASSERT_EQ(picture.LoadJPEG(Device("k.jpg").c_str(), nullptr), 0);
+    ASSERT_EQ(picture.GetWidth(), 7);
+    ASSERT_EQ(picture.GetHeight(), 3);
+    Bgr p = PixelAt(picture, 6, 2);
+    EXPECT_NEAR(p.r, 255, 4);
+    EXPECT_NEAR(p.g, 0, 4);
+    EXPECT_NEAR(p.b, 0, 4);
+}
+
+struct ExifCase {
+    const char* name;
+    exif_fixture::Order order;
+    bool app0First;
+};
+
+class JpegExif : public DeviceFolder, public testing::WithParamInterface<ExifCase> {};
+
+TEST_P(JpegExif, HolderGetsTheOrientationAndThePictureStillDecodes)
+{
+    using namespace exif_fixture;
+    const ExifCase& c = GetParam();
+    CLDIB picture;
+    FillGradient(picture, 24, 16);
+    ASSERT_EQ(picture.SaveJPEG(Device("plain.jpg").c_str(), 100, 1), 0);
+    Bytes app1 = App1(c.order, {{274, 3, 1, 6}}, {{40962, 4, 1, 24}});
+    Bytes segments = app1;
+    if (c.app0First) {
+        segments = App0Jfif();
+        segments.insert(segments.end(), app1.begin(), app1.end());
+    }
+    // The saver writes its own JFIF segment after SOI; ours goes in front of it.
+    WriteBytes("exif.jpg", SpliceAfterSoi(ReadBytes("plain.jpg"), segments));
+
+    CLDIB plain, withExif, withoutHolder;
+    ASSERT_EQ(plain.LoadJPEG(Device("plain.jpg").c_str(), nullptr), 0);
+    ExifOrientation orientation;
+    EXPECT_EQ(orientation.value, 0);
+    ASSERT_EQ(withExif.LoadJPEG(Device("exif.jpg").c_str(), &orientation), 0);
+    EXPECT_EQ(orientation.value, 6);
+    EXPECT_EQ(MaxDifference(plain, withExif), 0);
+    ASSERT_EQ(withoutHolder.LoadJPEG(Device("exif.jpg").c_str(), nullptr), 0);
+    EXPECT_EQ(MaxDifference(plain, withoutHolder), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, JpegExif,
+                         testing::Values(ExifCase{"Little", exif_fixture::Order::Little, false},
+                                         ExifCase{"Big", exif_fixture::Order::Big, false},
+                                         ExifCase{"BigAfterApp0", exif_fixture::Order::Big, true}),
+                         [](const testing::TestParamInfo<ExifCase>& info) { return info.param.name; });
+
+TEST_F(JpegCodec, HolderKeepsItsValueWhenTheFileHasNoOrientation)
+{
+    using namespace exif_fixture;
+    CLDIB picture;
+    FillGradient(picture, 8, 8);
+    ASSERT_EQ(picture.SaveJPEG(Device("plain.jpg").c_str(), 90, 3), 0);
+    WriteBytes("other.jpg", SpliceAfterSoi(ReadBytes("plain.jpg"), App1(Order::Little, {{282, 5, 1, 0}})));
+    for (const char* name : {"plain.jpg", "other.jpg"}) {
+        ExifOrientation orientation;
+        orientation.value = 3;
+        CLDIB back;
+        EXPECT_EQ(back.LoadJPEG(Device(name).c_str(), &orientation), 0) << name;
+        EXPECT_EQ(orientation.value, 3) << name;
+    }
+}
+
+TEST_F(JpegCodec, EightBitPictureIsRefusedWithABoxAndNoFile)
+{
+    CLDIB picture;
+    ASSERT_TRUE(picture.Create(4, 4, 8));
+    EXPECT_EQ(picture.SaveJPEG(Device("p.jpg").c_str(), 100, 1), -1);
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+    const auto& box = platform::RecordedMessageBoxes()[0].request;
+    EXPECT_EQ(box.text, L"CLDIB::SaveJPEG support 24 bit images only");
+    EXPECT_EQ(box.caption, L"Debug");
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.type, static_cast<UINT>(MB_OK));
+    EXPECT_FALSE(std::filesystem::exists(Host("p.jpg")));
+}
+
+TEST_F(JpegCodec, SaveIntoAMissingFolderFailsQuietly)
+{
+    CLDIB picture;
+    FillGradient(picture, 4, 4);
+    EXPECT_EQ(picture.SaveJPEG(L"\\No Such Folder\\p.jpg", 100, 1), -1);
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+}
+
+TEST_F(JpegCodec, FullCardFailsTheSave)
+{
+    CLDIB picture;
+    FillGradient(picture, 64, 48);
+    // Nothing fits, the header fits but not the scan, and all but the last bytes fit.
+    for (long long budget : {0LL, 700LL, 2000LL}) {
+        SCOPED_TRACE(budget);
+        platform::SetWriteBudgetForTests(budget);
+        EXPECT_EQ(picture.SaveJPEG(Device("full.jpg").c_str(), 100, 1), -1);
+    }
+    platform::SetWriteBudgetForTests(-1);
+    ASSERT_EQ(picture.SaveJPEG(Device("fits.jpg").c_str(), 100, 1), 0);
+    ASSERT_GT(ReadBytes("fits.jpg").size(), 2000u);
+}
+
+struct BrokenJpegCase {
+    const char* name;
+    std::size_t keep; // bytes of a good file to keep; 0 for the replacement bytes
+    Bytes replacement;
+    int expected;
+};
+
+class JpegBroken : public DeviceFolder, public testing::WithParamInterface<BrokenJpegCase> {};
+
+TEST_P(JpegBroken, LoadEndsWithTheCodeAndTheProgramGoesOn)
+{
+    const BrokenJpegCase& c = GetParam();
+    CLDIB picture;
+    FillGradient(picture, 64, 48);
+    ASSERT_EQ(picture.SaveJPEG(Device("good.jpg").c_str(), 90, 3), 0);
+    Bytes good = ReadBytes("good.jpg");
+    Bytes bytes = c.replacement;
+    if (c.keep != 0)
+        bytes.assign(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(std::min(c.keep, good.size() - 2)));
+    WriteBytes("bad.jpg", bytes);
+    CLDIB back;
+    EXPECT_EQ(back.LoadJPEG(Device("bad.jpg").c_str(), nullptr), c.expected);
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JpegBroken,
+    testing::Values(BrokenJpegCase{"Empty", 0, {}, -1},
+                    BrokenJpegCase{"PngBytes", 0, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13}, -1},
+                    BrokenJpegCase{"OnlySoi", 0, {0xFF, 0xD8}, -1},
+                    // Cut inside the quantisation tables of the header.
+                    BrokenJpegCase{"CutInHeader", 40, {}, -1},
+                    // Cut inside the scan: the library fills the rest and only warns.
+                    BrokenJpegCase{"CutInScanData", 1000, {}, 0}),
+    [](const testing::TestParamInfo<BrokenJpegCase>& info) { return info.param.name; });
+
+TEST_F(JpegCodec, MissingFileGivesMinusOne)
+{
+    CLDIB picture;
+    ExifOrientation orientation;
+    EXPECT_EQ(picture.LoadJPEG(Device("none.jpg").c_str(), &orientation), -1);
+    EXPECT_FALSE(picture.IsValid());
+}
+
+} // namespace

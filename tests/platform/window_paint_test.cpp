@@ -1,0 +1,209 @@
+// Painting on the screen: clipping to parents and by z-order, the update area, erasing, exposure.
+#include <gtest/gtest.h>
+
+#include "support/headless_device.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+void FillClient(HDC dc, RECT r, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+class WindowPaint : public test_support::HeadlessDeviceTest {
+protected:
+    void SetUp() override
+    {
+        RegisterRecorders();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            Log().push_back({w, m, wp, lp});
+            if (m == WM_PAINT && painter) {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(w, &ps);
+                painter(w, dc, ps);
+                EndPaint(w, &ps);
+                return 0;
+            }
+            return DefWindowProcW(w, m, wp, lp);
+        };
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = L"Painter";
+        RegisterClassW(&wc);
+    }
+    void TearDown() override
+    {
+        painter = nullptr;
+        HeadlessDeviceTest::TearDown();
+    }
+    static inline std::function<void(HWND, HDC, const PAINTSTRUCT&)> painter;
+};
+
+TEST_F(WindowPaint, AChildNeverDrawsOutsideItsParent)
+{
+    HWND parent = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
+    HWND child = MakeChild(parent, {150, 150, 250, 250}, 1, WS_CHILD | WS_VISIBLE, L"Painter");
+    painter = [&](HWND w, HDC dc, const PAINTSTRUCT&) {
+        if (w == child)
+            FillClient(dc, {-500, -500, 500, 500}, kRed);  // far more than the child
+    };
+    screen.RunUntilIdle();
+    COLORREF desktop = screen.Pixel(300, 300);
+    EXPECT_NE(desktop, kRed);
+    EXPECT_EQ(screen.Pixel(150, 176), kRed) << "the child's top-left pixel";
+    EXPECT_EQ(screen.Pixel(199, 225), kRed) << "the last pixel of the parent's client";
+    EXPECT_EQ(screen.Pixel(149, 176), kWhite) << "left of the child: the parent";
+    EXPECT_EQ(screen.Pixel(200, 200), desktop) << "right of the parent";
+    EXPECT_EQ(screen.Pixel(170, 226), desktop) << "below the parent";
+
+    // Drawing outside WM_PAINT shows at once, clipped the same way.
+    HDC dc = GetDC(child);
+    FillClient(dc, {-500, -500, 500, 500}, kBlue);
+    ReleaseDC(child, dc);
+    EXPECT_EQ(screen.Pixel(160, 190), kBlue);
+    EXPECT_EQ(screen.Pixel(149, 176), kWhite);
+    EXPECT_EQ(screen.Pixel(220, 200), desktop);
+}
+
+TEST_F(WindowPaint, WindowsInFrontClipTheOnesBehind)
+{
+    HWND back = MakeTopLevel({0, 26, 300, 326}, WS_POPUP | WS_VISIBLE, L"Painter");
+    HWND front = MakeTopLevel({100, 126, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
+    HWND sibling1 = MakeChild(back, {0, 200, 100, 300}, 1, WS_CHILD | WS_VISIBLE, L"Painter");
+    HWND sibling2 = MakeChild(back, {50, 250, 150, 300}, 2, WS_CHILD | WS_VISIBLE, L"Painter");
+    screen.RunUntilIdle();
+    HDC dc = GetDC(back);
+    FillClient(dc, {0, 0, 300, 300}, kRed);
+    ReleaseDC(back, dc);
+    EXPECT_EQ(screen.Pixel(50, 50), kRed);
+    EXPECT_EQ(screen.Pixel(150, 150), kWhite) << "the window in front keeps its pixels";
+    EXPECT_EQ(screen.Pixel(10, 260), kWhite) << "a parent never paints over its children";
+    EXPECT_EQ(screen.Pixel(20, 10), screen.Pixel(400, 10)) << "nor over the task bar";
+
+    dc = GetDC(sibling2);
+    FillClient(dc, {0, 0, 100, 50}, kBlue);
+    ReleaseDC(sibling2, dc);
+    EXPECT_EQ(screen.Pixel(60, 26 + 260), kWhite) << "the child made first is in front of its sibling";
+    EXPECT_EQ(screen.Pixel(120, 26 + 260), kBlue);
+    (void)front;
+    (void)sibling1;
+}
+
+TEST_F(WindowPaint, BeginPaintDrawsOnlyInTheUpdateAreaAndErasesWithTheClassBrush)
+{
+    HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
+    screen.RunUntilIdle();
+    HDC dc = GetDC(w);
+    FillClient(dc, {0, 0, 200, 200}, kRed);
+    ReleaseDC(w, dc);
+
+    std::vector<PAINTSTRUCT> paints;
+    painter = [&](HWND, HDC paintDc, const PAINTSTRUCT& ps) {
+        paints.push_back(ps);
+        FillClient(paintDc, {0, 0, 200, 200}, kBlue);
+    };
+    RECT a{10, 10, 20, 20};
+    RECT b{50, 50, 60, 70};
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, FALSE);
+    screen.RunUntilIdle();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].rcPaint.left, 10);
+    EXPECT_EQ(paints[0].rcPaint.bottom, 70);
+    EXPECT_FALSE(paints[0].fErase);
+    EXPECT_EQ(screen.Pixel(15, 26 + 15), kBlue);
+    EXPECT_EQ(screen.Pixel(55, 26 + 65), kBlue);
+    EXPECT_EQ(screen.Pixel(30, 26 + 30), kRed) << "between the two areas nothing was painted";
+
+    // Erasing: the class brush fills the update area before WM_PAINT.
+    painter = [&](HWND, HDC, const PAINTSTRUCT& ps) { paints.push_back(ps); };
+    InvalidateRect(w, &a, TRUE);
+    screen.RunUntilIdle();
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_FALSE(paints[1].fErase) << "DefWindowProc erased it";
+    EXPECT_EQ(screen.Pixel(15, 26 + 15), kWhite);
+    EXPECT_EQ(screen.Pixel(55, 26 + 65), kBlue);
+}
+
+TEST_F(WindowPaint, SuppressedErasingLeavesThePixelsAndSaysSo)
+{
+    HWND w = MakeTopLevel({0, 26, 100, 126}, WS_POPUP | WS_VISIBLE, L"Painter");
+    screen.RunUntilIdle();
+    HDC dc = GetDC(w);
+    FillClient(dc, {0, 0, 100, 100}, kRed);
+    ReleaseDC(w, dc);
+    // WM_ERASEBKGND answered 0 by a procedure that does not erase: fErase tells WM_PAINT to do it.
+    static WNDPROC previous = nullptr;
+    previous = reinterpret_cast<WNDPROC>(GetWindowLongW(w, GWL_WNDPROC));
+    SetWindowLongW(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                       if (m == WM_ERASEBKGND)
+                           return 0;
+                       return CallWindowProcW(previous, h, m, wp, lp);
+                   }));
+    std::vector<BOOL> erase;
+    painter = [&](HWND, HDC, const PAINTSTRUCT& ps) { erase.push_back(ps.fErase); };
+    InvalidateRect(w, nullptr, TRUE);
+    screen.RunUntilIdle();
+    ASSERT_EQ(erase.size(), 1u);
+    EXPECT_TRUE(erase[0]);
+    EXPECT_EQ(screen.Pixel(50, 76), kRed);
+}
+
+TEST_F(WindowPaint, MovingAndHidingRepaintWhatWasUncovered)
+{
+    HWND back = MakeTopLevel({0, 26, 480, 640}, WS_POPUP | WS_VISIBLE, L"Painter");
+    HWND front = MakeTopLevel({100, 100, 200, 200}, WS_POPUP | WS_VISIBLE, L"Painter");
+    painter = [&](HWND w, HDC dc, const PAINTSTRUCT&) { FillClient(dc, {0, 0, 480, 640}, w == front ? kBlue : kRed); };
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(150, 150), kBlue);
+    Log().clear();
+    MoveWindow(front, 300, 300, 100, 100, TRUE);
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(150, 150), kRed) << "the uncovered part was repainted";
+    EXPECT_EQ(screen.Pixel(350, 350), kBlue);
+    EXPECT_EQ(Messages(back, {WM_PAINT}).size(), 1u);
+    ShowWindow(front, SW_HIDE);
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(350, 350), kRed);
+    ShowWindow(front, SW_SHOW);
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(350, 350), kBlue);
+    DestroyWindow(front);
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(350, 350), kRed);
+}
+
+TEST_F(WindowPaint, FramesAreDrawnAroundTheClientArea)
+{
+    HWND w = MakeTopLevel({10, 40, 110, 140}, WS_POPUP | WS_VISIBLE | WS_BORDER, L"Painter");
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(10, 40), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(screen.Pixel(109, 139), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(screen.Pixel(11, 41), kWhite);
+    // Client drawing never reaches the frame.
+    HDC dc = GetDC(w);
+    FillClient(dc, {-5, -5, 200, 200}, kRed);
+    ReleaseDC(w, dc);
+    EXPECT_EQ(screen.Pixel(10, 40), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(screen.Pixel(11, 41), kRed);
+}
+
+TEST_F(WindowPaint, TheShellPaintsItsTaskBar)
+{
+    COLORREF bar = screen.Pixel(200, 5);
+    EXPECT_NE(bar, screen.Pixel(200, 300)) << "the bar is not the desktop";
+    for (int x : {0, 120, 479})
+        EXPECT_EQ(screen.Pixel(x, 1), bar) << x;
+    EXPECT_NE(screen.Pixel(200, 26), bar);
+}
+
+} // namespace

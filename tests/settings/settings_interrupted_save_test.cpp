@@ -1,0 +1,114 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/win32.h"
+#include "settings_fixture.h"
+
+namespace {
+
+// Gives the card back its space whatever the test does.
+struct WriteBudget {
+    explicit WriteBudget(long long bytes) { platform::SetWriteBudgetForTests(bytes); }
+    ~WriteBudget() { platform::SetWriteBudgetForTests(-1); }
+};
+
+class InterruptedSaveTest : public SettingsFileTest {
+protected:
+    // Leaves a complete file with StartOpt 2 and returns its bytes.
+    std::string SaveKnownSettings()
+    {
+        CSettings settings;
+        settings.SetStartOpt(2);
+        settings.SetSkinDefault(L"Kept");
+        settings.AddRecentFile(L"\\My Documents\\kept.jpg");
+        settings.Save();
+        return ReadConfig();
+    }
+
+    std::filesystem::path ProgramFolder() const { return ConfigFile().parent_path(); }
+
+    size_t FilesInProgramFolder() const
+    {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(ProgramFolder()))
+            ++count;
+        return count;
+    }
+
+    // A record that differs from the known one in every element, so a partial write would show.
+    static void ChangeEverything(CSettings& settings)
+    {
+        settings.SetStartOpt(1);
+        settings.SetThin(7);
+        settings.SetSkinDefault(std::wstring(400, L'x').c_str());
+        settings.AddRecentFile(L"\\My Documents\\new.jpg");
+        settings.SetPenColorIndex(6);
+    }
+};
+
+TEST_F(InterruptedSaveTest, AFullCardLeavesThePreviousFileWhole)
+{
+    const std::string previous = SaveKnownSettings();
+    CSettings changed;
+    ChangeEverything(changed);
+    changed.Save();
+    const long long newSize = static_cast<long long>(ReadConfig().size());
+    WriteConfig(previous);
+
+    // Budgets that stop the save before it starts, in the middle and one byte short of the end.
+    for (long long budget : {0LL, 1LL, 100LL, newSize / 2, newSize - 1}) {
+        {
+            WriteBudget full(budget);
+            CSettings settings;
+            ChangeEverything(settings);
+            EXPECT_EQ(settings.Save(), 0) << "budget " << budget;
+        }
+        EXPECT_EQ(ReadConfig(), previous) << "budget " << budget;
+        EXPECT_EQ(FilesInProgramFolder(), 1u) << "the partial file is cleaned up, budget " << budget;
+    }
+
+    // The next start reads the previous settings without a box.
+    CSettings next;
+    EXPECT_EQ(next.Load(), 0);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(next.GetStartOpt(), 2);
+    EXPECT_EQ(next.GetSkinDefault(), L"Kept");
+
+    // With room for exactly the new file the save goes through.
+    {
+        WriteBudget exact(newSize);
+        CSettings settings;
+        ChangeEverything(settings);
+        settings.Save();
+    }
+    CSettings after;
+    ASSERT_EQ(after.Load(), 0);
+    EXPECT_EQ(after.GetStartOpt(), 1);
+    EXPECT_EQ(after.GetPenColorIndex(), 6);
+}
+
+TEST_F(InterruptedSaveTest, APartialFileFromALostProcessIsNeitherReadNorInTheWay)
+{
+    const std::string previous = SaveKnownSettings();
+    // What a process that died in the middle of a save leaves beside the settings.
+    std::filesystem::path partial = ProgramFolder() / "Scrivelark.xml.new";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out << previous.substr(0, previous.size() / 3);
+    }
+
+    CSettings settings;
+    EXPECT_EQ(settings.Load(), 0);
+    EXPECT_EQ(settings.GetStartOpt(), 2);
+    settings.SetStartOpt(0);
+    settings.Save();
+    EXPECT_FALSE(std::filesystem::exists(partial));
+
+    CSettings next;
+    ASSERT_EQ(next.Load(), 0);
+    EXPECT_EQ(next.GetStartOpt(), 0);
+    EXPECT_EQ(next.GetSkinDefault(), L"Kept");
+}
+
+} // namespace
