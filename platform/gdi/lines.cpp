@@ -206,16 +206,6 @@ BOOL LineTo(HDC dc, int x, int y)
     return TRUE;
 }
 
-BOOL Polyline(HDC dc, const POINT* points, int count)
-{
-    DeviceContext* context = DcFromHandle(dc);
-    if (context == nullptr || points == nullptr || count < 2)
-        return FALSE;
-    for (int i = 1; i < count; ++i)
-        DrawSegment(*context, points[i - 1], points[i]);
-    return TRUE;
-}
-
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
     DeviceContext* context = DcFromHandle(dc);

@@ -1,4 +1,4 @@
-// Block transfers and pixel access: PatBlt, FillRect, BitBlt, StretchBlt, the DIB transfers,
+// Block transfers and pixel access: PatBlt, FillRect, BitBlt, the DIB transfers,
 // SetPixel and GetPixel.
 //
 // A transfer converts each source row to Pixels once (through the colour table of a palettised
@@ -398,33 +398,6 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     int sx = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceX) + src->OffsetX()) : 0;
     int sy = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceY) + src->OffsetY()) : 0;
     Transfer(*dest, rect, SourceTargetOf(src), sx, sy, rop, src != nullptr ? src->state.bkColor : 0);
-    return TRUE;
-}
-
-BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop)
-{
-    DeviceContext* dest = DcFromHandle(destination);
-    if (dest == nullptr)
-        return FALSE;
-    DeviceContext* src = DcFromHandle(source);
-    if (UsesSource(Rop3(rop)) && src == nullptr)
-        return FALSE;
-    bool mirrorX = (width < 0) != (sourceWidth < 0);
-    bool mirrorY = (height < 0) != (sourceHeight < 0);
-    if (sourceWidth < 0) {
-        sourceX += sourceWidth;
-        sourceWidth = -sourceWidth;
-    }
-    if (sourceHeight < 0) {
-        sourceY += sourceHeight;
-        sourceHeight = -sourceHeight;
-    }
-    RECT rect = TargetRect(*dest, LogicalRect(x, y, width, height));
-    int sx = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceX) + src->OffsetX()) : 0;
-    int sy = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceY) + src->OffsetY()) : 0;
-    StretchTransfer(*dest, rect, mirrorX, mirrorY, SourceTargetOf(src), sx, sy, sourceWidth, sourceHeight, rop,
-                    src != nullptr ? src->state.bkColor : 0);
     return TRUE;
 }
 
