@@ -112,7 +112,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
         size_t colors = header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount);
         if (colors > (1u << header.biBitCount))
             colors = 1u << header.biBitCount;
-        bitmap->colorTable.assign(info->bmiColors, info->bmiColors + colors);
+        // The table follows the header, whose size says where it ends.
+        const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
+        bitmap->colorTable.assign(table, table + colors);
     }
     if (header.biBitCount <= 8 && bitmap->colorTable.empty())
         platform::DefaultColorTable(header.biBitCount, bitmap->colorTable);

@@ -1,6 +1,7 @@
 // Stock objects, pens, brushes, palettes, regions and the system colours.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/gdi/device_context.h"
@@ -203,8 +204,11 @@ HPALETTE CreatePalette(const LOGPALETTE* palette)
     if (palette == nullptr || palette->palVersion != 0x300 || palette->palNumEntries == 0)
         return nullptr;
     auto* p = new platform::GdiPalette;
+    // The entries run on past the structure's one declared element.
+    const auto* entries = reinterpret_cast<const PALETTEENTRY*>(reinterpret_cast<const std::uint8_t*>(palette) +
+                                                                offsetof(LOGPALETTE, palPalEntry));
     for (int i = 0; i < palette->palNumEntries; ++i) {
-        const PALETTEENTRY& e = palette->palPalEntry[i];
+        const PALETTEENTRY& e = entries[i];
         p->entries.push_back(RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0});
     }
     return platform::HandleFromObject(p);
