@@ -113,6 +113,7 @@ TEST(FrameworkGdi, SelectObjectGivesBackTheProgramsOwnObjectsAndTemporaryWrapper
 
 TEST(FrameworkGdi, TemporaryWrappersGoWithTheirHandles)
 {
+    DeleteDC(CreateCompatibleDC(nullptr));  // the stock objects exist from the first DC on
     int dcsBefore = platform::LiveDeviceContexts(), objectsBefore = platform::LiveGdiObjects();
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
     CPen* wrapper = CPen::FromHandle(pen);
