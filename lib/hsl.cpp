@@ -10,7 +10,14 @@ constexpr double kTwoThirds = 2.0 / 3.0;
 
 unsigned char ChannelByte(double channel)
 {
-    return static_cast<unsigned char>(static_cast<unsigned>(channel * 255.0) & 0xFF);
+    // Inside the scale a channel is never below 0; a value from outside it must not reach the
+    // conversion to unsigned, which would be undefined.
+    double scaled = channel * 255.0;
+    if (!(scaled >= 0.0))
+        return 0;
+    if (scaled >= 4294967296.0)
+        return 0xFF;
+    return static_cast<unsigned char>(static_cast<unsigned>(scaled) & 0xFF);
 }
 
 } // namespace

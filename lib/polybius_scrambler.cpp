@@ -1,6 +1,5 @@
 #include "lib/polybius_scrambler.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -8,6 +7,7 @@
 
 #include "lib/utf8_convert.h"
 #include "platform/win32_text.h"
+#include "platform/win32_window.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void PolybiusScrambler::LoadSquare(const wchar_t* table, int side)
             wchar_t ch = *table++;
             _charset.insert(ch);
             square.push_back(ch);
-            map.emplace(ch, POINT {i, j});
+            map.emplace(ch, CPoint(i, j));
         }
     }
 }
@@ -127,15 +127,13 @@ void PolybiusScrambler::GenerateSquare()
     for (unsigned code = 32; code < 0xFFFF && _charset.size() < wanted; ++code)
         _charset.insert(static_cast<wchar_t>(code));
 
-    auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    std::srand(static_cast<unsigned>(ticks.count()));
+    std::srand(GetTickCount());
     std::vector<wchar_t> pool(_charset.begin(), _charset.end());
     int row = 0, col = 0;
     while (!pool.empty()) {
         size_t k = static_cast<size_t>(std::rand()) % pool.size();
         square.push_back(pool[k]);
-        map.emplace(pool[k], POINT {row, col});
+        map.emplace(pool[k], CPoint(row, col));
         if (++col == n) {
             col = 0;
             ++row;

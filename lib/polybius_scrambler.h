@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_types.h"
+#include "platform/afx_types.h"
 
 class PolybiusScrambler {
 public:
@@ -30,7 +30,7 @@ private:
     int n;
     std::vector<wchar_t> square;
     // x holds the row and y the column.
-    std::map<wchar_t, POINT> map;
+    std::map<wchar_t, CPoint> map;
 };
 
 // The About box's link text, kept scrambled with a square of its own.

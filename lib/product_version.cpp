@@ -6,9 +6,9 @@
 #include "platform/win32_text.h"
 #include "platform/win32_version.h"
 
-std::wstring GetProductVersion()
+CString GetProductVersion()
 {
-    std::wstring result;
+    CString result;
     wchar_t module[MAX_PATH];
     GetModuleFileNameW(nullptr, module, MAX_PATH);
     DWORD handle = 0;

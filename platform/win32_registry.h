@@ -50,6 +50,8 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LONG RegDeleteValueW(HKEY key, LPCWSTR name);
+// Deletes the sub-key with everything below it, as the device does.
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 
 #define RegOpenKeyEx RegOpenKeyExW
 #define RegCreateKeyEx RegCreateKeyExW
@@ -57,10 +59,14 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name);
 #define RegQueryValueEx RegQueryValueExW
 #define RegSetValueEx RegSetValueExW
 #define RegDeleteValue RegDeleteValueW
+#define RegDeleteKey RegDeleteKeyW
 
 namespace platform {
 
 // The registry file's device path.
 constexpr const wchar_t* kRegistryFile = L"\\Windows\\Registry.txt";
+
+// Reads the registry file again at the next call (for tests that write the file themselves).
+void ReloadRegistry();
 
 } // namespace platform

@@ -130,6 +130,14 @@ HKEY NewHandle(Registry& state, OpenKey key)
 }
 
 } // namespace
+
+void ReloadRegistry()
+{
+    Registry& state = State();
+    std::lock_guard guard(state.lock);
+    state.loadedFrom.clear();
+}
+
 } // namespace platform
 
 using platform::State;
@@ -284,6 +292,29 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name)
     if (!node)
         return ERROR_INVALID_HANDLE;
     if (!node->values.erase(name ? name : L""))
+        return ERROR_FILE_NOT_FOUND;
+    platform::Save(state);
+    return ERROR_SUCCESS;
+}
+
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
+{
+    std::vector<std::wstring> parts = platform::SplitKeyPath(subKey ? subKey : L"");
+    if (parts.empty())
+        return ERROR_INVALID_PARAMETER;
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::RegistryKey* node = platform::Resolve(state, key);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        auto sub = node->subKeys.find(parts[i]);
+        if (sub == node->subKeys.end())
+            return ERROR_FILE_NOT_FOUND;
+        node = &sub->second;
+    }
+    if (!node->subKeys.erase(parts.back()))
         return ERROR_FILE_NOT_FOUND;
     platform::Save(state);
     return ERROR_SUCCESS;

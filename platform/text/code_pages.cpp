@@ -107,6 +107,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LP
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    if (usedDefaultChar)
+        *usedDefaultChar = FALSE; // every character has a form in UTF-8
     size_t size = length == -1 ? std::wcslen(wide) + 1 : static_cast<size_t>(length);
     std::string result;
     result.reserve(size);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <stdio.h>
+#include <wchar.h>
 #include <locale.h>
 #include <string>
 
@@ -118,7 +120,8 @@ private:
     locale_t m_previous;
 };
 
-// The whole formatted text, or -1 with `text` empty when the host refuses the format.
+// The whole formatted text, or -1 with `text` empty when the host refuses the format (an argument
+// that does not convert, for instance). One pass into a memory stream, so the length is exact.
 int FormatWide(std::wstring& text, const wchar_t* format, va_list args)
 {
     text.clear();
@@ -126,22 +129,20 @@ int FormatWide(std::wstring& text, const wchar_t* format, va_list args)
         return -1;
     std::wstring hostFormat = HostWideFormat(format);
     Utf8LocaleScope scope;
-    std::wstring buffer(256, L'\0');
-    for (;;) {
-        va_list copy;
-        va_copy(copy, args);
-        int n = std::vswprintf(buffer.data(), buffer.size(), hostFormat.c_str(), copy);
-        va_end(copy);
-        if (n >= 0 && static_cast<size_t>(n) < buffer.size()) {
-            buffer.resize(n);
-            text.swap(buffer);
-            return n;
-        }
-        // glibc's vswprintf says only "too small" (or a bad argument): grow, up to a sane limit.
-        if (buffer.size() >= (size_t(1) << 26))
-            return -1;
-        buffer.resize(buffer.size() * 4);
-    }
+    wchar_t* data = nullptr;
+    size_t size = 0;
+    FILE* stream = ::open_wmemstream(&data, &size);
+    if (!stream)
+        return -1;
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vfwprintf(stream, hostFormat.c_str(), copy);
+    va_end(copy);
+    std::fclose(stream);
+    if (n >= 0)
+        text.assign(data, size);
+    std::free(data);
+    return n < 0 ? -1 : static_cast<int>(text.size());
 }
 
 int FormatNarrow(std::string& text, const char* format, va_list args)

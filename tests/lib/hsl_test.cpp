@@ -61,6 +61,7 @@ TEST(HslToRgb, ValuesIncludingTruncation)
         {40, 240, 120, RGB(254, 255, 0)}, // truncation: not quite yellow
         {240, 240, 120, RGB(255, 0, 0)},  // one full turn is hue 0
         {0, 0, 0, RGB(0, 0, 0)},
+        {0, 480, 60, RGB(191, 0, 0)},     // beyond the scale: channels below 0 become 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(HslToRgb(c.h, c.s, c.l), c.colour) << c.h << "," << c.s << "," << c.l;

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(ProductVersion, ProgramsOwnBlock)
 {
-    EXPECT_EQ(GetProductVersion(), L"1.2.0.25");
+    EXPECT_STREQ(GetProductVersion(), L"1.2.0.25");
 }
 
 TEST_F(ProductVersion, TablesAndTexts)
@@ -40,14 +40,14 @@ TEST_F(ProductVersion, TablesAndTexts)
     };
     for (const Case& c : cases) {
         UseTables(c.tables);
-        EXPECT_EQ(GetProductVersion(), c.result) << c.why;
+        EXPECT_STREQ(GetProductVersion(), c.result.c_str()) << c.why;
     }
 }
 
 TEST_F(ProductVersion, NoBlockGivesTheEmptyText)
 {
     platform::SetModuleVersionBlock(std::nullopt);
-    EXPECT_EQ(GetProductVersion(), L"");
+    EXPECT_STREQ(GetProductVersion(), L"");
 }
 
 } // namespace

@@ -87,6 +87,21 @@ TEST_F(Registry, ValuesSurviveARestartOfTheDevice)
     RegCloseKey(key);
 }
 
+TEST_F(Registry, DeletedKeysAndAFileWrittenByHand)
+{
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, L"\\mailto"), ERROR_SUCCESS);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, L"\\mailto\\Shell\\Open\\Command", 0, 0, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, L"\\mailto"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(ReadHostFile("Windows/Registry.txt").find("mailto"), std::string::npos);
+
+    WriteHostFile("Windows/Registry.txt", "[HKEY_LOCAL_MACHINE\\Peers\\Phone]\n\"Address\"=sz:\"00:11\"\n");
+    platform::ReloadRegistry();
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Peers\\Phone", 0, 0, &key), ERROR_SUCCESS);
+    EXPECT_EQ(ReadString(key, L"Address"), L"00:11");
+    RegCloseKey(key);
+}
+
 TEST(RegistryText, UnreadableLinesAreSkippedAndCounted)
 {
     const char* text =

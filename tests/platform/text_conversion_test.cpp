@@ -116,3 +116,16 @@ TEST(WidePrintf, WsprintfStopsAt1024Characters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WidePrintf, UnconvertibleArgumentFailsAtOnce)
+{
+    wchar_t buffer[8];
+    // Malformed UTF-8 in a narrow argument: the host refuses it; the call fails instead of looping.
+    EXPECT_LT(_snwprintf(buffer, 8, L"%hs", "\xFF\xFE"), 0);
+    EXPECT_EQ(wsprintfW(buffer, L"%hs", "\xFF"), 0);
+    EXPECT_STREQ(buffer, L"");
+}
+
+} // namespace
