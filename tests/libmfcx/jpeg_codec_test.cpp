@@ -113,6 +113,9 @@ struct SamplingCase {
     int h, v;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SamplingCase& c, std::ostream* os) { *os << c.mode; }
+
 class JpegSampling : public DeviceFolder, public testing::WithParamInterface<SamplingCase> {};
 
 TEST_P(JpegSampling, WritesTheLuminanceFactorsOfTheModeAndOneByOneChrominance)
@@ -140,6 +143,9 @@ struct ColourCase {
     const char* name;
     int r, g, b;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegTrueColours : public DeviceFolder, public testing::WithParamInterface<ColourCase> {};
 
@@ -181,6 +187,9 @@ struct RoundTripCase {
     int mode;
     int tolerance;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegRoundTrip : public DeviceFolder, public testing::WithParamInterface<RoundTripCase> {};
 
@@ -259,6 +268,9 @@ struct ExifCase {
     exif_fixture::Order order;
     bool app0First;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExifCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegExif : public DeviceFolder, public testing::WithParamInterface<ExifCase> {};
 
@@ -354,6 +366,9 @@ struct BrokenJpegCase {
     Bytes replacement;
     int expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BrokenJpegCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegBroken : public DeviceFolder, public testing::WithParamInterface<BrokenJpegCase> {};
 
