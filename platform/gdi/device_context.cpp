@@ -123,6 +123,13 @@ DeviceContext* DcFromHandle(HDC dc)
     return registry.live.count(context) ? context : nullptr;
 }
 
+size_t LiveDeviceContextCount()
+{
+    DcRegistry& registry = TheDcRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    return registry.live.size();
+}
+
 void HoldObject(GdiObject* object)
 {
     if (object != nullptr)

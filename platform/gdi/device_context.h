@@ -60,6 +60,8 @@ private:
 };
 
 DeviceContext* DcFromHandle(HDC dc);
+// How many device contexts exist now, so that tests can show a caller leaves none behind.
+size_t LiveDeviceContextCount();
 inline HDC HandleFromDc(DeviceContext* dc)
 {
     return reinterpret_cast<HDC>(dc);
