@@ -36,9 +36,10 @@ GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignm
         return nullptr;
     std::int64_t rowBits = static_cast<std::int64_t>(width) * bitsPerPixel;
     std::int64_t stride = ((rowBits + rowAlignment * 8 - 1) / (rowAlignment * 8)) * rowAlignment;
-    std::int64_t total = stride * height;
-    if (total > kLargestBitmapBytes)
+    // Compared before multiplying: sizes read from files can overflow the product.
+    if (stride > kLargestBitmapBytes / height)
         return nullptr;
+    std::int64_t total = stride * height;
     auto* bitmap = new (std::nothrow) GdiBitmap;
     if (bitmap == nullptr)
         return nullptr;
