@@ -12,11 +12,23 @@ std::map<HWND, CWnd*>& PermanentMap()
     return map;
 }
 
-// Stand-ins for windows that no framework object owns (FromHandle); dropped once the window is gone.
+// Stand-ins for windows that no framework object owns (FromHandle); dropped once the window is gone,
+// and all of them when the program ends.
+struct TemporaryWindows {
+    std::map<HWND, CWnd*> map;
+    ~TemporaryWindows()
+    {
+        for (auto& [window, standIn] : map) {
+            standIn->m_hWnd = nullptr;  // a stand-in never destroys the window it stood for
+            delete standIn;
+        }
+    }
+};
+
 std::map<HWND, CWnd*>& TemporaryMap()
 {
-    static std::map<HWND, CWnd*> map;
-    return map;
+    static TemporaryWindows temporaries;
+    return temporaries.map;
 }
 
 thread_local CWnd* t_creating = nullptr;

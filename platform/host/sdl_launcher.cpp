@@ -49,6 +49,10 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
         else
             PostQuitMessage(0);
     };
+    hooks.minimized = [](bool minimized) {
+        if (HWND main = ProgramMainWindow())
+            ShowWindow(main, minimized ? SW_MINIMIZE : SW_RESTORE);
+    };
     std::string idleFile = options.notifyIdleFile;
     if (!idleFile.empty()) {
         hooks.inputIdle = [idleFile] {

@@ -208,6 +208,11 @@ private:
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
                 Show();
+            // Minimising the window is the device's minimise (its title bar's X button).
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && m_hooks.minimized)
+                m_hooks.minimized(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED && m_hooks.minimized)
+                m_hooks.minimized(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {

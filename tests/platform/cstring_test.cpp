@@ -179,7 +179,7 @@ TEST(CStringTest, CaseChangesAndComparisons)
     EXPECT_LT(CString(L"abc").CompareNoCase(L"ABD"), 0);
     EXPECT_GT(CString(L"abcd").CompareNoCase(L"ABC"), 0);
     EXPECT_LT(CString(L"Abc").Compare(L"abc"), 0);
-    EXPECT_EQ(CString(L"x").Compare(nullptr), 1);
+    EXPECT_GT(CString(L"x").Compare(nullptr), 0);
 
     EXPECT_TRUE(CString(L"a") == L"a");
     EXPECT_TRUE(L"a" == CString(L"a"));

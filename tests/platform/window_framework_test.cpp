@@ -176,7 +176,36 @@ BEGIN_MESSAGE_MAP(DerivedProbe, ProbeWnd)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-class Framework : public test_support::HeadlessDeviceTest {
+// The handlers whose arguments come from both message parameters or from lParam alone.
+class StateProbe : public CWnd {
+public:
+    CWnd* captureTakenBy = nullptr;
+    UINT activateState = 99;
+    CWnd* activateOther = nullptr;
+    std::vector<BOOL> shows;
+    CPoint moved{-1, -1};
+
+protected:
+    void OnCaptureChanged(CWnd* pWnd) { captureTakenBy = pWnd; }
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+    {
+        activateState = nState;
+        activateOther = pWndOther;
+        CWnd::OnActivate(nState, pWndOther, bMinimized);
+    }
+    void OnShowWindow(BOOL bShow, UINT) { shows.push_back(bShow); }
+    void OnMove(int x, int y) { moved = CPoint(x, y); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(StateProbe, CWnd)
+    ON_WM_CAPTURECHANGED()
+    ON_WM_ACTIVATE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_MOVE()
+END_MESSAGE_MAP()
+
+class WindowFramework : public test_support::HeadlessDeviceTest {
 protected:
     void SetUp() override
     {
@@ -198,7 +227,7 @@ protected:
     ProbeWnd* host = nullptr;
 };
 
-TEST_F(Framework, RuntimeClassesNameThemselvesAndKnowTheirBases)
+TEST_F(WindowFramework, RuntimeClassesNameThemselvesAndKnowTheirBases)
 {
     EXPECT_STREQ(RUNTIME_CLASS(ProbeWnd)->m_lpszClassName, "ProbeWnd");
     EXPECT_TRUE(host->IsKindOf(RUNTIME_CLASS(CWnd)));
@@ -212,7 +241,7 @@ TEST_F(Framework, RuntimeClassesNameThemselvesAndKnowTheirBases)
     delete made;
 }
 
-TEST_F(Framework, CreateMakesAChildOfTheDefaultClassWithTheWholeSize)
+TEST_F(WindowFramework, CreateMakesAChildOfTheDefaultClassWithTheWholeSize)
 {
     ProbeWnd* canvas = MakeCanvas();
     EXPECT_EQ(Calls().front(), "OnCreate 200x200") << "the creation size includes the border";
@@ -233,7 +262,7 @@ TEST_F(Framework, CreateMakesAChildOfTheDefaultClassWithTheWholeSize)
     EXPECT_EQ(text, CString(L"WndDrawPad"));
 }
 
-TEST_F(Framework, FailingOnCreateFailsCreationAndTheObjectDeletesItself)
+TEST_F(WindowFramework, FailingOnCreateFailsCreationAndTheObjectDeletesItself)
 {
     bool deleted = false;
     auto* w = new ProbeWnd;
@@ -245,7 +274,7 @@ TEST_F(Framework, FailingOnCreateFailsCreationAndTheObjectDeletesItself)
     EXPECT_EQ(::GetDlgItem(host->m_hWnd, 7), nullptr);
 }
 
-TEST_F(Framework, DestroyingTheParentDeletesSelfDeletingChildrenAndEndsTheLoopForTheMainWindow)
+TEST_F(WindowFramework, DestroyingTheParentDeletesSelfDeletingChildrenAndEndsTheLoopForTheMainWindow)
 {
     bool canvasDeleted = false;
     ProbeWnd* canvas = MakeCanvas(&canvasDeleted);
@@ -266,7 +295,7 @@ TEST_F(Framework, DestroyingTheParentDeletesSelfDeletingChildrenAndEndsTheLoopFo
     EXPECT_TRUE(screen.QuitRequested()) << "the main window's end ends the message loop";
 }
 
-TEST_F(Framework, StylusHandlersGetClientPointsAndFlagsThroughCapture)
+TEST_F(WindowFramework, StylusHandlersGetClientPointsAndFlagsThroughCapture)
 {
     ProbeWnd* canvas = MakeCanvas();
     screen.RunUntilIdle();
@@ -289,7 +318,7 @@ TEST_F(Framework, StylusHandlersGetClientPointsAndFlagsThroughCapture)
                                                  "OnLButtonUp", "OnLButtonDblClk", "OnLButtonUp"}));
 }
 
-TEST_F(Framework, PaintEraseSizeTimerKeysAndFocus)
+TEST_F(WindowFramework, PaintEraseSizeTimerKeysAndFocus)
 {
     ProbeWnd* canvas = MakeCanvas();
     screen.RunUntilIdle();
@@ -321,7 +350,7 @@ TEST_F(Framework, PaintEraseSizeTimerKeysAndFocus)
                                                  "OnSetFocus"}));
 }
 
-TEST_F(Framework, OwnerDrawMessagesReachTheirHandlers)
+TEST_F(WindowFramework, OwnerDrawMessagesReachTheirHandlers)
 {
     MEASUREITEMSTRUCT measure{ODT_MENU, 0, 4001, 0, 0, 0};
     EXPECT_EQ(host->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), TRUE);
@@ -334,7 +363,7 @@ TEST_F(Framework, OwnerDrawMessagesReachTheirHandlers)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"OnMeasureItem 0", "OnDrawItem 0 912"}));
 }
 
-TEST_F(Framework, CommandsRouteThroughTheMapAndDisabledOnesAreDropped)
+TEST_F(WindowFramework, CommandsRouteThroughTheMapAndDisabledOnesAreDropped)
 {
     struct Case {
         const char* why;
@@ -366,7 +395,7 @@ TEST_F(Framework, CommandsRouteThroughTheMapAndDisabledOnesAreDropped)
     EXPECT_TRUE(state.m_bEnabled);
 }
 
-TEST_F(Framework, MessageAndNotifyEntriesAnswerForTheWindow)
+TEST_F(WindowFramework, MessageAndNotifyEntriesAnswerForTheWindow)
 {
     EXPECT_EQ(host->SendMessage(WM_USER + 10, 40, 2), 42);
     NMHDR header{nullptr, 55, 100};
@@ -375,7 +404,7 @@ TEST_F(Framework, MessageAndNotifyEntriesAnswerForTheWindow)
     EXPECT_EQ(host->SendMessage(WM_NOTIFY, 56, reinterpret_cast<LPARAM>(&other)), 0);
 }
 
-TEST_F(Framework, ADerivedMapOverridesOneHandlerAndInheritsTheRest)
+TEST_F(WindowFramework, ADerivedMapOverridesOneHandlerAndInheritsTheRest)
 {
     auto* derived = new DerivedProbe;
     ASSERT_TRUE(derived->Create(nullptr, L"", WS_VISIBLE, CRect(0, 0, 50, 50), host, 9));
@@ -389,7 +418,7 @@ TEST_F(Framework, ADerivedMapOverridesOneHandlerAndInheritsTheRest)
     derived->DestroyWindow();
 }
 
-TEST_F(Framework, SubclassedControlsKeepTheirOwnProcedureBehindDefault)
+TEST_F(WindowFramework, SubclassedControlsKeepTheirOwnProcedureBehindDefault)
 {
     static int ownCalls = 0;
     ownCalls = 0;
@@ -410,7 +439,7 @@ TEST_F(Framework, SubclassedControlsKeepTheirOwnProcedureBehindDefault)
     EXPECT_EQ(ownCalls, 1);
 }
 
-TEST_F(Framework, PreTranslateMessageSeesMessagesBeforeTheyAreDispatched)
+TEST_F(WindowFramework, PreTranslateMessageSeesMessagesBeforeTheyAreDispatched)
 {
     class Eater : public CWnd {
     public:
@@ -439,7 +468,7 @@ TEST_F(Framework, PreTranslateMessageSeesMessagesBeforeTheyAreDispatched)
     delete eater;
 }
 
-TEST_F(Framework, ClientDcDrawsAtOnceOutsidePainting)
+TEST_F(WindowFramework, ClientDcDrawsAtOnceOutsidePainting)
 {
     ProbeWnd* canvas = MakeCanvas();
     screen.RunUntilIdle();
@@ -453,7 +482,7 @@ TEST_F(Framework, ClientDcDrawsAtOnceOutsidePainting)
     EXPECT_EQ(screen.Pixel(61, 107), RGB(0, 128, 0));
 }
 
-TEST_F(Framework, FromHandleGivesStandInsForForeignWindows)
+TEST_F(WindowFramework, FromHandleGivesStandInsForForeignWindows)
 {
     HWND taskBar = FindWindowW(L"HHTaskBar", nullptr);
     CWnd* standIn = CWnd::FromHandle(taskBar);
@@ -465,7 +494,25 @@ TEST_F(Framework, FromHandleGivesStandInsForForeignWindows)
     EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
 }
 
-TEST_F(Framework, SetWindowPosTakesThePlacesInTheZOrder)
+TEST_F(WindowFramework, CaptureActivationShowAndMoveHandlersGetTheirArguments)
+{
+    StateProbe probe;
+    ASSERT_TRUE(probe.CreateEx(0, nullptr, L"", WS_POPUP, 10, 40, 100, 100, nullptr, nullptr));
+    EXPECT_EQ(probe.moved, CPoint(10, 40));
+    probe.ShowWindow(SW_SHOW);
+    EXPECT_EQ(probe.shows, std::vector<BOOL>{TRUE});
+    EXPECT_EQ(probe.activateState, static_cast<UINT>(WA_ACTIVE));
+    EXPECT_EQ(probe.activateOther, host) << "the window that lost activation";
+    probe.MoveWindow(-20, 50, 100, 100);
+    EXPECT_EQ(probe.moved, CPoint(-20, 50)) << "positions are signed";
+    probe.SetCapture();
+    host->SetCapture();
+    EXPECT_EQ(probe.captureTakenBy, host) << "WM_CAPTURECHANGED names the new window in lParam";
+    ReleaseCapture();
+    probe.DestroyWindow();
+}
+
+TEST_F(WindowFramework, SetWindowPosTakesThePlacesInTheZOrder)
 {
     auto* a = new ProbeWnd;
     auto* b = new ProbeWnd;

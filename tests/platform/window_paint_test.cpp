@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_device.h"
+#include "support/screen_png.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -204,6 +205,22 @@ TEST_F(WindowPaint, TheShellPaintsItsTaskBar)
     for (int x : {0, 120, 479})
         EXPECT_EQ(screen.Pixel(x, 1), bar) << x;
     EXPECT_NE(screen.Pixel(200, 26), bar);
+}
+
+TEST_F(WindowPaint, TheDeviceScreenLooksAsBefore)
+{
+    // The shell's windows, a bordered program window and a child with a sunken edge, compared with
+    // a picture of how they looked when the layer was made.
+    HWND w = MakeTopLevel({0, 26, 480, 640}, WS_POPUP | WS_VISIBLE | WS_BORDER, L"Painter");
+    HWND edged = CreateWindowExW(WS_EX_CLIENTEDGE, L"Painter", L"", WS_CHILD | WS_VISIBLE, 40, 40, 200, 120, w, nullptr,
+                                 nullptr, nullptr);
+    painter = [&](HWND h, HDC dc, const PAINTSTRUCT&) {
+        if (h == edged)
+            FillClient(dc, {10, 10, 60, 40}, RGB(0, 160, 80));
+    };
+    screen.RunUntilIdle();
+    EXPECT_TRUE(test_support::ScreenMatchesReference(std::string(SCRIVELARK_TEST_DATA) +
+                                                     "/platform/references/window_screen.png"));
 }
 
 } // namespace
