@@ -32,8 +32,8 @@ struct Compiler {
     int nesting = 0;                 // groups open around the parse position
     bool emitting = false;
     std::int64_t size = 0;           // measuring pass: units the program will take
-    wchar_t* code = nullptr;         // emitting pass: the code, and where the next unit goes
-    int length = 0;
+    wchar_t* code = nullptr;         // emitting pass: the code being written
+    int length = 0;                  // emitting pass: where the next unit goes
     int capacity = 0;                // units the measuring pass found
     bool overflow = false;           // the passes disagreed; the program is refused
     int error = 0;                   // the first error's code; nothing more happens after it

@@ -203,8 +203,9 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
-    operator HWND() const { return this == nullptr ? nullptr : m_hWnd; }
-    HWND GetSafeHwnd() const { return this == nullptr ? nullptr : m_hWnd; }
+    // Calling through a null CWnd* is undefined in C++, so unlike the framework these need an object.
+    operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The object of a window: its own when the framework made it, otherwise a stand-in that the
     // framework keeps while the window lives.

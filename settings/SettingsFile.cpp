@@ -13,12 +13,6 @@
 
 namespace {
 
-// The application name, which the framework takes from the string table.
-LPCTSTR LoaderCaption()
-{
-    return L"Scrive-Lark";
-}
-
 // The device's C library has a 32-bit long: strtol and atoi stop at its limits instead of
 // wrapping, which a 64-bit host would not do on its own.
 long ClampToDeviceLong(long value)
@@ -144,12 +138,12 @@ int CSettings::Load()
         std::fclose(file);
     }
     if (!loaded) {
-        MessageBoxW(nullptr, L"No Config file. Using Default", LoaderCaption(), MB_OK);
+        MessageBoxW(nullptr, L"No Config file. Using Default", AfxGetAppName(), MB_OK);
         return -1;
     }
     const TiXmlElement* root = document.FirstChildElement();
     if (!root) {
-        MessageBoxW(nullptr, L"Error loading conf (2)", LoaderCaption(), MB_OK);
+        MessageBoxW(nullptr, L"Error loading conf (2)", AfxGetAppName(), MB_OK);
         return -1;
     }
 

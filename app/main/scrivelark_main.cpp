@@ -1,40 +1,53 @@
-// The program binary: the launcher opens the device screen in a real window and runs the program.
+// The program binary: the launcher opens the device screen in a real window and runs the program,
+// which for now is one canvas filling the screen below the task bar, with the pen style and colour
+// of the settings record.
+#include <memory>
+
+#include "controls/WndDrawPad.h"
 #include "platform/host/launcher.h"
-#include "platform/win32.h"
+#include "platform/mfc.h"
+#include "settings/Settings.h"
 
 namespace {
 
-LRESULT CALLBACK CanvasWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
+// The full-screen window that holds the canvas; closing it ends the program.
+class CanvasHostWindow : public CWnd {
+protected:
+    void OnDestroy()
+    {
+        CWnd::OnDestroy();
+        ::PostQuitMessage(0);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
+    DECLARE_MESSAGE_MAP()
+};
 
-// For now the program is one window below the task bar, showing the canvas colour.
+BEGIN_MESSAGE_MAP(CanvasHostWindow, CWnd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 int ProgramEntry()
 {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = CanvasWindowProc;
-    wc.lpszClassName = L"ScrivelarkCanvas";
-    wc.hbrBackground = CreateSolidBrush(0x00FFFF);
-    if (!RegisterClassW(&wc))
+    g_pSettings = new CSettings;
+    CSettings* settings = GetSettings();
+
+    CRect taskBar(0, 0, 0, 0);
+    if (HWND bar = ::FindWindowW(L"HHTaskBar", nullptr))
+        ::GetWindowRect(bar, &taskBar);
+    CRect place(0, taskBar.bottom, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+
+    CanvasHostWindow host;
+    if (!host.CreateEx(0, nullptr, L"Scrivelark", WS_POPUP | WS_VISIBLE, place, nullptr, 0))
         return 1;
-    HWND taskBar = FindWindowW(L"HHTaskBar", nullptr);
-    RECT bar{0, 0, 0, 0};
-    if (taskBar)
-        GetWindowRect(taskBar, &bar);
-    int top = bar.bottom - bar.top;
-    HWND window = CreateWindowExW(0, L"ScrivelarkCanvas", L"Scrivelark", WS_POPUP | WS_VISIBLE, 0, top,
-                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - top, nullptr, nullptr,
-                                  nullptr, nullptr);
-    if (!window)
+    // The canvas deletes itself when its window goes.
+    auto* canvas = new WndDrawPad(nullptr);
+    canvas->SetPenStyle(settings->GetPenStyleIndex());
+    canvas->SetColorIndex(settings->GetPenColorIndex());
+    if (!canvas->Create(nullptr, L"WndDrawPad", WS_CHILD | WS_VISIBLE | WS_BORDER,
+                        CRect(0, 0, place.Width(), place.Height()), &host, 0)) {
+        delete canvas;
         return 1;
-    int code = platform::RunMessageLoop();
-    DeleteObject(wc.hbrBackground);
-    return code;
+    }
+    return platform::RunMessageLoop();
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "tinyxml.h"
 
@@ -23,9 +22,9 @@ void SettingsFileTest::SetUp()
 void SettingsFileTest::TearDown()
 {
     platform::SetDeviceRoot(m_previousRoot);
+    platform::ClearMessageBoxScript();
+    platform::ClearRecordedMessageBoxes();
     std::error_code ignored;
-    std::filesystem::permissions(m_root / "Program Files" / "Scrivelark", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_root, ignored);
 }
 

@@ -32,6 +32,8 @@ protected:
 
     static std::string ReadFile(const std::filesystem::path& path);
 
+    // The application object gives the loader's boxes their caption.
+    CWinApp m_app{L"Scrive-Lark"};
     std::filesystem::path m_root;
     std::string m_previousRoot;
 };

@@ -111,4 +111,13 @@ TEST_F(InterruptedSaveTest, APartialFileFromALostProcessIsNeitherReadNorInTheWay
     EXPECT_EQ(next.GetSkinDefault(), L"Kept");
 }
 
+TEST_F(InterruptedSaveTest, AFolderThatCannotBeWrittenIsNotReported)
+{
+    std::filesystem::remove_all(ProgramFolder());
+    CSettings settings;
+    EXPECT_EQ(settings.Save(), 0);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_FALSE(std::filesystem::exists(ProgramFolder()));
+}
+
 } // namespace
