@@ -263,6 +263,15 @@ TEST_F(JpegCodec, CmykFileLoadsIntoTheRowWithoutOverrunningIt)
     EXPECT_NEAR(p.b, 0, 4);
 }
 
+TEST_F(JpegCodec, TwoComponentFileIsRefused)
+{
+    // A layout with no 24-bit form: refused rather than squeezed into the row.
+    ASSERT_TRUE(EncodeSolidWithLibrary(Host("two.jpg"), JCS_UNKNOWN, 2, {10, 20}, 5, 5));
+    CLDIB picture;
+    EXPECT_EQ(picture.LoadJPEG(Device("two.jpg").c_str(), nullptr), -1);
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+}
+
 struct ExifCase {
     const char* name;
     exif_fixture::Order order;
