@@ -2,6 +2,7 @@
 // settings, on a 4000 x 3000 picture. Each pair runs in the same process on the same pixels, so the
 // figure to read is the ratio of the codec's time to its library's. A last benchmark reports the
 // peak memory of one JPEG load.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -325,17 +326,26 @@ void LoadJpegPeakMemoryCodec(benchmark::State& state)
     });
 }
 
-} // namespace
+// The machine may be busy with other work: with --benchmark_repetitions the fastest run of each
+// benchmark ("min") is the steadiest figure for the ratios.
+double Fastest(const std::vector<double>& runs)
+{
+    return *std::min_element(runs.begin(), runs.end());
+}
 
-BENCHMARK(SaveJpegRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SaveJpegCodec)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(LoadJpegRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(LoadJpegCodec)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SavePngRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SavePngCodec)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LoadPngRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(LoadPngCodec)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(LoadJpegPeakMemoryRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(LoadJpegPeakMemoryCodec)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define CODEC_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
+
+CODEC_BENCHMARK(SaveJpegRaw)->MinTime(2.0);
+CODEC_BENCHMARK(SaveJpegCodec)->MinTime(2.0);
+CODEC_BENCHMARK(LoadJpegRaw)->MinTime(2.0);
+CODEC_BENCHMARK(LoadJpegCodec)->MinTime(2.0);
+CODEC_BENCHMARK(SavePngRaw)->Iterations(3);
+CODEC_BENCHMARK(SavePngCodec)->Iterations(3);
+CODEC_BENCHMARK(LoadPngRaw)->MinTime(2.0);
+CODEC_BENCHMARK(LoadPngCodec)->MinTime(2.0);
+CODEC_BENCHMARK(LoadJpegPeakMemoryRaw)->Iterations(1);
+CODEC_BENCHMARK(LoadJpegPeakMemoryCodec)->Iterations(1);
+
+} // namespace
 
 BENCHMARK_MAIN();

@@ -57,7 +57,7 @@ BOOL CLDIB::Create(int width, int height, WORD bitCount)
     auto* block = static_cast<BYTE*>(std::calloc(1, sizeof(BITMAPINFOHEADER) + tableBytes));
     if (block == nullptr)
         return FALSE;
-    std::int64_t imageBytes = StrideOf(width, bitCount) * RowsOf(height);
+    std::int64_t imageBytes = ImageBytesOf(width, bitCount, height);
     if (imageBytes > UINT32_MAX) {
         std::free(block);
         return FALSE;

@@ -4,7 +4,8 @@
 //
 // The class is split by concern over several sources: cldib.cpp (life cycle, geometry, pixels),
 // cldib_bmp.cpp (BMP files), cldib_transform.cpp (copies, cut-outs, shrink, turns),
-// cldib_ddb.cpp (device bitmaps, palettes, text), cldib_jpeg.cpp and cldib_png.cpp (codecs).
+// cldib_ddb.cpp (device bitmaps, palettes, drawing), cldib_text.cpp (text with bitmap fonts),
+// cldib_jpeg.cpp and cldib_png.cpp (codecs).
 #pragma once
 
 #include "platform/win32_types.h"

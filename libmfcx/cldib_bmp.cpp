@@ -122,7 +122,7 @@ int CLDIB::LoadBMP(const wchar_t* path)
     }
 
     std::int64_t pixelBytes = static_cast<std::int64_t>(fileSize) - pixelOffset;
-    std::int64_t imageBytes = StrideOf(info.biWidth, info.biBitCount) * RowsOf(info.biHeight);
+    std::int64_t imageBytes = ImageBytesOf(info.biWidth, info.biBitCount, info.biHeight);
     if (imageBytes < pixelBytes)
         pixelBytes = imageBytes;
 

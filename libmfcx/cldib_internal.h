@@ -40,6 +40,17 @@ inline std::int64_t RowsOf(LONG height)
     return height < 0 ? -static_cast<std::int64_t>(height) : height;
 }
 
+// Bytes of pixel memory a header asks for; headers from files may ask for more than any memory
+// holds, so the product saturates instead of overflowing.
+inline std::int64_t ImageBytesOf(std::int64_t width, int bitCount, LONG height)
+{
+    std::int64_t stride = StrideOf(width, bitCount);
+    std::int64_t rows = RowsOf(height);
+    if (stride <= 0 || rows == 0)
+        return 0;
+    return rows > INT64_MAX / stride ? INT64_MAX : stride * rows;
+}
+
 // Number of RGBQUAD slots behind the 40-byte header that a BMP file of this header carries:
 // the colour table below 16 bits per pixel (biClrUsed may shorten it), the three channel masks of
 // a bit-field picture, nothing otherwise.

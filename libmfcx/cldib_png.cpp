@@ -26,7 +26,8 @@ struct RowBuffers {
     }
 };
 
-// Points one row pointer per row into a block of rowBytes * height; false when out of memory.
+// Points one row pointer per row into a block of rowBytes * height; the stage's code when out
+// of memory.
 int AllocateRows(RowBuffers& buffers, png_size_t rowBytes, png_uint_32 height, int imageFailure,
                  int rowsFailure)
 {
@@ -38,6 +39,17 @@ int AllocateRows(RowBuffers& buffers, png_size_t rowBytes, png_uint_32 height, i
         return rowsFailure;
     for (png_uint_32 i = 0; i < height; ++i)
         buffers.rows[i] = buffers.image + i * rowBytes;
+    return 0;
+}
+
+// Points one row pointer per row at the picture's own rows, top row first.
+int PointRowsAtPicture(RowBuffers& buffers, const CLDIB& picture, png_uint_32 height, int rowsFailure)
+{
+    buffers.rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+    if (buffers.rows == nullptr)
+        return rowsFailure;
+    for (png_uint_32 i = 0; i < height; ++i)
+        buffers.rows[i] = picture.GetScanLine(static_cast<int>(i));
     return 0;
 }
 
@@ -55,19 +67,11 @@ int WriteStages(FILE* file, const CLDIB& picture, png_structp png, png_infop inf
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const png_size_t rowBytes = png_get_rowbytes(png, info);
-
-    if (int failed = AllocateRows(buffers, rowBytes, height, -6, -7))
+    // The library copies each row before it filters it, so it can take the picture's own
+    // blue-green-red rows and turn them around in that copy: no second image in memory.
+    png_set_bgr(png);
+    if (int failed = PointRowsAtPicture(buffers, picture, height, -7))
         return failed;
-    for (png_uint_32 i = 0; i < height; ++i) {
-        const BYTE* in = picture.GetScanLine(static_cast<int>(i));
-        png_bytep out = buffers.rows[i];
-        for (png_uint_32 x = 0; x < width; ++x, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
 
     if (setjmp(png_jmpbuf(png)))
         return -8;
@@ -129,12 +133,12 @@ void RgbaRowToBgr(const png_byte* in, BYTE* out, png_uint_32 width, const Backgr
     }
 }
 
-void RgbRowToBgr(const png_byte* in, BYTE* out, png_uint_32 width)
+void SwapRedAndBlue(BYTE* row, png_uint_32 width)
 {
-    for (png_uint_32 x = 0; x < width; ++x, in += 3, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
+    for (png_uint_32 x = 0; x < width; ++x, row += 3) {
+        BYTE red = row[0];
+        row[0] = row[2];
+        row[2] = red;
     }
 }
 
@@ -169,22 +173,27 @@ int ReadStages(FILE* file, CLDIB& picture, COLORREF background, png_structp png,
     png_read_update_info(png, info);
     const png_size_t rowBytes = png_get_rowbytes(png, info);
     const int channels = png_get_channels(png, info);
-    // The transformations above leave 8-bit RGB or RGBA; anything else has no 24-bit form.
-    if ((channels != 3 && channels != 4) || rowBytes < static_cast<png_size_t>(width) * channels)
+    // The transformations above leave 8-bit RGB or RGBA; anything else has no 24-bit form, and
+    // the row length is checked because red-green-blue rows are read into the picture itself.
+    if ((channels != 3 && channels != 4) || rowBytes != static_cast<png_size_t>(width) * channels)
         return -6;
 
     if (!picture.Create(static_cast<int>(width), -static_cast<int>(height), 24))
         return -99;
-    if (int failed = AllocateRows(buffers, rowBytes, height, -8, -9))
-        return failed;
-    png_read_image(png, buffers.rows);
-
-    for (png_uint_32 i = 0; i < height; ++i) {
-        BYTE* out = picture.GetScanLine(static_cast<int>(i));
-        if (channels == 3)
-            RgbRowToBgr(buffers.rows[i], out, width);
-        else
-            RgbaRowToBgr(buffers.rows[i], out, width, bg);
+    if (channels == 3) {
+        // Red-green-blue rows are as wide as the picture's: the library fills the picture's own
+        // rows and the bytes are turned around in place, with no second image in memory.
+        if (int failed = PointRowsAtPicture(buffers, picture, height, -9))
+            return failed;
+        png_read_image(png, buffers.rows);
+        for (png_uint_32 i = 0; i < height; ++i)
+            SwapRedAndBlue(picture.GetScanLine(static_cast<int>(i)), width);
+    } else {
+        if (int failed = AllocateRows(buffers, rowBytes, height, -8, -9))
+            return failed;
+        png_read_image(png, buffers.rows);
+        for (png_uint_32 i = 0; i < height; ++i)
+            RgbaRowToBgr(buffers.rows[i], picture.GetScanLine(static_cast<int>(i)), width, bg);
     }
     return 0;
 }

@@ -109,14 +109,6 @@ public:
         return AttachNew(::CreateRectRgn(left, top, right, bottom));
     }
     BOOL CreateRectRgnIndirect(const RECT* rect) { return AttachNew(::CreateRectRgnIndirect(rect)); }
-    int CombineRgn(const CRgn* first, const CRgn* second, int mode)
-    {
-        return ::CombineRgn(m_hObject, first != nullptr ? first->m_hObject : nullptr,
-                            second != nullptr ? second->m_hObject : nullptr, mode);
-    }
-    BOOL PtInRegion(int x, int y) const { return ::PtInRegion(m_hObject, x, y); }
-    BOOL PtInRegion(POINT p) const { return ::PtInRegion(m_hObject, p.x, p.y); }
-    int GetRgnBox(RECT* box) const { return ::GetRgnBox(m_hObject, box); }
 };
 
 class CDC {
@@ -191,12 +183,6 @@ public:
     {
         return ::BitBlt(m_hDC, x, y, width, height, source != nullptr ? source->m_hDC : nullptr, sourceX, sourceY, rop);
     }
-    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, int sourceWidth,
-                    int sourceHeight, DWORD rop)
-    {
-        return ::StretchBlt(m_hDC, x, y, width, height, source != nullptr ? source->m_hDC : nullptr, sourceX, sourceY,
-                            sourceWidth, sourceHeight, rop);
-    }
     COLORREF SetPixel(int x, int y, COLORREF color) { return ::SetPixel(m_hDC, x, y, color); }
     COLORREF SetPixel(POINT p, COLORREF color) { return ::SetPixel(m_hDC, p.x, p.y, color); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
@@ -207,7 +193,6 @@ public:
     BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
     BOOL LineTo(POINT p) { return ::LineTo(m_hDC, p.x, p.y); }
     CPoint GetCurrentPosition() const;
-    BOOL Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count); }
     BOOL Rectangle(int left, int top, int right, int bottom) { return ::Rectangle(m_hDC, left, top, right, bottom); }
     BOOL Rectangle(const RECT* r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
 

@@ -18,11 +18,6 @@
 #define NULLREGION 1
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
-#define RGN_AND 1
-#define RGN_OR 2
-#define RGN_XOR 3
-#define RGN_DIFF 4
-#define RGN_COPY 5
 
 // Raster operations.
 #define SRCCOPY 0x00CC0020
@@ -297,9 +292,6 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
-int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
-BOOL PtInRegion(HRGN region, int x, int y);
-int GetRgnBox(HRGN region, RECT* box);
 
 // System colours.
 DWORD GetSysColor(int index);
@@ -337,8 +329,6 @@ int GetClipBox(HDC dc, RECT* box);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop);
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY, UINT startScan,
                       UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
@@ -350,7 +340,6 @@ COLORREF GetPixel(HDC dc, int x, int y);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL GetCurrentPositionEx(HDC dc, POINT* position);
-BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 
 // Fonts and text.

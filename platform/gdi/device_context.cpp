@@ -123,6 +123,13 @@ DeviceContext* DcFromHandle(HDC dc)
     return registry.live.count(context) ? context : nullptr;
 }
 
+int LiveDeviceContexts()
+{
+    DcRegistry& registry = TheDcRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    return static_cast<int>(registry.live.size());
+}
+
 void HoldObject(GdiObject* object)
 {
     if (object != nullptr)

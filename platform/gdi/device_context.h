@@ -23,8 +23,8 @@ struct DcState {
     GdiPalette* palette = nullptr;
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
-    int bkMode = 2;          // OPAQUE
-    int stretchMode = 1;     // BLACKONWHITE
+    int bkMode = OPAQUE;
+    int stretchMode = BLACKONWHITE;
     POINT viewportOrg{0, 0};
     POINT position{0, 0};    // current position for LineTo, logical
     bool hasClip = false;    // a program clip is set

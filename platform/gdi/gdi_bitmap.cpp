@@ -36,9 +36,10 @@ GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignm
         return nullptr;
     std::int64_t rowBits = static_cast<std::int64_t>(width) * bitsPerPixel;
     std::int64_t stride = ((rowBits + rowAlignment * 8 - 1) / (rowAlignment * 8)) * rowAlignment;
-    std::int64_t total = stride * height;
-    if (total > kLargestBitmapBytes)
+    // Compared before multiplying: sizes read from files can overflow the product.
+    if (stride > kLargestBitmapBytes / height)
         return nullptr;
+    std::int64_t total = stride * height;
     auto* bitmap = new (std::nothrow) GdiBitmap;
     if (bitmap == nullptr)
         return nullptr;
@@ -112,7 +113,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
         size_t colors = header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount);
         if (colors > (1u << header.biBitCount))
             colors = 1u << header.biBitCount;
-        bitmap->colorTable.assign(info->bmiColors, info->bmiColors + colors);
+        // The table follows the header, whose size says where it ends.
+        const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
+        bitmap->colorTable.assign(table, table + colors);
     }
     if (header.biBitCount <= 8 && bitmap->colorTable.empty())
         platform::DefaultColorTable(header.biBitCount, bitmap->colorTable);

@@ -1,5 +1,6 @@
 // The registry of live GDI objects, so that every call can refuse a handle that names nothing.
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/surface_dc.h"
 
 #include <mutex>
 #include <unordered_set>
@@ -53,6 +54,13 @@ GdiObject* ObjectFromHandle(HGDIOBJ handle)
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
     return registry.live.count(object) ? object : nullptr;
+}
+
+int LiveGdiObjects()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    return static_cast<int>(registry.live.size());
 }
 
 void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook)

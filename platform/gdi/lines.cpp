@@ -24,37 +24,58 @@ int PenWidth(const DeviceContext& dc)
     return dc.state.pen != nullptr ? std::max(1, dc.state.pen->width) : 1;
 }
 
-// Target coordinates; the end point is not drawn.
-void ThinLine(DeviceContext& dc, int x0, int y0, int x1, int y1, Pixel color)
+// Target coordinates; the end point is not drawn. Each step along the major axis takes the pixel
+// nearest the ideal line (halves rounded away from the start), and only the steps that fall
+// inside the clip's box are visited, so a long line costs what it shows.
+void ThinLine(DeviceContext& dc, long long x0, long long y0, long long x1, long long y1, Pixel color)
 {
     SpanFiller spans(dc, color);
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
-    if (dy == 0) {
-        // Horizontal runs are the common case in strokes and frames: one span.
-        int left = stepX > 0 ? x0 : x1 + 1, right = stepX > 0 ? x1 : x0 + 1;
-        spans.Fill(y0, left, right);
+    const RECT& box = spans.Bounds();
+    long long dx = x1 - x0, dy = y1 - y0;
+    long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    if (adx == 0 && ady == 0)
         return;
+    bool xMajor = adx >= ady;
+    long long major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    long long lo = xMajor ? box.left : box.top, hi = xMajor ? box.right : box.bottom;
+    long long from = 0, to = major;
+    if (majorStep > 0) {
+        from = std::max(from, lo - m0);
+        to = std::min(to, hi - m0);
+    } else {
+        from = std::max(from, m0 - hi + 1);
+        to = std::min(to, m0 - lo + 1);
     }
-    if (dx == 0) {
-        int top = stepY > 0 ? y0 : y1 + 1, bottom = stepY > 0 ? y1 : y0 + 1;
-        FillTargetRect(dc, RECT{x0, top, x0 + 1, bottom}, color);
-        return;
-    }
-    int error = dx - dy;
-    int x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        spans.Fill(y, x, x + 1);
-        int twice = 2 * error;
-        if (twice > -dy) {
-            error -= dy;
-            x += stepX;
+    // Runs along a row are filled as one span.
+    long long runStart = 0, runEnd = 0, runRow = 0;
+    bool inRun = false;
+    auto flush = [&] {
+        if (inRun)
+            spans.Fill(static_cast<int>(runRow), static_cast<int>(runStart), static_cast<int>(runEnd));
+        inRun = false;
+    };
+    for (long long k = from; k < to; ++k) {
+        long long m = m0 + majorStep * k;
+        long long n = n0 + minorStep * ((2 * k * minor + major) / (2 * major));
+        if (!xMajor) {
+            spans.Fill(static_cast<int>(m), static_cast<int>(n), static_cast<int>(n + 1));
+            continue;
         }
-        if (twice < dx) {
-            error += dx;
-            y += stepY;
+        if (inRun && n == runRow && (m == runEnd || m + 1 == runStart)) {
+            runStart = std::min(runStart, m);
+            runEnd = std::max(runEnd, m + 1);
+            continue;
         }
+        flush();
+        runRow = n;
+        runStart = m;
+        runEnd = m + 1;
+        inRun = true;
     }
+    flush();
 }
 
 // The x interval [lo, hi] of points on row centre cy within `radius` of segment (ax, ay)-(bx, by);
@@ -113,7 +134,7 @@ bool CapsuleRow(double ax, double ay, double bx, double by, double radius, doubl
     return any;
 }
 
-void WideLine(DeviceContext& dc, int x0, int y0, int x1, int y1, int width, Pixel color)
+void WideLine(DeviceContext& dc, long long x0, long long y0, long long x1, long long y1, int width, Pixel color)
 {
     double radius = width / 2.0;
     // Pixel (x, y) has its centre at (x + 0.5, y + 0.5). An odd width runs the segment through the
@@ -122,15 +143,17 @@ void WideLine(DeviceContext& dc, int x0, int y0, int x1, int y1, int width, Pixe
     double shift = (width % 2) ? 0.5 : 0.0;
     double ax = x0 + shift, ay = y0 + shift, bx = x1 + shift, by = y1 + shift;
     SpanFiller spans(dc, color);
-    int top = static_cast<int>(std::floor(std::min(ay, by) - radius));
-    int bottom = static_cast<int>(std::ceil(std::max(ay, by) + radius));
-    for (int y = top; y <= bottom; ++y) {
+    const RECT& box = spans.Bounds();
+    long long top = std::max<long long>(static_cast<long long>(std::floor(std::min(ay, by) - radius)), box.top);
+    long long bottom = std::min<long long>(static_cast<long long>(std::ceil(std::max(ay, by) + radius)), box.bottom);
+    for (long long y = top; y <= bottom; ++y) {
         double lo, hi;
-        if (!CapsuleRow(ax, ay, bx, by, radius, y + 0.5, lo, hi))
+        if (!CapsuleRow(ax, ay, bx, by, radius, static_cast<double>(y) + 0.5, lo, hi))
             continue;
-        int first = static_cast<int>(std::ceil(lo - 0.5));
-        int last = static_cast<int>(std::floor(hi - 0.5));
-        spans.Fill(y, first, last + 1);
+        double first = std::max<double>(std::ceil(lo - 0.5), box.left);
+        double last = std::min<double>(std::floor(hi - 0.5), box.right);
+        if (first <= last)
+            spans.Fill(static_cast<int>(y), static_cast<int>(first), static_cast<int>(last) + 1);
     }
 }
 
@@ -139,7 +162,7 @@ void DrawSegment(DeviceContext& dc, POINT from, POINT to)
     if (!PenDraws(dc))
         return;
     Pixel color = PixelFromColorRef(dc.state.pen->color);
-    int dx = dc.OffsetX(), dy = dc.OffsetY();
+    long long dx = dc.OffsetX(), dy = dc.OffsetY();
     int width = PenWidth(dc);
     if (width <= 1)
         ThinLine(dc, from.x + dx, from.y + dy, to.x + dx, to.y + dy, color);
@@ -180,16 +203,6 @@ BOOL LineTo(HDC dc, int x, int y)
     POINT to{x, y};
     DrawSegment(*context, context->state.position, to);
     context->state.position = to;
-    return TRUE;
-}
-
-BOOL Polyline(HDC dc, const POINT* points, int count)
-{
-    DeviceContext* context = DcFromHandle(dc);
-    if (context == nullptr || points == nullptr || count < 2)
-        return FALSE;
-    for (int i = 1; i < count; ++i)
-        DrawSegment(*context, points[i - 1], points[i]);
     return TRUE;
 }
 

@@ -5,11 +5,18 @@
 
 namespace platform {
 
+LONG ClampCoordinate(long long value)
+{
+    return static_cast<LONG>(std::clamp<long long>(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
 RECT TargetRect(const DeviceContext& dc, const RECT& logical)
 {
-    int dx = dc.OffsetX(), dy = dc.OffsetY();
-    RECT r{std::min(logical.left, logical.right) + dx, std::min(logical.top, logical.bottom) + dy,
-           std::max(logical.left, logical.right) + dx, std::max(logical.top, logical.bottom) + dy};
+    long long dx = dc.OffsetX(), dy = dc.OffsetY();
+    RECT r{ClampCoordinate(std::min(logical.left, logical.right) + dx),
+           ClampCoordinate(std::min(logical.top, logical.bottom) + dy),
+           ClampCoordinate(std::max(logical.left, logical.right) + dx),
+           ClampCoordinate(std::max(logical.top, logical.bottom) + dy)};
     return r;
 }
 

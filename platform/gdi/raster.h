@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// Coordinates are kept within +-2^30 so that sums of two of them cannot overflow; no surface
+// comes near that size, so the clamp changes nothing that could be drawn.
+constexpr long long kCoordinateLimit = 1LL << 30;
+LONG ClampCoordinate(long long value);
+
 // A logical rectangle moved to target coordinates and put in order.
 RECT TargetRect(const DeviceContext& dc, const RECT& logical);
 
@@ -24,6 +29,8 @@ class SpanFiller {
 public:
     SpanFiller(DeviceContext& dc, Pixel color);
     void Fill(int y, int x0, int x1);
+    // The box around everything the DC may touch.
+    const RECT& Bounds() const { return m_bounds; }
 
 private:
     RasterTarget m_target;

@@ -1,4 +1,4 @@
-// Block transfers and pixel access: PatBlt, FillRect, BitBlt, StretchBlt, the DIB transfers,
+// Block transfers and pixel access: PatBlt, FillRect, BitBlt, the DIB transfers,
 // SetPixel and GetPixel.
 //
 // A transfer converts each source row to Pixels once (through the colour table of a palettised
@@ -12,6 +12,12 @@
 
 namespace platform {
 namespace {
+
+// x, y, width, height as a rectangle, without overflowing.
+RECT LogicalRect(int x, int y, long long width, long long height)
+{
+    return RECT{ClampCoordinate(x), ClampCoordinate(y), ClampCoordinate(x + width), ClampCoordinate(y + height)};
+}
 
 BYTE Rop3(DWORD rop)
 {
@@ -298,7 +304,10 @@ bool DibBand(const DeviceContext& dc, const BITMAPINFO* info, UINT usage, const 
     std::memcpy(band.masks, masks, sizeof masks);
     band.width = h.biWidth;
     band.height = lines;
-    band.stride = ((h.biWidth * bpp + 31) / 32) * 4;
+    long long stride = ((static_cast<long long>(h.biWidth) * bpp + 31) / 32) * 4;
+    if (stride > kCoordinateLimit)
+        return false;
+    band.stride = static_cast<int>(stride);
     band.bits = const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(bits));
     band.colorTable = table.data();
     band.colorCount = static_cast<int>(table.size());
@@ -339,7 +348,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
         return FALSE;
     if (UsesSource(Rop3(rop)))
         return FALSE;
-    RECT rect = TargetRect(*context, RECT{x, y, x + width, y + height});
+    RECT rect = TargetRect(*context, LogicalRect(x, y, width, height));
     Transfer(*context, rect, RasterTarget{}, 0, 0, rop, 0);
     return TRUE;
 }
@@ -376,46 +385,19 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (UsesSource(Rop3(rop)) && src == nullptr)
         return FALSE;
     if (width < 0) {
-        x += width;
-        sourceX += width;
-        width = -width;
+        x = ClampCoordinate(static_cast<long long>(x) + width);
+        sourceX = ClampCoordinate(static_cast<long long>(sourceX) + width);
+        width = ClampCoordinate(-static_cast<long long>(width));
     }
     if (height < 0) {
-        y += height;
-        sourceY += height;
-        height = -height;
+        y = ClampCoordinate(static_cast<long long>(y) + height);
+        sourceY = ClampCoordinate(static_cast<long long>(sourceY) + height);
+        height = ClampCoordinate(-static_cast<long long>(height));
     }
-    RECT rect = TargetRect(*dest, RECT{x, y, x + width, y + height});
-    int sx = src != nullptr ? sourceX + src->OffsetX() : 0;
-    int sy = src != nullptr ? sourceY + src->OffsetY() : 0;
+    RECT rect = TargetRect(*dest, LogicalRect(x, y, width, height));
+    int sx = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceX) + src->OffsetX()) : 0;
+    int sy = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceY) + src->OffsetY()) : 0;
     Transfer(*dest, rect, SourceTargetOf(src), sx, sy, rop, src != nullptr ? src->state.bkColor : 0);
-    return TRUE;
-}
-
-BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop)
-{
-    DeviceContext* dest = DcFromHandle(destination);
-    if (dest == nullptr)
-        return FALSE;
-    DeviceContext* src = DcFromHandle(source);
-    if (UsesSource(Rop3(rop)) && src == nullptr)
-        return FALSE;
-    bool mirrorX = (width < 0) != (sourceWidth < 0);
-    bool mirrorY = (height < 0) != (sourceHeight < 0);
-    if (sourceWidth < 0) {
-        sourceX += sourceWidth;
-        sourceWidth = -sourceWidth;
-    }
-    if (sourceHeight < 0) {
-        sourceY += sourceHeight;
-        sourceHeight = -sourceHeight;
-    }
-    RECT rect = TargetRect(*dest, RECT{x, y, x + width, y + height});
-    int sx = src != nullptr ? sourceX + src->OffsetX() : 0;
-    int sy = src != nullptr ? sourceY + src->OffsetY() : 0;
-    StretchTransfer(*dest, rect, mirrorX, mirrorY, SourceTargetOf(src), sx, sy, sourceWidth, sourceHeight, rop,
-                    src != nullptr ? src->state.bkColor : 0);
     return TRUE;
 }
 
@@ -432,7 +414,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
         return 0;
     int w = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)), h = static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF));
     AdoptColorTable(*context, info, table);
-    RECT rect = TargetRect(*context, RECT{x, y, x + w, y + h});
+    RECT rect = TargetRect(*context, LogicalRect(x, y, w, h));
     int top = DibTopRow(info, sourceY, h);
     Transfer(*context, rect, band, sourceX, top - bandTop, SRCCOPY, 0);
     return band.height;
@@ -459,7 +441,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
     int sh = sourceHeight < 0 ? -sourceHeight : sourceHeight;
     int sx = sourceWidth < 0 ? sourceX + sourceWidth : sourceX;
     int sy = sourceHeight < 0 ? sourceY + sourceHeight : sourceY;
-    RECT rect = TargetRect(*context, RECT{x, y, x + width, y + height});
+    RECT rect = TargetRect(*context, LogicalRect(x, y, width, height));
     StretchTransfer(*context, rect, mirrorX, mirrorY, band, sx, DibTopRow(info, sy, sh), sw, sh, rop, 0);
     return sh;
 }

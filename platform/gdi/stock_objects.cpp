@@ -1,6 +1,7 @@
 // Stock objects, pens, brushes, palettes, regions and the system colours.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/gdi/device_context.h"
@@ -203,8 +204,11 @@ HPALETTE CreatePalette(const LOGPALETTE* palette)
     if (palette == nullptr || palette->palVersion != 0x300 || palette->palNumEntries == 0)
         return nullptr;
     auto* p = new platform::GdiPalette;
+    // The entries run on past the structure's one declared element.
+    const auto* entries = reinterpret_cast<const PALETTEENTRY*>(reinterpret_cast<const std::uint8_t*>(palette) +
+                                                                offsetof(LOGPALETTE, palPalEntry));
     for (int i = 0; i < palette->palNumEntries; ++i) {
-        const PALETTEENTRY& e = palette->palPalEntry[i];
+        const PALETTEENTRY& e = entries[i];
         p->entries.push_back(RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0});
     }
     return platform::HandleFromObject(p);
@@ -224,68 +228,4 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
     if (rect == nullptr)
         return nullptr;
     return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
-}
-
-namespace {
-
-int KindOf(const std::vector<RECT>& rects)
-{
-    return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-} // namespace
-
-int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode)
-{
-    platform::GdiRegion* out = platform::RegionFromHandle(destination);
-    platform::GdiRegion* a = platform::RegionFromHandle(first);
-    platform::GdiRegion* b = platform::RegionFromHandle(second);
-    if (out == nullptr || a == nullptr || (mode != RGN_COPY && b == nullptr))
-        return ERROR;
-    std::vector<RECT> result;
-    switch (mode) {
-    case RGN_COPY: result = a->rects; break;
-    case RGN_AND: result = platform::IntersectRectLists(a->rects, b->rects); break;
-    case RGN_DIFF:
-        result = a->rects;
-        for (const RECT& r : b->rects)
-            result = platform::SubtractRect(result, r);
-        break;
-    case RGN_OR:
-    case RGN_XOR: {
-        // A u B = A + (B - A); A ^ B = (A - B) + (B - A). The pieces stay disjoint.
-        std::vector<RECT> bOnly = b->rects;
-        for (const RECT& r : a->rects)
-            bOnly = platform::SubtractRect(bOnly, r);
-        result = a->rects;
-        if (mode == RGN_XOR)
-            for (const RECT& r : b->rects)
-                result = platform::SubtractRect(result, r);
-        result.insert(result.end(), bOnly.begin(), bOnly.end());
-        break;
-    }
-    default: return ERROR;
-    }
-    out->rects = std::move(result);
-    return KindOf(out->rects);
-}
-
-BOOL PtInRegion(HRGN region, int x, int y)
-{
-    platform::GdiRegion* r = platform::RegionFromHandle(region);
-    if (r == nullptr)
-        return FALSE;
-    for (const RECT& rect : r->rects)
-        if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom)
-            return TRUE;
-    return FALSE;
-}
-
-int GetRgnBox(HRGN region, RECT* box)
-{
-    platform::GdiRegion* r = platform::RegionFromHandle(region);
-    if (r == nullptr || box == nullptr)
-        return ERROR;
-    *box = platform::BoundingBox(r->rects);
-    return KindOf(r->rects);
 }

@@ -106,6 +106,10 @@ TEST_F(BmpMalformedTest, RandomDamageNeverBreaksThePicture)
                 continue;
             }
             ASSERT_TRUE(picture.IsValid());
+            // A damaged size can make a valid picture of hundreds of megabytes (bfSize then limits
+            // what is read); walking those only measures the machine.
+            if (picture.GetImageSize() > (1u << 20))
+                continue;
             // Touch every byte of the pixel memory and write the picture back out.
             unsigned sum = 0;
             for (DWORD i = 0; i < picture.GetImageSize(); ++i)

@@ -402,7 +402,9 @@ TEST_F(BmpTest, LoadedPicturesSaveCompletely)
         EXPECT_EQ(Get32(written, kBfOffBits), 54 + c.writtenTable);
         // The table the file had comes first; the padding is black.
         size_t held = c.spec.table.size();
-        EXPECT_EQ(std::memcmp(written.data() + 54, c.spec.table.data(), held), 0);
+        if (held > 0) {
+            EXPECT_EQ(std::memcmp(written.data() + 54, c.spec.table.data(), held), 0);
+        }
         for (size_t i = 54 + held; i < 54 + c.writtenTable; ++i)
             ASSERT_EQ(written[i], 0) << i;
 

@@ -24,8 +24,9 @@ class DeviceRootTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/cldib-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        // Memory-backed when the host has it: the file tests write thousands of small files.
+        std::string pattern = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/cldib-test-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         platform::SetDeviceRoot(m_root);
         platform::ClearRecordedMessageBoxes();

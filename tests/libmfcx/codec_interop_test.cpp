@@ -81,6 +81,9 @@ struct WrittenJpegCase {
     const char* sampling; // as ImageMagick reports it
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WrittenJpegCase& c, std::ostream* os) { *os << c.mode; }
+
 class WrittenJpeg : public DeviceFolder, public testing::WithParamInterface<WrittenJpegCase> {};
 
 TEST_P(WrittenJpeg, DjpegAndIdentifyReadSizeSamplingAndTrueColours)
@@ -137,6 +140,9 @@ struct ToolJpegCase {
     bool grey;
     int tolerance;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ToolJpegCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Expand(std::string command, const std::string& in, const std::string& out)
 {
@@ -211,6 +217,9 @@ struct ToolPngCase {
     std::vector<Bgr> columns;
     bool grey;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ToolPngCase& c, std::ostream* os) { *os << c.name; }
 
 class ToolPng : public DeviceFolder, public testing::WithParamInterface<ToolPngCase> {};
 

@@ -1,5 +1,7 @@
 // ExifReader: both byte orders, the Exif sub-directory, files without Exif, broken files.
 #include <cstdio>
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "exif_fixture.h"
@@ -45,6 +47,9 @@ struct OrientationCase {
     bool app0First;
     int expectedTags;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
 
 class ExifOrientation : public testing::TestWithParam<OrientationCase> {};
 
@@ -142,6 +147,9 @@ struct BrokenCase {
     Bytes file;
     int expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 Bytes Truncated(Bytes b, std::size_t keep)
 {

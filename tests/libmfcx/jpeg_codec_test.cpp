@@ -113,6 +113,9 @@ struct SamplingCase {
     int h, v;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SamplingCase& c, std::ostream* os) { *os << c.mode; }
+
 class JpegSampling : public DeviceFolder, public testing::WithParamInterface<SamplingCase> {};
 
 TEST_P(JpegSampling, WritesTheLuminanceFactorsOfTheModeAndOneByOneChrominance)
@@ -140,6 +143,9 @@ struct ColourCase {
     const char* name;
     int r, g, b;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegTrueColours : public DeviceFolder, public testing::WithParamInterface<ColourCase> {};
 
@@ -181,6 +187,9 @@ struct RoundTripCase {
     int mode;
     int tolerance;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegRoundTrip : public DeviceFolder, public testing::WithParamInterface<RoundTripCase> {};
 
@@ -254,11 +263,23 @@ TEST_F(JpegCodec, CmykFileLoadsIntoTheRowWithoutOverrunningIt)
     EXPECT_NEAR(p.b, 0, 4);
 }
 
+TEST_F(JpegCodec, TwoComponentFileIsRefused)
+{
+    // A layout with no 24-bit form: refused rather than squeezed into the row.
+    ASSERT_TRUE(EncodeSolidWithLibrary(Host("two.jpg"), JCS_UNKNOWN, 2, {10, 20}, 5, 5));
+    CLDIB picture;
+    EXPECT_EQ(picture.LoadJPEG(Device("two.jpg").c_str(), nullptr), -1);
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+}
+
 struct ExifCase {
     const char* name;
     exif_fixture::Order order;
     bool app0First;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExifCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegExif : public DeviceFolder, public testing::WithParamInterface<ExifCase> {};
 
@@ -354,6 +375,9 @@ struct BrokenJpegCase {
     Bytes replacement;
     int expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BrokenJpegCase& c, std::ostream* os) { *os << c.name; }
 
 class JpegBroken : public DeviceFolder, public testing::WithParamInterface<BrokenJpegCase> {};
 

@@ -146,6 +146,9 @@ struct RoundTripCase {
     bool bottomUp;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class PngRoundTrip : public DeviceFolder, public testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(PngRoundTrip, LoadsExactlyTheSavedPixelsTopDown)
@@ -191,6 +194,9 @@ struct FlattenCase {
     COLORREF background;
     std::vector<Bgr> expected; // the first pixels of the top row
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FlattenCase& c, std::ostream* os) { *os << c.name; }
 
 PngFile Make(int width, int bitDepth, int colorType, Bytes row)
 {
@@ -323,6 +329,9 @@ struct GammaCase {
     int tolerance;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GammaCase& c, std::ostream* os) { *os << c.name; }
+
 class PngGamma : public DeviceFolder, public testing::WithParamInterface<GammaCase> {};
 
 TEST_P(PngGamma, CorrectsOnlyFilesThatCarryGama)
@@ -418,6 +427,9 @@ struct BrokenPngCase {
     Bytes replacement;
     int expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BrokenPngCase& c, std::ostream* os) { *os << c.name; }
 
 class PngBroken : public DeviceFolder, public testing::WithParamInterface<BrokenPngCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi_fixture.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/mfc.h"
 
 using namespace gditest;
@@ -112,6 +113,8 @@ TEST(FrameworkGdi, SelectObjectGivesBackTheProgramsOwnObjectsAndTemporaryWrapper
 
 TEST(FrameworkGdi, TemporaryWrappersGoWithTheirHandles)
 {
+    DeleteDC(CreateCompatibleDC(nullptr));  // the stock objects exist from the first DC on
+    int dcsBefore = platform::LiveDeviceContexts(), objectsBefore = platform::LiveGdiObjects();
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
     CPen* wrapper = CPen::FromHandle(pen);
     ASSERT_NE(wrapper, nullptr);
@@ -133,6 +136,8 @@ TEST(FrameworkGdi, TemporaryWrappersGoWithTheirHandles)
     EXPECT_EQ(owner.Detach(), attached);
     EXPECT_NE(CDC::FromHandle(attached), &owner);
     DeleteDC(attached);
+    EXPECT_EQ(platform::LiveDeviceContexts(), dcsBefore);
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
 }
 
 TEST(FrameworkGdi, DrawingThroughTheDCClass)

@@ -147,6 +147,20 @@ TEST(GdiLines, NullPenAndZeroLengthThinLinesDrawNothing)
     EXPECT_EQ(s.Count(kWhite), 100);
 }
 
+TEST(GdiLines, LinesFarLongerThanTheSurfaceDrawOnlyWhatShows)
+{
+    // A stylus captured outside the window can report far-away points; drawing must not walk them.
+    for (int width : {1, 3}) {
+        Surface s(10, 10, kWhite);
+        DrawLine(s, width, kRed, {-1000000000, 5}, {1000000000, 5});
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(s.At(x, 5), kRed) << width << " at " << x;
+        DrawLine(s, width, kBlue, {3, -2000000000}, {3, 2000000000});
+        EXPECT_EQ(s.At(3, 0), kBlue) << width;
+        EXPECT_EQ(s.At(3, 9), kBlue) << width;
+    }
+}
+
 TEST(GdiLines, ClippedAndOffsetLinesLandWhereTheOriginPutsThem)
 {
     Surface s(10, 10, kWhite);

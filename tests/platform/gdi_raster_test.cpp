@@ -324,6 +324,47 @@ TEST(GdiFormats, AnEightBitDeviceBitmapTakesThePicturesColoursExactly)
     DeleteDC(dc);
 }
 
+TEST(GdiFormats, ColourTablesFollowHeadersOfAnySizeAndPaletteIndexes)
+{
+    // A larger header (as newer BMP files carry) pushes the colour table back.
+    struct {
+        BITMAPINFOHEADER header;
+        std::uint8_t rest[108 - 40];
+        RGBQUAD colors[2];
+    } big{};
+    big.header = MakeDibInfo(1, 1, 1).header;
+    big.header.biSize = 108;
+    big.colors[0] = {0, 0, 255, 0};  // red
+    big.colors[1] = {255, 0, 0, 0};  // blue
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&big), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    Surface picture(1, 1, section, kRed);
+    EXPECT_EQ(static_cast<std::uint8_t*>(bits)[0] & 0x80, 0) << "red is entry 0";
+    EXPECT_EQ(picture.At(0, 0), kRed);
+
+    // DIB_PAL_COLORS: the table holds indexes into the DC's selected palette.
+    struct {
+        WORD palVersion, palNumEntries;
+        PALETTEENTRY entries[3];
+    } logical{0x300, 3, {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}}};
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+    ASSERT_NE(palette, nullptr);
+    Surface device(2, 1, kWhite);
+    HPALETTE old = SelectPalette(device.dc, palette, FALSE);
+    EXPECT_EQ(old, GetStockObject(DEFAULT_PALETTE));
+    struct {
+        BITMAPINFOHEADER header;
+        WORD indexes[2];
+    } info{MakeDibInfo(2, 1, 1).header, {2, 0}};
+    const std::uint8_t row[4] = {0x40, 0, 0, 0};  // pixel 0 uses entry 0, pixel 1 entry 1
+    SetDIBitsToDevice(device.dc, 0, 0, 2, 1, 0, 0, 0, 1, row, reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS);
+    EXPECT_EQ(device.At(0, 0), RGB(70, 80, 90));
+    EXPECT_EQ(device.At(1, 0), RGB(10, 20, 30));
+    EXPECT_EQ(SelectPalette(device.dc, old, FALSE), palette);
+    EXPECT_TRUE(DeleteObject(palette));
+}
+
 TEST(GdiFormats, StretchDIBitsScalesByNearestNeighbour)
 {
     // A 2 x 1 picture, red then blue, stretched over 4 x 2.
