@@ -6,6 +6,8 @@
 #include "controls/DrawPadPen.h"
 #include "platform/mfc.h"
 
+class CLDIB;
+
 class WndDrawPad : public CWnd {
     DECLARE_DYNAMIC(WndDrawPad)
 
@@ -30,6 +32,14 @@ public:
     bool IsModified() const { return m_bModified; }
     COLORREF GetCanvasColor() const { return m_crCanvas; }
     void GetMenuItemSize(int* cx, int* cy) const;
+
+    // Pictures and files (WndDrawPadPictures.cpp).
+    int SetImage(CLDIB* picture);
+    int SaveBmp(const wchar_t* path);
+    int SavePng(const wchar_t* path);
+    int SaveJpeg(const wchar_t* path, int quality, int subSampling);
+    int LoadBmpFile(const wchar_t* path);
+    int LoadJpegFile(const wchar_t* path);
 
 protected:
     void PostNcDestroy() override;

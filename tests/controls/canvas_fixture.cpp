@@ -8,6 +8,7 @@ constexpr int kHostTop = 26;  // below the task bar
 
 void CanvasTest::SetUp()
 {
+    ::CreateDirectoryW(L"\\My Documents", nullptr);
     settings = new CSettings;
     g_pSettings = settings;
     host = new CWnd;
