@@ -41,12 +41,12 @@ struct Fixture {
         // Smooth shading with a little noise, closer to a photo or a sketch than flat colour.
         picture.Create(kWidth, -kHeight, 24);
         bgr.resize(static_cast<std::size_t>(kWidth) * kHeight * 3);
-        unsigned seed = 12345;
+        unsigned noiseState = 12345;
         for (int y = 0; y < kHeight; ++y) {
             BYTE* row = picture.GetScanLine(y);
             for (int x = 0; x < kWidth; ++x) {
-                seed = seed * 1103515245u + 12345u;
-                int noise = static_cast<int>((seed >> 16) & 7);
+                noiseState = noiseState * 1103515245u + 12345u;
+                int noise = static_cast<int>((noiseState >> 16) & 7);
                 row[3 * x + 0] = static_cast<BYTE>((x * 255 / kWidth + noise) & 0xFF);
                 row[3 * x + 1] = static_cast<BYTE>((y * 255 / kHeight + noise) & 0xFF);
                 row[3 * x + 2] = static_cast<BYTE>(((x + y) * 127 / (kWidth + kHeight) + 64 + noise) & 0xFF);

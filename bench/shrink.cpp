@@ -25,12 +25,12 @@ struct Source {
         picture.Create(kWidth, kHeight, 24);
         stride = picture.GetStride();
         rows.resize(static_cast<size_t>(stride) * kHeight);
-        std::uint32_t seed = 2026;
+        std::uint32_t noiseState = 2026;
         for (int y = 0; y < kHeight; ++y) {
             BYTE* row = picture.GetScanLine(y);
             for (int x = 0; x < kWidth * 3; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                row[x] = static_cast<BYTE>((x / 3 + y + (seed >> 29)) & 0xFF);
+                noiseState = noiseState * 1664525u + 1013904223u;
+                row[x] = static_cast<BYTE>((x / 3 + y + (noiseState >> 29)) & 0xFF);
             }
             std::memcpy(&rows[static_cast<size_t>(y) * stride], row, static_cast<size_t>(stride));
         }

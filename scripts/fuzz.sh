@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer and runs each for the given seconds (default 20)
-# on a copy of its seed corpus fuzz/corpus/<name>/.
+# on a copy of its starting corpus fuzz/corpus/<name>/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}

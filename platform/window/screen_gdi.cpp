@@ -122,14 +122,11 @@ void PaintTaskBar(HDC dc, const RECT& client)
 {
     Fill(dc, client, RGB(0x10, 0x28, 0x70));
     Fill(dc, {client.left, client.bottom - 1, client.right, client.bottom}, RGB(0x60, 0x80, 0xC0));
-    // The start flag at the left end.
+    // The start button at the left end: a plain light square with a dark centre.
     int size = (client.bottom - client.top) / 2;
     int top = (client.bottom - client.top - size) / 2;
-    int half = size / 2;
-    Fill(dc, {6, top, 6 + half, top + half}, RGB(0xE0, 0x40, 0x30));
-    Fill(dc, {6 + half + 1, top, 6 + size + 1, top + half}, RGB(0x40, 0xB0, 0x40));
-    Fill(dc, {6, top + half + 1, 6 + half, top + size + 1}, RGB(0x30, 0x70, 0xE0));
-    Fill(dc, {6 + half + 1, top + half + 1, 6 + size + 1, top + size + 1}, RGB(0xF0, 0xC0, 0x20));
+    Fill(dc, {6, top, 6 + size, top + size}, RGB(0xC8, 0xD4, 0xF0));
+    Fill(dc, {6 + size / 4, top + size / 4, 6 + size - size / 4, top + size - size / 4}, RGB(0x10, 0x28, 0x70));
 }
 
 void PaintSipButton(HDC dc, const RECT& client)

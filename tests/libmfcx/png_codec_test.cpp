@@ -400,10 +400,10 @@ TEST_F(PngCodec, FullCardFailsTheSave)
     CLDIB picture;
     ASSERT_TRUE(picture.Create(64, -48, 24));
     // Noise, so that the compressed rows are larger than the budgets below.
-    unsigned seed = 1;
+    unsigned noiseState = 1;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64 * 3; ++x)
-            picture.GetScanLine(y)[x] = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
+            picture.GetScanLine(y)[x] = static_cast<BYTE>((noiseState = noiseState * 1103515245u + 12345u) >> 16);
     // Nothing fits; signature and IHDR (33 bytes) fit but the rows do not; most of the rows fit.
     for (long long budget : {0LL, 40LL, 6000LL}) {
         SCOPED_TRACE(budget);
