@@ -65,7 +65,9 @@ void PenEvents(benchmark::State& state)
     double penSeconds = 0;
     double copySeconds = 0;
     std::vector<double> eventSeconds;
+    std::vector<double> copySecondsEach;
     eventSeconds.reserve(1 << 20);
+    copySecondsEach.reserve(1 << 20);
     std::int64_t events = 0;
     std::int64_t copies = 0;
     HWND hwnd = canvas->GetSafeHwnd();
@@ -82,15 +84,18 @@ void PenEvents(benchmark::State& state)
             pen += timed(WM_MOUSEMOVE, MK_LBUTTON, path[i]);
         pen += timed(WM_LBUTTONUP, 0, path.back());
 
-        auto start = Clock::now();
+        double copy = 0;
         for (size_t i = 1; i < path.size(); ++i) {
+            auto start = Clock::now();
             CRect r = RefreshRect(path[i - 1], path[i], width);
             CClientDC windowDC(canvas);
             CBitmap* shown = memoryDC.SelectObject(&bitmap);
             windowDC.BitBlt(r.left, r.top, r.Width(), r.Height(), &memoryDC, r.left, r.top, SRCCOPY);
             memoryDC.SelectObject(shown);
+            double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            copySecondsEach.push_back(seconds);
+            copy += seconds;
         }
-        double copy = std::chrono::duration<double>(Clock::now() - start).count();
 
         state.SetIterationTime(pen);
         penSeconds += pen;
@@ -104,11 +109,16 @@ void PenEvents(benchmark::State& state)
     double perCopy = copySeconds / static_cast<double>(copies);
     state.counters["events_per_s"] = benchmark::Counter(1.0 / perEvent);
     state.counters["us_per_event"] = benchmark::Counter(perEvent * 1e6);
-    // The slowest events are the machine's doing as much as the program's (another process taking
-    // the core); the 99.9th percentile says what a person drawing would meet.
-    std::sort(eventSeconds.begin(), eventSeconds.end());
-    state.counters["us_p99_9_event"] = benchmark::Counter(eventSeconds[eventSeconds.size() * 999 / 1000] * 1e6);
-    state.counters["us_slowest_event"] = benchmark::Counter(eventSeconds.back() * 1e6);
+    // The slowest events of both are the machine's doing as much as the program's (interrupts of
+    // the virtual machine, another process taking the core): the baseline's own 99.9th percentile
+    // shows how much of the tail that is.
+    auto percentile = [](std::vector<double>& values, int perMille) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() * perMille / 1000] * 1e6;
+    };
+    state.counters["us_p99_event"] = benchmark::Counter(percentile(eventSeconds, 990));
+    state.counters["us_p99_9_event"] = benchmark::Counter(percentile(eventSeconds, 999));
+    state.counters["us_p99_9_baseline"] = benchmark::Counter(percentile(copySecondsEach, 999));
     state.counters["us_per_baseline_copy"] = benchmark::Counter(perCopy * 1e6);
     state.counters["ratio_to_baseline"] = benchmark::Counter(perEvent / perCopy);
     delete g_pSettings;
