@@ -142,60 +142,56 @@ void ReloadRegistry()
 
 using platform::State;
 
-LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, PHKEY result)
-{
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    auto& state = State();
-    std::lock_guard guard(state.lock);
-    platform::EnsureLoaded(state);
-    platform::OpenKey where;
-    platform::RegistryKey* node = platform::Resolve(state, root, &where);
-    if (!node)
-        return ERROR_INVALID_HANDLE;
-    for (const std::wstring& part : platform::SplitKeyPath(subKey ? subKey : L"")) {
-        auto sub = node->subKeys.find(part);
-        if (sub == node->subKeys.end())
-            return ERROR_FILE_NOT_FOUND;
-        node = &sub->second;
-        where.path.push_back(sub->first);
-    }
-    *result = platform::NewHandle(state, where);
-    return ERROR_SUCCESS;
-}
+namespace platform {
+namespace {
 
-LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY result,
-                     LPDWORD disposition)
+// Walks from `root` down `subKey`, making the missing keys when `create` is set.
+LONG OpenOrCreateKey(HKEY root, LPCWSTR subKey, bool create, PHKEY result, LPDWORD disposition)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     auto& state = State();
     std::lock_guard guard(state.lock);
-    platform::EnsureLoaded(state);
-    platform::OpenKey where;
-    platform::RegistryKey* node = platform::Resolve(state, root, &where);
+    EnsureLoaded(state);
+    OpenKey where;
+    RegistryKey* node = Resolve(state, root, &where);
     if (!node)
         return ERROR_INVALID_HANDLE;
     bool created = false;
-    for (const std::wstring& part : platform::SplitKeyPath(subKey ? subKey : L"")) {
-        if (part.size() > 255)
+    for (const std::wstring& part : SplitKeyPath(subKey ? subKey : L"")) {
+        if (create && part.size() > 255)
             return ERROR_INVALID_PARAMETER;
         auto sub = node->subKeys.find(part);
         if (sub == node->subKeys.end()) {
-            sub = node->subKeys.emplace(part, platform::RegistryKey {}).first;
+            if (!create)
+                return ERROR_FILE_NOT_FOUND;
+            sub = node->subKeys.emplace(part, RegistryKey {}).first;
             created = true;
         }
         node = &sub->second;
         where.path.push_back(sub->first);
     }
     if (created)
-        platform::Save(state);
+        Save(state);
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = platform::NewHandle(state, where);
+    *result = NewHandle(state, where);
     return ERROR_SUCCESS;
+}
+
+} // namespace
+} // namespace platform
+
+LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, PHKEY result)
+{
+    return platform::OpenOrCreateKey(root, subKey, false, result, nullptr);
+}
+
+LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY result,
+                     LPDWORD disposition)
+{
+    return platform::OpenOrCreateKey(root, subKey, true, result, disposition);
 }
 
 LONG RegCloseKey(HKEY key)
