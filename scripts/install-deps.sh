@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-dejavu-core fonts-liberation2
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libtinyxml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick libjpeg-turbo-progs pngcheck
+  xvfb xdotool x11-apps x11-utils imagemagick libjpeg-turbo-progs pngcheck
 )
 
 missing=()
