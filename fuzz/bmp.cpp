@@ -9,27 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_device_root.h"
 #include "libmfcx/cldib.h"
 #include "platform/device.h"
 #include "platform/host/message_box_script.h"
 #include "platform/win32_gdi.h"
 
 namespace {
-
-// The reader works on device paths, so the input goes into a file of a private device root.
-const std::string& FuzzFolder()
-{
-    static const std::string folder = [] {
-        // Memory-backed when the host has it: every input is written to a file and read back.
-        std::string name = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
-                           std::string("/scrivelark-fuzz-bmp-XXXXXX");
-        if (::mkdtemp(name.data()) == nullptr)
-            std::abort();
-        platform::SetDeviceRoot(name);
-        return name;
-    }();
-    return folder;
-}
 
 // Pictures this large are valid results, but walking them only measures the machine.
 constexpr DWORD kLargestCheckedImage = 1u << 20;
@@ -38,12 +24,8 @@ constexpr DWORD kLargestCheckedImage = 1u << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string input = FuzzFolder() + "/input.bmp";
-    FILE* file = std::fopen(input.c_str(), "wb");
-    if (file == nullptr)
+    if (!fuzzing::WriteInputFile("bmp", "input.bmp", data, size))
         std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     CLDIB picture;
     int result = picture.LoadBMP(L"\\input.bmp");

@@ -7,23 +7,10 @@
 
 #include <jpeglib.h>
 
+#include "fuzz_device_root.h"
 #include "libmfcx/cldib.h"
-#include "platform/device.h"
 
 namespace {
-
-// The loader works on device paths, so the input goes into a file of a private device root.
-const std::string& FuzzFile()
-{
-    static const std::string path = [] {
-        char folder[] = "/tmp/scrivelark-fuzz-jpeg-XXXXXX";
-        if (::mkdtemp(folder) == nullptr)
-            std::abort();
-        platform::SetDeviceRoot(folder);
-        return std::string(folder) + "/input.jpg";
-    }();
-    return path;
-}
 
 struct Failure {
     jpeg_error_mgr pub;
@@ -64,12 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0 || DeclaresHugePicture(data, size))
         return 0;
-    const std::string& path = FuzzFile();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (!fuzzing::WriteInputFile("jpeg", "input.jpg", data, size))
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     CLDIB picture;
     ExifOrientation orientation;

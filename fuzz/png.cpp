@@ -4,23 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_device_root.h"
 #include "libmfcx/cldib.h"
-#include "platform/device.h"
 
 namespace {
-
-// The loader works on device paths, so the input goes into a file of a private device root.
-const std::string& FuzzFile()
-{
-    static const std::string path = [] {
-        char folder[] = "/tmp/scrivelark-fuzz-png-XXXXXX";
-        if (::mkdtemp(folder) == nullptr)
-            std::abort();
-        platform::SetDeviceRoot(folder);
-        return std::string(folder) + "/input.png";
-    }();
-    return path;
-}
 
 std::uint32_t Big32(const std::uint8_t* p)
 {
@@ -40,12 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (DeclaresHugePicture(data, size))
         return 0;
-    const std::string& path = FuzzFile();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (!fuzzing::WriteInputFile("png", "input.png", data, size))
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     CLDIB picture;
     if (picture.LoadPNG(L"\\input.png", RGB(255, 255, 255)) == 0) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "fuzz_device_root.h"
 #include "platform/host/message_box_script.h"
 #include "settings/Settings.h"
 
@@ -19,18 +20,7 @@ namespace {
 std::filesystem::path& ProgramFolder()
 {
     static std::filesystem::path folder = [] {
-        // Memory-backed when the host has it: every save flushes the file to its storage.
-        std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "settings-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static std::string root = pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(root, ignored);
-        });
-        platform::SetDeviceRoot(pattern);
+        const std::string& pattern = fuzzing::PrivateDeviceRoot("settings");
         std::filesystem::path made = std::filesystem::path(pattern) / "Program Files" / "Scrivelark";
         std::filesystem::create_directories(made);
         return made;

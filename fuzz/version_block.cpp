@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const BYTE* bytes = static_cast<const BYTE*>(value);
             size_t available = static_cast<size_t>(block.data() + block.size() - bytes);
             for (size_t i = 0; i < available && i < 4096; ++i)
-                sink ^= bytes[i];
+                sink = sink ^ bytes[i];
             (void)sink;
         }
     }

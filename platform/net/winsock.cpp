@@ -427,7 +427,11 @@ int getsockopt(SOCKET s, int level, int name, char* value, int* length)
     return platform::net::GetOption(Fd(s), level, name, value, length) == 0 ? 0 : FailWithHost();
 }
 
-int getpeername(SOCKET s, sockaddr* address, int* length)
+namespace {
+
+// getpeername and getsockname differ only in which end of the connection they ask for.
+int SocketAddress(SOCKET s, sockaddr* address, int* length,
+                  int (*ask)(int fd, std::uint32_t& ip, std::uint16_t& port))
 {
     if (Fd(s) < 0)
         return Fail(WSAENOTSOCK);
@@ -435,24 +439,22 @@ int getpeername(SOCKET s, sockaddr* address, int* length)
         return Fail(WSAEFAULT);
     std::uint32_t ip;
     std::uint16_t port;
-    if (platform::net::PeerName(Fd(s), ip, port) != 0)
+    if (ask(Fd(s), ip, port) != 0)
         return FailWithHost();
     platform::WriteAddress(address, length, ip, port);
     return 0;
 }
 
+} // namespace
+
+int getpeername(SOCKET s, sockaddr* address, int* length)
+{
+    return SocketAddress(s, address, length, platform::net::PeerName);
+}
+
 int getsockname(SOCKET s, sockaddr* address, int* length)
 {
-    if (Fd(s) < 0)
-        return Fail(WSAENOTSOCK);
-    if (!address || !length || *length < static_cast<int>(sizeof(sockaddr_in)))
-        return Fail(WSAEFAULT);
-    std::uint32_t ip;
-    std::uint16_t port;
-    if (platform::net::SockName(Fd(s), ip, port) != 0)
-        return FailWithHost();
-    platform::WriteAddress(address, length, ip, port);
-    return 0;
+    return SocketAddress(s, address, length, platform::net::SockName);
 }
 
 u_long inet_addr(const char* text)
