@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_device_root.h"
+#include "fuzz/fuzz_device_root.h"
 #include "libmfcx/cldib.h"
 #include "platform/device.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 #include "platform/win32_gdi.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "fuzz_device_root.h"
+#include "fuzz/fuzz_device_root.h"
 #include "libmfcx/cldib.h"
 
 namespace {

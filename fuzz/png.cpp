@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz_device_root.h"
+#include "fuzz/fuzz_device_root.h"
 #include "libmfcx/cldib.h"
 
 namespace {

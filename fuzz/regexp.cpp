@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "lib/regexp.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/device.h"
-#include "fuzz_device_root.h"
-#include "platform/host/message_box_script.h"
+#include "fuzz/fuzz_device_root.h"
+#include "platform/backend/message_box_script.h"
 #include "settings/Settings.h"
 
 namespace {

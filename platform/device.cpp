@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cwctype>
 
-#include "platform/host/host_text.h"
+#include "platform/backend/host_text.h"
 
 namespace platform {
 namespace {

@@ -1,15 +1,15 @@
 // The settings file: every field of the record as an attribute of one of four elements under the
 // root, written and read with TinyXML through the device's file streams.
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
-#include "SettingsMru.h"
+#include "settings/SettingsMru.h"
 #include "lib/cwstrext.h"
 #include "lib/utf8_convert.h"
-#include "tinyxml.h"
+#include <tinyxml.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The two recent-entry lists, the work paths formed from the record's folders and the indexed
 // access to the four canvas colours.
-#include "Settings.h"
+#include "settings/Settings.h"
 
-#include "SettingsMru.h"
+#include "settings/SettingsMru.h"
 #include "lib/cwstrext.h"
 
 void PutAtFrontOfMru(std::vector<CString>& list, const CString& entry, size_t limit)

@@ -14,7 +14,7 @@
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/files/kernel_handles.h"
-#include "platform/host/host_text.h"
+#include "platform/backend/host_text.h"
 
 namespace platform {
 namespace {

@@ -1,14 +1,14 @@
 // The headless screen: the device screen for tests. It starts the screen at a known size, takes
 // stylus and key input as a person gives it, runs the message loop until nothing is left to do,
 // moves a clock that only the test advances (timers fire from it), and shows the screen as pixels.
-// Message boxes are answered from the script in platform/host/message_box_script.h.
+// Message boxes are answered from the script in platform/backend/message_box_script.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "platform/host/host_screen.h"
+#include "platform/backend/host_screen.h"
 #include "platform/win32_window.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/device.h"
-#include "platform/host/host_screen.h"
+#include "platform/backend/host_screen.h"
 #include "platform/win32_window.h"
 #include "platform/window/window_hooks.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwctype>
 
-#include "platform/host/host_text.h"
+#include "platform/backend/host_text.h"
 #include "platform/win32_registry.h"
 
 namespace platform {

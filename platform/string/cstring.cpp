@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "platform/host/host_text.h"
+#include "platform/backend/host_text.h"
 #include "platform/string/wide_format.h"
 
 namespace {

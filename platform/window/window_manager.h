@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_screen.h"
+#include "platform/backend/host_screen.h"
 #include "platform/win32_window.h"
 #include "platform/window/rect_region.h"
 

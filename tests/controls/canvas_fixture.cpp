@@ -1,4 +1,4 @@
-#include "canvas_fixture.h"
+#include "tests/controls/canvas_fixture.h"
 
 namespace test_support {
 

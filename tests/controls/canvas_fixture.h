@@ -6,7 +6,7 @@
 
 #include "controls/WndDrawPad.h"
 #include "settings/Settings.h"
-#include "support/headless_device.h"
+#include "tests/support/headless_device.h"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "canvas_fixture.h"
+#include "tests/controls/canvas_fixture.h"
 #include "libmfcx/cldib.h"
 
 namespace {

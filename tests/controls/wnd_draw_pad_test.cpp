@@ -1,7 +1,7 @@
 // The canvas driven through stylus input on the headless screen, read back from the screen.
 #include <gtest/gtest.h>
 
-#include "canvas_fixture.h"
+#include "tests/controls/canvas_fixture.h"
 
 namespace {
 

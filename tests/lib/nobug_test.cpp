@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lib/nobug.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 #include "platform/message_box.h"
 
 namespace {

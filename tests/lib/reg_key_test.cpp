@@ -1,6 +1,6 @@
 #include <string>
 
-#include "../platform/file_test_root.h"
+#include "tests/platform/file_test_root.h"
 #include "lib/reg_key.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "lib/regexp.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 #include "platform/message_box.h"
-#include "regexp_test_support.h"
+#include "tests/lib/regexp_test_support.h"
 
 namespace {
 

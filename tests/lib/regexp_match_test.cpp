@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lib/regexp.h"
-#include "platform/host/message_box_script.h"
-#include "regexp_test_support.h"
+#include "platform/backend/message_box_script.h"
+#include "tests/lib/regexp_test_support.h"
 
 namespace {
 

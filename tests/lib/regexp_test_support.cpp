@@ -1,4 +1,4 @@
-#include "regexp_test_support.h"
+#include "tests/lib/regexp_test_support.h"
 
 #include <cwchar>
 

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "../platform/file_test_root.h"
+#include "tests/platform/file_test_root.h"
 #include "lib/posix_shim.h"
 #include "lib/split_path.h"
 #include "lib/utf8_convert.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <random>
 
-#include "bmp_fixture.h"
-#include "cldib_test_support.h"
+#include "tests/libmfcx/bmp_fixture.h"
+#include "tests/libmfcx/cldib_test_support.h"
 
 using namespace cldib_test;
 

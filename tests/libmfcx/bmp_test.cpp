@@ -3,8 +3,8 @@
 #include <cstring>
 #include <functional>
 
-#include "bmp_fixture.h"
-#include "cldib_test_support.h"
+#include "tests/libmfcx/bmp_fixture.h"
+#include "tests/libmfcx/cldib_test_support.h"
 
 using namespace cldib_test;
 

@@ -2,7 +2,7 @@
 // the consistency checks of an empty object.
 #include <functional>
 
-#include "cldib_test_support.h"
+#include "tests/libmfcx/cldib_test_support.h"
 #include "platform/win32_gdi.h"
 
 using namespace cldib_test;

@@ -3,7 +3,7 @@
 // jpegtran and ImageMagick write must load with the right pixels.
 #include <sstream>
 
-#include "jpeg_png_test_support.h"
+#include "tests/libmfcx/jpeg_png_test_support.h"
 
 using namespace codec_test;
 

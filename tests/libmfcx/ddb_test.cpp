@@ -3,8 +3,8 @@
 #include <cstring>
 #include <set>
 
-#include "bmp_fixture.h"
-#include "cldib_test_support.h"
+#include "tests/libmfcx/bmp_fixture.h"
+#include "tests/libmfcx/cldib_test_support.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/gdi/gdi_object.h"

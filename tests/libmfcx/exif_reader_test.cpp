@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exif_fixture.h"
+#include "tests/libmfcx/exif_fixture.h"
 #include "libmfcx/exif_reader.h"
 
 using namespace exif_fixture;

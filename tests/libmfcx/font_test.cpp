@@ -2,7 +2,7 @@
 #include <cmath>
 #include <set>
 
-#include "cldib_test_support.h"
+#include "tests/libmfcx/cldib_test_support.h"
 #include "libmfcx/font6x6.h"
 #include "platform/win32_gdi.h"
 

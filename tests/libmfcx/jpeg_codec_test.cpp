@@ -5,8 +5,8 @@
 
 #include <jpeglib.h>
 
-#include "exif_fixture.h"
-#include "jpeg_png_test_support.h"
+#include "tests/libmfcx/exif_fixture.h"
+#include "tests/libmfcx/jpeg_png_test_support.h"
 
 using namespace codec_test;
 

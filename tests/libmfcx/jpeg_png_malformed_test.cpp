@@ -2,7 +2,7 @@
 // the program running. Each file's name says what is wrong with it.
 #include <algorithm>
 
-#include "jpeg_png_test_support.h"
+#include "tests/libmfcx/jpeg_png_test_support.h"
 
 using namespace codec_test;
 

@@ -15,7 +15,7 @@
 
 #include "libmfcx/cldib.h"
 #include "platform/device.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 

@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include "jpeg_png_test_support.h"
+#include "tests/libmfcx/jpeg_png_test_support.h"
 
 using namespace codec_test;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "cldib_test_support.h"
+#include "tests/libmfcx/cldib_test_support.h"
 
 using namespace cldib_test;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/mfc.h"
-#include "platform/host/host_text.h"
+#include "platform/backend/host_text.h"
 
 // Readable failures: gtest prints the text instead of the object's bytes.
 void PrintTo(const CString& s, std::ostream* os)

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "file_test_root.h"
+#include "tests/platform/file_test_root.h"
 #include "platform/win32.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "file_test_root.h"
+#include "tests/platform/file_test_root.h"
 #include "platform/win32.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the selection protocol that the canvas relies on.
 #include <gtest/gtest.h>
 
-#include "gdi_fixture.h"
+#include "tests/platform/gdi_fixture.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/mfc.h"
 

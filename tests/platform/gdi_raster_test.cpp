@@ -2,7 +2,7 @@
 // clip rectangle, origins, and transfers between pixel formats.
 #include <gtest/gtest.h>
 
-#include "gdi_fixture.h"
+#include "tests/platform/gdi_fixture.h"
 #include "platform/win32.h"
 
 using namespace gditest;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi_fixture.h"
+#include "tests/platform/gdi_fixture.h"
 #include "platform/win32.h"
 
 using namespace gditest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 #include "platform/win32.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "file_test_root.h"
+#include "tests/platform/file_test_root.h"
 #include "platform/registry/registry_store.h"
 #include "platform/win32.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
-#include "support/headless_device.h"
+#include "tests/support/headless_device.h"
 
 namespace {
 

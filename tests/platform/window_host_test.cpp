@@ -7,10 +7,10 @@
 
 #include "platform/device.h"
 #include "platform/host/launcher.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 #include "platform/host/screen_message_box.h"
-#include "support/headless_device.h"
-#include "window_test_support.h"
+#include "tests/support/headless_device.h"
+#include "tests/platform/window_test_support.h"
 
 namespace {
 

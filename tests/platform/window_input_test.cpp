@@ -1,8 +1,8 @@
 // Stylus and keys as a person gives them: where taps go, capture, double clicks, focus.
 #include <gtest/gtest.h>
 
-#include "support/headless_device.h"
-#include "window_test_support.h"
+#include "tests/support/headless_device.h"
+#include "tests/platform/window_test_support.h"
 
 using namespace window_test;
 

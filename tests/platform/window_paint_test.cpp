@@ -1,9 +1,9 @@
 // Painting on the screen: clipping to parents and by z-order, the update area, erasing, exposure.
 #include <gtest/gtest.h>
 
-#include "support/headless_device.h"
-#include "support/screen_png.h"
-#include "window_test_support.h"
+#include "tests/support/headless_device.h"
+#include "tests/support/screen_png.h"
+#include "tests/platform/window_test_support.h"
 
 using namespace window_test;
 

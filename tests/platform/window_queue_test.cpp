@@ -2,8 +2,8 @@
 // running from the advanced clock.
 #include <gtest/gtest.h>
 
-#include "support/headless_device.h"
-#include "window_test_support.h"
+#include "tests/support/headless_device.h"
+#include "tests/platform/window_test_support.h"
 
 using namespace window_test;
 

@@ -1,4 +1,4 @@
-#include "window_test_support.h"
+#include "tests/platform/window_test_support.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Creating and destroying windows, their geometry, relations, z-order and the shell's windows.
 #include <gtest/gtest.h>
 
-#include "support/headless_device.h"
-#include "window_test_support.h"
+#include "tests/support/headless_device.h"
+#include "tests/platform/window_test_support.h"
 
 using namespace window_test;
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_text.h"
-#include "settings_fixture.h"
+#include "platform/backend/host_text.h"
+#include "tests/settings/settings_fixture.h"
 
 namespace {
 

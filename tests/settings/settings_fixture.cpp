@@ -1,10 +1,10 @@
-#include "settings_fixture.h"
+#include "tests/settings/settings_fixture.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "tinyxml.h"
+#include <tinyxml.h>
 
 void SettingsFileTest::SetUp()
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 #include "settings/Settings.h"
 
 class SettingsFileTest : public ::testing::Test {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "settings_fixture.h"
+#include "tests/settings/settings_fixture.h"
 
 namespace {
 

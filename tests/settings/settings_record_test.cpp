@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/host/host_text.h"
+#include "platform/backend/host_text.h"
 #include "settings/Settings.h"
 
 void PrintTo(const CString& s, std::ostream* os)

@@ -1,10 +1,10 @@
-#include "support/headless_device.h"
+#include "tests/support/headless_device.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/device.h"
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 
 namespace test_support {
 

@@ -1,4 +1,4 @@
-#include "support/screen_png.h"
+#include "tests/support/screen_png.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/host/host_screen.h"
+#include "platform/backend/host_screen.h"
 
 namespace test_support {
 namespace {

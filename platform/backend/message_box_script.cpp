@@ -1,4 +1,4 @@
-#include "platform/host/message_box_script.h"
+#include "platform/backend/message_box_script.h"
 
 #include <deque>
 #include <mutex>

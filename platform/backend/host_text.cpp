@@ -1,4 +1,4 @@
-#include "platform/host/host_text.h"
+#include "platform/backend/host_text.h"
 
 namespace platform {
 
