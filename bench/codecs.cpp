@@ -73,10 +73,7 @@ struct JpegFailure {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void JpegFail(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1); }
 
 bool RawSaveJpeg(const std::string& path, const std::vector<unsigned char>& bgr)
 {
@@ -328,10 +325,7 @@ void LoadJpegPeakMemoryCodec(benchmark::State& state)
 
 // The machine may be busy with other work: with --benchmark_repetitions the fastest run of each
 // benchmark ("min") is the steadiest figure for the ratios.
-double Fastest(const std::vector<double>& runs)
-{
-    return *std::min_element(runs.begin(), runs.end());
-}
+double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
 #define CODEC_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
 

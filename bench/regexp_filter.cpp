@@ -20,7 +20,7 @@ constexpr const wchar_t* kFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][E
 const std::vector<std::wstring>& FileNames()
 {
     static const std::vector<std::wstring> names = [] {
-        const wchar_t* extensions[] = {L".jpg", L".JPG", L".jpeg", L".png", L".PNG", L".bmp", L".txt",
+        const wchar_t* extensions[] = {L".jpg", L".JPG",     L".jpeg",    L".png", L".PNG", L".bmp", L".txt",
                                        L".doc", L".png.txt", L".jpg.bak", L".mp3", L".xml", L""};
         const wchar_t alphabet[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_- .";
         std::mt19937 random(20241216);

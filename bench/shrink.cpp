@@ -17,7 +17,7 @@ constexpr int kNewWidth = 640, kNewHeight = 480;
 
 struct Source {
     CLDIB picture;
-    std::vector<std::uint8_t> rows;  // the same pixels, top row first, kWidth * 3 bytes per row
+    std::vector<std::uint8_t> rows; // the same pixels, top row first, kWidth * 3 bytes per row
     int stride = 0;
 
     Source()

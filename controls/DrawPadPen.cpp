@@ -1,7 +1,6 @@
 #include "controls/DrawPadPen.h"
 
-DrawPadPen::DrawPadPen(int style, int width, COLORREF color)
-    : m_nStyle(style), m_nWidth(width), m_crColor(color)
+DrawPadPen::DrawPadPen(int style, int width, COLORREF color) : m_nStyle(style), m_nWidth(width), m_crColor(color)
 {
     CreatePen(style, width, color);
 }

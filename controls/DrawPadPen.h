@@ -15,7 +15,7 @@ public:
     void SetColor(COLORREF color) { m_crColor = color; }
 
 private:
-    [[maybe_unused]] int m_nStyle;  // remembered with the width and colour; nothing reads it back
+    [[maybe_unused]] int m_nStyle; // remembered with the width and colour; nothing reads it back
     int m_nWidth;
     COLORREF m_crColor;
 };

@@ -41,10 +41,7 @@ private:
 
 } // namespace
 
-WndDrawPad::WndDrawPad(CBitmap* penIcons) : m_pPenIcons(penIcons)
-{
-    ApplySettings();
-}
+WndDrawPad::WndDrawPad(CBitmap* penIcons) : m_pPenIcons(penIcons) { ApplySettings(); }
 
 WndDrawPad::~WndDrawPad()
 {
@@ -55,10 +52,7 @@ WndDrawPad::~WndDrawPad()
     m_dcCanvas.DeleteDC();
 }
 
-void WndDrawPad::PostNcDestroy()
-{
-    delete this;
-}
+void WndDrawPad::PostNcDestroy() { delete this; }
 
 void WndDrawPad::DeletePens()
 {
@@ -98,15 +92,9 @@ void WndDrawPad::SetPenStyle(int style)
         m_nPenStyle = style;
 }
 
-int WndDrawPad::GetPenStyle() const
-{
-    return m_nPenStyle >= Fine && m_nPenStyle <= Thick ? m_nPenStyle : Fine;
-}
+int WndDrawPad::GetPenStyle() const { return m_nPenStyle >= Fine && m_nPenStyle <= Thick ? m_nPenStyle : Fine; }
 
-void WndDrawPad::SelectPenStyle(int style)
-{
-    m_nPenStyle = style;
-}
+void WndDrawPad::SelectPenStyle(int style) { m_nPenStyle = style; }
 
 void WndDrawPad::SetColorIndex(int index)
 {
@@ -124,10 +112,7 @@ void WndDrawPad::RebuildColorPens()
     }
 }
 
-COLORREF WndDrawPad::CurrentColor() const
-{
-    return m_crPalette[((m_nColorIndex % 8) + 8) % 8];
-}
+COLORREF WndDrawPad::CurrentColor() const { return m_crPalette[((m_nColorIndex % 8) + 8) % 8]; }
 
 DrawPadPen* WndDrawPad::CurrentPen() const
 {
@@ -198,8 +183,7 @@ void WndDrawPad::CopyBackdropToCanvas(const CRect& rect)
 {
     SelectedBitmap canvas(m_dcCanvas, m_bmpCanvas);
     SelectedBitmap backdrop(m_dcBackdrop, m_bmpBackdrop);
-    m_dcCanvas.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &m_dcBackdrop, rect.left, rect.top,
-                      SRCCOPY);
+    m_dcCanvas.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &m_dcBackdrop, rect.left, rect.top, SRCCOPY);
 }
 
 void WndDrawPad::ShowOnWindow(const CRect& rect)
@@ -209,15 +193,9 @@ void WndDrawPad::ShowOnWindow(const CRect& rect)
     windowDC.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &m_dcCanvas, rect.left, rect.top, SRCCOPY);
 }
 
-void WndDrawPad::OnLButtonDown(UINT, CPoint point)
-{
-    OnPenDown(point);
-}
+void WndDrawPad::OnLButtonDown(UINT, CPoint point) { OnPenDown(point); }
 
-void WndDrawPad::OnLButtonDblClk(UINT, CPoint point)
-{
-    OnPenDown(point);
-}
+void WndDrawPad::OnLButtonDblClk(UINT, CPoint point) { OnPenDown(point); }
 
 void WndDrawPad::OnPenDown(CPoint point)
 {

@@ -79,10 +79,10 @@ private:
     int m_nLastX = -1;
     int m_nLastY = -1;
     int m_nPenMenuCount = 4;
-    DrawPadPen* m_pPens[4] = {};  // fine, medium, thick, eraser
-    COLORREF m_crPalette[8] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 255, 255),
-                               RGB(255, 0, 255), RGB(255, 255, 0), RGB(0, 0, 0), RGB(255, 255, 255)};
-    CBitmap* m_pPenIcons = nullptr;  // borrowed from the main frame
+    DrawPadPen* m_pPens[4] = {}; // fine, medium, thick, eraser
+    COLORREF m_crPalette[8] = {RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255), RGB(0, 255, 255),
+                               RGB(255, 0, 255), RGB(255, 255, 0), RGB(0, 0, 0),   RGB(255, 255, 255)};
+    CBitmap* m_pPenIcons = nullptr; // borrowed from the main frame
     bool m_bModified = false;
     int m_nMenuItemCx = 64;
     int m_nMenuItemCy = 64;

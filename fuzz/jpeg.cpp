@@ -17,10 +17,7 @@ struct Failure {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void Fail(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<Failure*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void Fail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Failure*>(cinfo->err)->jump, 1); }
 
 void Quiet(j_common_ptr) {}
 

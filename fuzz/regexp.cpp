@@ -32,7 +32,7 @@ void Decode(const std::uint8_t* data, std::size_t size, std::vector<wchar_t>& pa
         }
         if (data[i] == 0xFE && i + 4 < size) {
             std::uint32_t value = data[i + 1] | (data[i + 2] << 8) | (data[i + 3] << 16) |
-                                  (static_cast<std::uint32_t>(data[i + 4]) << 24);
+                (static_cast<std::uint32_t>(data[i + 4]) << 24);
             i += 4;
             if (value != 0)
                 text->push_back(static_cast<wchar_t>(value));

@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/device.h"
 #include "fuzz/fuzz_device_root.h"
 #include "platform/backend/message_box_script.h"
+#include "platform/device.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSettings settings;
     if (settings.Load() != 0) {
         // A file that could not be read leaves the record as constructed.
-        if (platform::RecordedMessageBoxes().size() != 1 || settings.GetCameraRotation() != -90
-            || settings.GetBulbTimerDelay() != 7 || settings.GetPenStyleIndex() != 1)
+        if (platform::RecordedMessageBoxes().size() != 1 || settings.GetCameraRotation() != -90 ||
+            settings.GetBulbTimerDelay() != 7 || settings.GetPenStyleIndex() != 1)
             std::abort();
     }
     settings.Save();

@@ -9,22 +9,13 @@
 
 namespace {
 
-int Lower(char c)
-{
-    return std::tolower(static_cast<unsigned char>(c));
-}
+int Lower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 } // namespace
 
-bool CstrextAssertFailed(int line)
-{
-    return AssertionFailed("lib/cstrext.cpp", line);
-}
+bool CstrextAssertFailed(int line) { return AssertionFailed("lib/cstrext.cpp", line); }
 
 char* StrTrimCharOnce(char* s, char ch)
 {

@@ -54,15 +54,9 @@ std::wstring& WStringTrimRight(std::wstring& s)
     return s;
 }
 
-bool WStringIsSpaceOrTab(const std::wstring& s)
-{
-    return s.find_first_not_of(L" \t") == std::wstring::npos;
-}
+bool WStringIsSpaceOrTab(const std::wstring& s) { return s.find_first_not_of(L" \t") == std::wstring::npos; }
 
-bool WStringIsBlank(const std::wstring& s)
-{
-    return WcsIsBlank(s.c_str());
-}
+bool WStringIsBlank(const std::wstring& s) { return WcsIsBlank(s.c_str()); }
 
 int WStringReplaceChar(std::wstring& s, wchar_t from, wchar_t to)
 {
@@ -76,15 +70,9 @@ int WStringReplaceChar(std::wstring& s, wchar_t from, wchar_t to)
     return replaced;
 }
 
-wchar_t WStringFirstChar(const std::wstring& s)
-{
-    return s.empty() ? L'\0' : s.front();
-}
+wchar_t WStringFirstChar(const std::wstring& s) { return s.empty() ? L'\0' : s.front(); }
 
-wchar_t WStringLastChar(const std::wstring& s)
-{
-    return s.empty() ? L'\0' : s.back();
-}
+wchar_t WStringLastChar(const std::wstring& s) { return s.empty() ? L'\0' : s.back(); }
 
 std::wstring& WStringStripNewline(std::wstring& s)
 {

@@ -94,5 +94,5 @@ COLORREF HslToRgb(double h, double s, double l)
         blue = HueToChannel(m1, m2, h - kOneThird);
     }
     return static_cast<COLORREF>(ChannelByte(red)) | (static_cast<COLORREF>(ChannelByte(green)) << 8) |
-           (static_cast<COLORREF>(ChannelByte(blue)) << 16);
+        (static_cast<COLORREF>(ChannelByte(blue)) << 16);
 }

@@ -14,9 +14,7 @@ constexpr const char* kSource = "lib/membuffer.cpp";
 
 } // namespace
 
-MemBuffer::MemBuffer(int size)
-    : data(nullptr)
-    , size(size)
+MemBuffer::MemBuffer(int size) : data(nullptr), size(size)
 {
     if (size == 0)
         AssertionFailed(kSource, 26);

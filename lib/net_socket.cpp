@@ -38,25 +38,13 @@ bool IsDottedQuad(const wchar_t* text)
     return true;
 }
 
-int NetSocket::Startup(int version)
-{
-    return WSAStartup(static_cast<WORD>(version & 0xFFFF), &g_wsaData);
-}
+int NetSocket::Startup(int version) { return WSAStartup(static_cast<WORD>(version & 0xFFFF), &g_wsaData); }
 
-int NetSocket::Cleanup()
-{
-    return WSACleanup();
-}
+int NetSocket::Cleanup() { return WSACleanup(); }
 
-NetSocket::NetSocket()
-    : m_socket(INVALID_SOCKET)
-{
-}
+NetSocket::NetSocket() : m_socket(INVALID_SOCKET) {}
 
-NetSocket::~NetSocket()
-{
-    Close();
-}
+NetSocket::~NetSocket() { Close(); }
 
 int NetSocket::Close()
 {
@@ -94,7 +82,7 @@ bool NetSocket::Bind(int port, const wchar_t* address)
         DebugPrint(0, L"Invalid Socket\n");
         return false;
     }
-    sockaddr_in local {};
+    sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(static_cast<u_short>(port));
     local.sin_addr.s_addr = inet_addr(WideToUtf8(address).GetString());
@@ -139,7 +127,7 @@ int NetSocket::Connect(const sockaddr_in& address, int timeoutMs, bool hostTrace
 
 int NetSocket::ConnectAddress(const unsigned char* address, int port, int timeoutMs)
 {
-    sockaddr_in remote {};
+    sockaddr_in remote{};
     remote.sin_family = AF_INET;
     remote.sin_port = htons(static_cast<u_short>(port));
     std::memcpy(&remote.sin_addr.s_addr, address, 4);
@@ -168,7 +156,7 @@ int NetSocket::ConnectHost(const wchar_t* host, int port, int timeoutMs)
         DebugPrint(0, L"Invalid INADDR");
         return -1;
     }
-    sockaddr_in remote {};
+    sockaddr_in remote{};
     remote.sin_family = AF_INET;
     remote.sin_port = htons(static_cast<u_short>(port));
     remote.sin_addr.s_addr = address;
@@ -228,14 +216,11 @@ int NetSocket::SendText(const char* text, int timeoutMs)
     return SendTimeout(text, static_cast<int>(std::strlen(text)), timeoutMs);
 }
 
-int NetSocket::Shutdown(int how)
-{
-    return shutdown(m_socket, how);
-}
+int NetSocket::Shutdown(int how) { return shutdown(m_socket, how); }
 
 int NetSocket::GetPeer(std::wstring& address, int& port)
 {
-    sockaddr_in peer {};
+    sockaddr_in peer{};
     int length = sizeof peer;
     int result = getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &length);
     if (result == 0) {
@@ -254,15 +239,9 @@ int NetSocket::Wait(int timeoutMs, bool forWriting)
     return forWriting ? select(0, nullptr, &set, nullptr, &time) : select(0, &set, nullptr, nullptr, &time);
 }
 
-int NetSocket::WaitReadable(int timeoutMs)
-{
-    return Wait(timeoutMs, false);
-}
+int NetSocket::WaitReadable(int timeoutMs) { return Wait(timeoutMs, false); }
 
-int NetSocket::WaitWritable(int timeoutMs)
-{
-    return Wait(timeoutMs, true);
-}
+int NetSocket::WaitWritable(int timeoutMs) { return Wait(timeoutMs, true); }
 
 int NetSocket::BytesAvailable()
 {
@@ -303,7 +282,7 @@ int NetSocket::EventSelect(WSAEVENT event, long events)
 
 long NetSocket::EnumNetworkEvents(WSAEVENT event)
 {
-    WSANETWORKEVENTS events {};
+    WSANETWORKEVENTS events{};
     if (WSAEnumNetworkEvents(m_socket, event, &events) == SOCKET_ERROR)
         return 0;
     return events.lNetworkEvents;

@@ -75,7 +75,4 @@ void DebugPrintUtf8(int, const char* format, ...)
     g_lastTrace[kDebugBufferSize - 1] = L'\0';
 }
 
-const wchar_t* LastDebugText()
-{
-    return g_lastTrace;
-}
+const wchar_t* LastDebugText() { return g_lastTrace; }

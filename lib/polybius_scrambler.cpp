@@ -26,10 +26,7 @@ void Print(const wchar_t* format, ...)
 
 } // namespace
 
-PolybiusScrambler::PolybiusScrambler()
-    : n(0)
-{
-}
+PolybiusScrambler::PolybiusScrambler() : n(0) {}
 
 PolybiusScrambler::~PolybiusScrambler() = default;
 
@@ -100,10 +97,7 @@ wchar_t PolybiusScrambler::CharAt(int row, int col) const
     return square[static_cast<size_t>(index)];
 }
 
-void PolybiusScrambler::AddChar(wchar_t ch)
-{
-    _charset.insert(ch);
-}
+void PolybiusScrambler::AddChar(wchar_t ch) { _charset.insert(ch); }
 
 void PolybiusScrambler::AddChars(const wchar_t* text)
 {

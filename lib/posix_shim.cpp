@@ -67,16 +67,13 @@ wchar_t g_wideError[256];
 char g_narrowError[256];
 wchar_t g_tempName[256];
 
-HANDLE HandleOf(int fd)
-{
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
-}
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)); }
 
 } // namespace
 
 int PosixAccess(const wchar_t* path, int mode)
 {
-    WIN32_FIND_DATAW data {};
+    WIN32_FIND_DATAW data{};
     HANDLE search = FindFirstFileW(path, &data);
     if (search == INVALID_HANDLE_VALUE)
         return -1;
@@ -95,10 +92,7 @@ int PosixAccess(const wchar_t* path, int mode)
     }
 }
 
-int PosixAccessUtf8(const char* path, int mode)
-{
-    return PosixAccess(Utf8ToWide(path).GetString(), mode);
-}
+int PosixAccessUtf8(const char* path, int mode) { return PosixAccess(Utf8ToWide(path).GetString(), mode); }
 
 int PosixUnlink(const wchar_t* path)
 {
@@ -109,10 +103,7 @@ int PosixUnlink(const wchar_t* path)
     return -1;
 }
 
-int PosixUnlinkUtf8(const char* path)
-{
-    return PosixUnlink(Utf8ToWide(path).GetString());
-}
+int PosixUnlinkUtf8(const char* path) { return PosixUnlink(Utf8ToWide(path).GetString()); }
 
 int PosixOpen(const wchar_t* path, unsigned flags)
 {
@@ -139,10 +130,7 @@ int PosixOpen(const wchar_t* path, unsigned flags)
     return static_cast<int>(reinterpret_cast<std::intptr_t>(file));
 }
 
-int PosixOpenUtf8(const char* path, unsigned flags, int)
-{
-    return PosixOpen(Utf8ToWide(path).GetString(), flags);
-}
+int PosixOpenUtf8(const char* path, unsigned flags, int) { return PosixOpen(Utf8ToWide(path).GetString(), flags); }
 
 int PosixClose(int fd)
 {

@@ -2,17 +2,9 @@
 
 #include <cstdlib>
 
-RegKey::RegKey(HKEY root, const wchar_t* path)
-    : root(root)
-    , key(nullptr)
-    , path(path ? path : L"")
-{
-}
+RegKey::RegKey(HKEY root, const wchar_t* path) : root(root), key(nullptr), path(path ? path : L"") {}
 
-RegKey::~RegKey()
-{
-    Close();
-}
+RegKey::~RegKey() { Close(); }
 
 void RegKey::Close()
 {

@@ -26,19 +26,9 @@ bool IsWord(wchar_t c) { return IsAlnum(c) || c == L'_'; }
 } // namespace
 
 const RegExpClass RegExpClassTable[RegExpClassCount] = {
-    {L'm', 0x107, IsAlnum},
-    {L'a', 0x103, IsAlpha},
-    {L'b', 0, IsBlank},
-    {L'c', 0x20, IsCntrl},
-    {L'd', 0x4, IsDigit},
-    {L'g', 0x117, IsGraph},
-    {L'l', 0x2, IsLower},
-    {L'p', 0x157, IsPrint},
-    {L'n', 0x10, IsPunct},
-    {L's', 0x8, IsSpace},
-    {L'u', 0x1, IsUpper},
-    {L'x', 0x80, IsXDigit},
-    {L'w', 0, IsWord},
+    {L'm', 0x107, IsAlnum}, {L'a', 0x103, IsAlpha}, {L'b', 0, IsBlank},     {L'c', 0x20, IsCntrl}, {L'd', 0x4, IsDigit},
+    {L'g', 0x117, IsGraph}, {L'l', 0x2, IsLower},   {L'p', 0x157, IsPrint}, {L'n', 0x10, IsPunct}, {L's', 0x8, IsSpace},
+    {L'u', 0x1, IsUpper},   {L'x', 0x80, IsXDigit}, {L'w', 0, IsWord},
 };
 
 bool RegExpClassMatches(wchar_t operand, wchar_t c)
@@ -50,7 +40,4 @@ bool RegExpClassMatches(wchar_t operand, wchar_t c)
     return !RegExpClassTable[operand - RegExpClassCount].test(c);
 }
 
-bool RegExpIsWordChar(wchar_t c)
-{
-    return IsWord(c);
-}
+bool RegExpIsWordChar(wchar_t c) { return IsWord(c); }

@@ -21,22 +21,19 @@ constexpr wchar_t kMeta[] = L"^$.[()|?+*\\";
 
 constexpr int kNone = -1;
 
-bool IsRepeat(wchar_t c)
-{
-    return c == L'*' || c == L'+' || c == L'?';
-}
+bool IsRepeat(wchar_t c) { return c == L'*' || c == L'+' || c == L'?'; }
 
 struct Compiler {
-    const wchar_t* parse = nullptr;  // the next pattern character; only ever moves forward
-    int groupCount = 1;              // the number the next group gets
-    int nesting = 0;                 // groups open around the parse position
+    const wchar_t* parse = nullptr; // the next pattern character; only ever moves forward
+    int groupCount = 1;             // the number the next group gets
+    int nesting = 0;                // groups open around the parse position
     bool emitting = false;
-    std::int64_t size = 0;           // measuring pass: units the program will take
-    wchar_t* code = nullptr;         // emitting pass: the code being written
-    int length = 0;                  // emitting pass: where the next unit goes
-    int capacity = 0;                // units the measuring pass found
-    bool overflow = false;           // the passes disagreed; the program is refused
-    int error = 0;                   // the first error's code; nothing more happens after it
+    std::int64_t size = 0;   // measuring pass: units the program will take
+    wchar_t* code = nullptr; // emitting pass: the code being written
+    int length = 0;          // emitting pass: where the next unit goes
+    int capacity = 0;        // units the measuring pass found
+    bool overflow = false;   // the passes disagreed; the program is refused
+    int error = 0;           // the first error's code; nothing more happens after it
 
     bool Fail(int code, const char* message)
     {
@@ -467,7 +464,7 @@ int regcomp(RegExpProgram** out, const wchar_t* pattern)
 
     Compiler measure;
     measure.parse = pattern;
-    measure.size = 1;  // the magic
+    measure.size = 1; // the magic
     int flags = 0;
     if (measure.Expression(false, flags) == kNone)
         return measure.error;

@@ -16,8 +16,8 @@ namespace {
 using namespace RegExpOpcode;
 
 struct MatchState {
-    const wchar_t* input;  // the current position
-    const wchar_t* bol;    // the subject's first character
+    const wchar_t* input; // the current position
+    const wchar_t* bol;   // the subject's first character
     RegExpMatch* slots;
     int slotCount;
     int depth;
@@ -144,7 +144,7 @@ int regmatch(MatchState& state, const wchar_t* node)
             break;
         case BRANCH: {
             if (!next || RegExpOp(next) != BRANCH) {
-                next = operand;  // a single alternative: no choice to remember
+                next = operand; // a single alternative: no choice to remember
                 break;
             }
             // A failed or damaged alternative only ends that path; the next one is tried.
@@ -291,7 +291,4 @@ int re_nsubexp(const RegExpProgram* program)
     return program->slotCount;
 }
 
-void regfree(RegExpProgram* program)
-{
-    CoTaskMemFree(program);
-}
+void regfree(RegExpProgram* program) { CoTaskMemFree(program); }

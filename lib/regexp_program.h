@@ -10,16 +10,16 @@
 #include <cstdint>
 
 struct RegExpProgram {
-    std::int32_t slotCount;              // groups + 1; slot 0 is the whole match
-    wchar_t firstChar;                   // every match starts with it; 0 when there is no such character
-    std::uint16_t anchored;              // 1 when every match starts at the subject's first position
-    const wchar_t* longestLiteral;       // into this block; the literal every match contains, or null
-    std::int32_t longestLiteralLength;   // in characters
+    std::int32_t slotCount;            // groups + 1; slot 0 is the whole match
+    wchar_t firstChar;                 // every match starts with it; 0 when there is no such character
+    std::uint16_t anchored;            // 1 when every match starts at the subject's first position
+    const wchar_t* longestLiteral;     // into this block; the literal every match contains, or null
+    std::int32_t longestLiteralLength; // in characters
     // The code follows the header directly (see RegExpCode).
 };
 
 struct RegExpMatch {
-    std::int32_t start;  // characters from the subject's first character; -1 when unset
+    std::int32_t start; // characters from the subject's first character; -1 when unset
     std::int32_t end;
 };
 
@@ -58,9 +58,9 @@ constexpr wchar_t CLOSE = 30;
 } // namespace RegExpOpcode
 
 // Flags that the parser carries upwards.
-constexpr int FLAG_WIDTH = 1;         // always consumes at least one character
-constexpr int FLAG_SIMPLE = 2;        // one node matching exactly one character
-constexpr int FLAG_REPEAT_START = 4;  // starts with a "*" or "+" piece
+constexpr int FLAG_WIDTH = 1;        // always consumes at least one character
+constexpr int FLAG_SIMPLE = 2;       // one node matching exactly one character
+constexpr int FLAG_REPEAT_START = 4; // starts with a "*" or "+" piece
 
 // The character classes of the class escapes, indexed by the escape letter's position in
 // RegExpClassLetters. A CLASS operand of RegExpClassCount + i is the capital form of escape i and
@@ -70,7 +70,7 @@ inline constexpr wchar_t RegExpClassLetters[] = L"mabcdglpnsuxw";
 
 struct RegExpClass {
     wchar_t escape;
-    unsigned mask;  // the run time's classification mask; 0 for the classes tested by hand
+    unsigned mask; // the run time's classification mask; 0 for the classes tested by hand
     bool (*test)(wchar_t c);
 };
 extern const RegExpClass RegExpClassTable[RegExpClassCount];
@@ -81,26 +81,11 @@ bool RegExpClassMatches(wchar_t operand, wchar_t c);
 bool RegExpIsWordChar(wchar_t c);
 
 // Node access. These read only the node's own units.
-inline wchar_t* RegExpCode(RegExpProgram* program)
-{
-    return reinterpret_cast<wchar_t*>(program + 1);
-}
-inline const wchar_t* RegExpCode(const RegExpProgram* program)
-{
-    return reinterpret_cast<const wchar_t*>(program + 1);
-}
-inline wchar_t RegExpOp(const wchar_t* node)
-{
-    return node[0];
-}
-inline const wchar_t* RegExpOperand(const wchar_t* node)
-{
-    return node + RegExpNodeUnits;
-}
-inline int RegExpNextOffset(const wchar_t* node)
-{
-    return ((node[1] & 0x7F) << 8) | (node[2] & 0xFF);
-}
+inline wchar_t* RegExpCode(RegExpProgram* program) { return reinterpret_cast<wchar_t*>(program + 1); }
+inline const wchar_t* RegExpCode(const RegExpProgram* program) { return reinterpret_cast<const wchar_t*>(program + 1); }
+inline wchar_t RegExpOp(const wchar_t* node) { return node[0]; }
+inline const wchar_t* RegExpOperand(const wchar_t* node) { return node + RegExpNodeUnits; }
+inline int RegExpNextOffset(const wchar_t* node) { return ((node[1] & 0x7F) << 8) | (node[2] & 0xFF); }
 // The node that follows in the match, or null for END and for the node a STAR or PLUS repeats.
 inline const wchar_t* RegExpNext(const wchar_t* node)
 {

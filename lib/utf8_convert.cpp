@@ -4,8 +4,7 @@
 
 #include "platform/win32_text.h"
 
-Utf8ToWide::Utf8ToWide(const char* utf8, int length)
-    : m_text(nullptr)
+Utf8ToWide::Utf8ToWide(const char* utf8, int length) : m_text(nullptr)
 {
     if (!utf8)
         return;
@@ -28,13 +27,9 @@ Utf8ToWide::~Utf8ToWide()
     m_text = nullptr;
 }
 
-const wchar_t* Utf8ToWide::GetString() const
-{
-    return m_text ? m_text : L"";
-}
+const wchar_t* Utf8ToWide::GetString() const { return m_text ? m_text : L""; }
 
-WideToUtf8::WideToUtf8(const wchar_t* text)
-    : m_text(nullptr)
+WideToUtf8::WideToUtf8(const wchar_t* text) : m_text(nullptr)
 {
     if (!text)
         return;
@@ -56,7 +51,4 @@ WideToUtf8::~WideToUtf8()
     m_text = nullptr;
 }
 
-const char* WideToUtf8::GetString() const
-{
-    return m_text ? m_text : "";
-}
+const char* WideToUtf8::GetString() const { return m_text ? m_text : ""; }

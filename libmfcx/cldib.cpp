@@ -10,10 +10,7 @@
 
 namespace cldib_detail {
 
-bool CldibAssert(int line)
-{
-    return AssertionFailed("libmfcx/cldib.cpp", line);
-}
+bool CldibAssert(int line) { return AssertionFailed("libmfcx/cldib.cpp", line); }
 
 } // namespace cldib_detail
 
@@ -21,19 +18,13 @@ using namespace cldib_detail;
 
 namespace {
 
-const BITMAPINFOHEADER& HeaderOf(const BYTE* block)
-{
-    return *reinterpret_cast<const BITMAPINFOHEADER*>(block);
-}
+const BITMAPINFOHEADER& HeaderOf(const BYTE* block) { return *reinterpret_cast<const BITMAPINFOHEADER*>(block); }
 
 } // namespace
 
 CLDIB::CLDIB() : m_pHeader(nullptr), m_pColorTable(nullptr), m_pBits(nullptr), m_hSection(nullptr) {}
 
-CLDIB::~CLDIB()
-{
-    Free();
-}
+CLDIB::~CLDIB() { Free(); }
 
 void CLDIB::Free()
 {
@@ -72,7 +63,8 @@ BOOL CLDIB::Create(int width, int height, WORD bitCount)
     header.biSizeImage = static_cast<DWORD>(imageBytes);
 
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP section =
+        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (section == nullptr || bits == nullptr) {
         if (section != nullptr)
             DeleteObject(section);
@@ -113,10 +105,7 @@ WORD CLDIB::GetBitCount() const
     return HeaderOf(m_pHeader).biBitCount;
 }
 
-int CLDIB::GetStride() const
-{
-    return static_cast<int>(StrideOf(GetWidth(), GetBitCount()));
-}
+int CLDIB::GetStride() const { return static_cast<int>(StrideOf(GetWidth(), GetBitCount())); }
 
 BYTE* CLDIB::GetBits() const
 {

@@ -33,7 +33,7 @@ public:
     // Geometry and access. The guarded getters report an empty object through the assertion box and
     // then give 0 or null.
     int GetWidth() const;
-    int GetHeight() const;  // number of rows, whatever the orientation
+    int GetHeight() const; // number of rows, whatever the orientation
     WORD GetBitCount() const;
     int GetStride() const;
     BYTE* GetBits() const;
@@ -84,14 +84,14 @@ public:
 
     // Text written with bitmap fonts; pixels are not clipped.
     int DrawText6x6(int x, int y, const wchar_t* text, COLORREF colour, int spacing, DWORD rop);
-    int DrawTextFont(int x, int y, const wchar_t* text, COLORREF colour, int spacing, DWORD rop,
-                     int glyphWidth, int glyphHeight, const unsigned char* font);
-    int DrawTextGamma(int x, int y, const wchar_t* text, int spacing, double gamma, int unused1,
-                      int unused2, int glyphWidth, int glyphHeight, const unsigned char* font);
+    int DrawTextFont(int x, int y, const wchar_t* text, COLORREF colour, int spacing, DWORD rop, int glyphWidth,
+                     int glyphHeight, const unsigned char* font);
+    int DrawTextGamma(int x, int y, const wchar_t* text, int spacing, double gamma, int unused1, int unused2,
+                      int glyphWidth, int glyphHeight, const unsigned char* font);
 
 private:
-    BYTE* m_pHeader;           // BITMAPINFOHEADER followed by the colour table; owned
-    RGBQUAD* m_pColorTable;    // inside m_pHeader, or null
-    BYTE* m_pBits;             // pixel memory of the section
-    HBITMAP m_hSection;        // owns m_pBits
+    BYTE* m_pHeader;        // BITMAPINFOHEADER followed by the colour table; owned
+    RGBQUAD* m_pColorTable; // inside m_pHeader, or null
+    BYTE* m_pBits;          // pixel memory of the section
+    HBITMAP m_hSection;     // owns m_pBits
 };

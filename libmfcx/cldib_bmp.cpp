@@ -17,16 +17,25 @@ int FileTableEntries(const BITMAPINFOHEADER& header)
 {
     int entries = 0;
     switch (header.biBitCount) {
-    case 1: entries = 2; break;
-    case 2: entries = 4; break;
-    case 4: entries = 16; break;
-    case 8: entries = 256; break;
+    case 1:
+        entries = 2;
+        break;
+    case 2:
+        entries = 4;
+        break;
+    case 4:
+        entries = 16;
+        break;
+    case 8:
+        entries = 256;
+        break;
     case 16:
     case 32:
         // Only a bit-field file carries masks there; a plain 16- or 32-bit file has its pixels (or
         // an optional table that nothing reads) behind the header, and a tiny one would end early.
         return header.biCompression == BI_BITFIELDS ? 3 : 0;
-    default: return 0;
+    default:
+        return 0;
     }
     if (header.biClrUsed != 0 && header.biClrUsed <= static_cast<DWORD>(entries))
         entries = static_cast<int>(header.biClrUsed);
@@ -37,7 +46,7 @@ int FileTableEntries(const BITMAPINFOHEADER& header)
 
 namespace {
 
-constexpr WORD kBmpSignature = 0x4D42;  // "BM"
+constexpr WORD kBmpSignature = 0x4D42; // "BM"
 constexpr DWORD kFileHeaderBytes = 14;
 constexpr DWORD kInfoHeaderBytes = 40;
 
@@ -70,10 +79,7 @@ bool WriteExactly(HANDLE file, const void* buffer, DWORD bytes)
     return WriteFile(file, buffer, bytes, &done, nullptr) && done == bytes;
 }
 
-void DebugBox(const wchar_t* text)
-{
-    MessageBoxW(nullptr, text, L"Debug", MB_OK);
-}
+void DebugBox(const wchar_t* text) { MessageBoxW(nullptr, text, L"Debug", MB_OK); }
 
 // Closes the file on every way out of the reader and the writer.
 class FileCloser {
@@ -92,7 +98,8 @@ private:
 int CLDIB::LoadBMP(const wchar_t* path)
 {
     Free();
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
     FileCloser closer(file);
@@ -155,7 +162,7 @@ int CLDIB::SaveBMP(const wchar_t* path) const
     // picture, without which the file's pixels could not be read back.
     DWORD entries = static_cast<DWORD>(GetPaletteEntries());
     bool bitFields = info.biCompression == BI_BITFIELDS && (info.biBitCount == 16 || info.biBitCount == 32) &&
-                     m_pColorTable != nullptr;
+        m_pColorTable != nullptr;
     if (bitFields)
         entries = 3;
     // The pixel memory as held; a file's biSizeImage (0 is allowed, a wrong one happens) does not
@@ -178,7 +185,8 @@ int CLDIB::SaveBMP(const wchar_t* path) const
         std::memcpy(table, m_pColorTable, 4 * (held < entries ? held : entries));
     }
 
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         std::free(table);
         return -1;

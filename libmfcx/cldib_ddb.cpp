@@ -23,10 +23,7 @@ struct Bin {
 };
 
 // One bin per 16-bit colour: 5 bits of red, 6 of green, 5 of blue.
-inline int BinOf(int red, int green, int blue)
-{
-    return (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3);
-}
+inline int BinOf(int red, int green, int blue) { return (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3); }
 
 inline void Count(std::vector<Bin>& bins, int bin)
 {
@@ -116,7 +113,8 @@ HPALETTE CLDIB::CreatePalette() const
         int count = std::min(1 << bitCount, FileTableEntries(header));
         std::vector<PALETTEENTRY> entries(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
-            entries[static_cast<size_t>(i)] = {m_pColorTable[i].rgbRed, m_pColorTable[i].rgbGreen, m_pColorTable[i].rgbBlue, 0};
+            entries[static_cast<size_t>(i)] = {m_pColorTable[i].rgbRed, m_pColorTable[i].rgbGreen,
+                                               m_pColorTable[i].rgbBlue, 0};
         return PaletteFromEntries(entries.data(), count);
     }
     if (bitCount != 16 && bitCount != 24 && bitCount != 32)
@@ -157,7 +155,7 @@ HPALETTE CLDIB::CreatePalette() const
         for (int x = 0; x < perRow; ++x) {
             DWORD pixel = bitCount == 16 ? DWORD{row[2 * x]} | DWORD{row[2 * x + 1]} << 8
                                          : DWORD{row[4 * x]} | DWORD{row[4 * x + 1]} << 8 |
-                                               DWORD{row[4 * x + 2]} << 16 | DWORD{row[4 * x + 3]} << 24;
+                    DWORD{row[4 * x + 2]} << 16 | DWORD{row[4 * x + 3]} << 24;
             Count(bins, BinOf(red.Value(pixel), green.Value(pixel), blue.Value(pixel)));
         }
     }

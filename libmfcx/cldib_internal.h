@@ -35,10 +35,7 @@ inline std::int64_t StrideOf(std::int64_t width, int bitCount)
     return ((static_cast<std::int64_t>(bitCount) * width + 31) / 32) * 4;
 }
 
-inline std::int64_t RowsOf(LONG height)
-{
-    return height < 0 ? -static_cast<std::int64_t>(height) : height;
-}
+inline std::int64_t RowsOf(LONG height) { return height < 0 ? -static_cast<std::int64_t>(height) : height; }
 
 // Bytes of pixel memory a header asks for; headers from files may ask for more than any memory
 // holds, so the product saturates instead of overflowing.

@@ -38,9 +38,18 @@ void InstallErrorManager(JpegErrorManager& err)
 void SamplingFactors(int mode, int* h, int* v)
 {
     switch (mode) {
-    case 1: *h = 1; *v = 1; break; // 4:4:4
-    case 2: *h = 2; *v = 1; break; // 4:2:2
-    default: *h = 2; *v = 2; break; // 4:2:0
+    case 1:
+        *h = 1;
+        *v = 1;
+        break; // 4:4:4
+    case 2:
+        *h = 2;
+        *v = 1;
+        break; // 4:2:2
+    default:
+        *h = 2;
+        *v = 2;
+        break; // 4:2:0
     }
 }
 
@@ -87,7 +96,10 @@ void CmykRowToBgr(const JSAMPLE* in, BYTE* out, JDIMENSION width, bool inverted)
     for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
         unsigned c = in[0], m = in[1], y = in[2], k = in[3];
         if (!inverted) {
-            c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k;
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
         }
         out[0] = static_cast<BYTE>((y * k + 127) / 255);
         out[1] = static_cast<BYTE>((m * k + 127) / 255);

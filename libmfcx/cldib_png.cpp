@@ -28,8 +28,7 @@ struct RowBuffers {
 
 // Points one row pointer per row into a block of rowBytes * height; the stage's code when out
 // of memory.
-int AllocateRows(RowBuffers& buffers, png_size_t rowBytes, png_uint_32 height, int imageFailure,
-                 int rowsFailure)
+int AllocateRows(RowBuffers& buffers, png_size_t rowBytes, png_uint_32 height, int imageFailure, int rowsFailure)
 {
     buffers.image = static_cast<png_bytep>(std::malloc(rowBytes * height));
     if (buffers.image == nullptr)
@@ -64,8 +63,8 @@ int WriteStages(FILE* file, const CLDIB& picture, png_structp png, png_infop inf
 
     if (setjmp(png_jmpbuf(png)))
         return -5;
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     // The library copies each row before it filters it, so it can take the picture's own
     // blue-green-red rows and turn them around in that copy: no second image in memory.
@@ -142,8 +141,7 @@ void SwapRedAndBlue(BYTE* row, png_uint_32 width)
     }
 }
 
-int ReadStages(FILE* file, CLDIB& picture, COLORREF background, png_structp png, png_infop info,
-               RowBuffers& buffers)
+int ReadStages(FILE* file, CLDIB& picture, COLORREF background, png_structp png, png_infop info, RowBuffers& buffers)
 {
     if (setjmp(png_jmpbuf(png)))
         return -6;

@@ -20,7 +20,7 @@ const unsigned char* GlyphOf(wchar_t character, int glyphHeight, const unsigned 
 // Calls paint(px, py) for every set pixel of every glyph of the text that lies on the picture, and
 // gives the last call's result, or the text's length when no pixel was painted. Pixels off the
 // picture are skipped, so a text running past an edge cannot write outside the pixel memory.
-template<typename Paint>
+template <typename Paint>
 int ForEachGlyphPixel(const CLDIB& picture, int x, int y, const wchar_t* text, int spacing, int glyphWidth,
                       int glyphHeight, const unsigned char* font, Paint paint)
 {
@@ -56,8 +56,8 @@ int CLDIB::DrawText6x6(int x, int y, const wchar_t* text, COLORREF colour, int s
     return DrawTextFont(x, y, text, colour, spacing, rop, kFont6x6Size, kFont6x6Size, Font6x6);
 }
 
-int CLDIB::DrawTextFont(int x, int y, const wchar_t* text, COLORREF colour, int spacing, DWORD rop,
-                        int glyphWidth, int glyphHeight, const unsigned char* font)
+int CLDIB::DrawTextFont(int x, int y, const wchar_t* text, COLORREF colour, int spacing, DWORD rop, int glyphWidth,
+                        int glyphHeight, const unsigned char* font)
 {
     // Only a plain copy is drawn; any other raster operation leaves the picture as it is.
     if (rop != SRCCOPY)
@@ -69,8 +69,8 @@ int CLDIB::DrawTextFont(int x, int y, const wchar_t* text, COLORREF colour, int 
                              [&](int px, int py) { return SetPixelRGB(px, py, r, g, b); });
 }
 
-int CLDIB::DrawTextGamma(int x, int y, const wchar_t* text, int spacing, double gamma, int, int,
-                         int glyphWidth, int glyphHeight, const unsigned char* font)
+int CLDIB::DrawTextGamma(int x, int y, const wchar_t* text, int spacing, double gamma, int, int, int glyphWidth,
+                         int glyphHeight, const unsigned char* font)
 {
     // A gamma below 0 (or not a number) would give values no byte can hold; they are held to 0..255
     // instead of being cut to their low byte.

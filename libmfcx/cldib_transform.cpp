@@ -25,7 +25,7 @@ std::unique_ptr<CLDIB> NewPicture(int width, int height)
 
 // Sums of one output row's blocks. The sum type is chosen per call: 32 bits while the largest block
 // cannot overflow it, 64 bits for extreme reductions.
-template<typename Sum>
+template <typename Sum>
 void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight)
 {
     // The source column each output pixel's block ends before, from the column accumulator rule:

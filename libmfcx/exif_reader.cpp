@@ -12,17 +12,14 @@ std::uint16_t FromLittle16(const std::uint8_t* b) { return static_cast<std::uint
 std::uint32_t FromLittle32(const std::uint8_t* b)
 {
     return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 } // namespace
 
 ExifReader::ExifReader(FILE* file) : m_file(file), m_start(std::ftell(file)) {}
 
-ExifReader::~ExifReader()
-{
-    std::fseek(m_file, m_start, SEEK_SET);
-}
+ExifReader::~ExifReader() { std::fseek(m_file, m_start, SEEK_SET); }
 
 // Numbers are assembled from bytes as little-endian; a big-endian number is first turned around.
 void ExifReader::ReverseBytes(std::uint8_t* bytes, std::size_t count)

@@ -51,7 +51,7 @@ public:
     operator HBRUSH() const { return m_hObject; }
     BOOL CreateSolidBrush(COLORREF color) { return AttachNew(::CreateSolidBrush(color)); }
     BOOL CreateBrushIndirect(const LOGBRUSH* brush) { return AttachNew(::CreateBrushIndirect(brush)); }
-    BOOL CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); }  // shared, never deleted
+    BOOL CreateSysColorBrush(int index) { return Attach(::GetSysColorBrush(index)); } // shared, never deleted
     int GetLogBrush(LOGBRUSH* brush) const { return GetObject(sizeof(LOGBRUSH), brush); }
 };
 
@@ -65,7 +65,7 @@ public:
                     BYTE pitchAndFamily, LPCTSTR faceName)
     {
         return AttachNew(::CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                                    charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
+                                       charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
     }
     int GetLogFont(LOGFONT* font) const { return GetObject(sizeof(LOGFONT), font); }
 };
@@ -80,8 +80,8 @@ public:
     }
     BOOL CreateBitmapIndirect(const BITMAP* bitmap)
     {
-        return bitmap != nullptr && CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes,
-                                                 bitmap->bmBitsPixel, bitmap->bmBits);
+        return bitmap != nullptr &&
+            CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes, bitmap->bmBitsPixel, bitmap->bmBits);
     }
     BOOL CreateCompatibleBitmap(class CDC* dc, int width, int height);
     int GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
@@ -177,7 +177,10 @@ public:
     // Fills with one colour; like the framework's, it leaves that colour as the background colour.
     void FillSolidRect(const RECT* rect, COLORREF color);
     void FillSolidRect(int x, int y, int width, int height, COLORREF color);
-    void FillRect(const RECT* rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush != nullptr ? brush->m_hObject : nullptr); }
+    void FillRect(const RECT* rect, CBrush* brush)
+    {
+        ::FillRect(m_hDC, rect, brush != nullptr ? brush->m_hObject : nullptr);
+    }
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return ::PatBlt(m_hDC, x, y, width, height, rop); }
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD rop)
     {
@@ -196,7 +199,10 @@ public:
     BOOL Rectangle(int left, int top, int right, int bottom) { return ::Rectangle(m_hDC, left, top, right, bottom); }
     BOOL Rectangle(const RECT* r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
 
-    int DrawText(LPCTSTR text, int count, RECT* rect, UINT format) { return ::DrawTextW(m_hDC, text, count, rect, format); }
+    int DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
+    {
+        return ::DrawTextW(m_hDC, text, count, rect, format);
+    }
     int DrawText(const CString& text, RECT* rect, UINT format)
     {
         return ::DrawTextW(m_hDC, text, text.GetLength(), rect, format);

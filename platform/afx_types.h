@@ -76,10 +76,7 @@ public:
     CPoint operator-(POINT p) const { return CPoint(cx - p.x, cy - p.y); }
 };
 
-inline CSize CPoint::operator-(POINT p) const
-{
-    return CSize(x - p.x, y - p.y);
-}
+inline CSize CPoint::operator-(POINT p) const { return CSize(x - p.x, y - p.y); }
 
 class CRect : public RECT {
 public:
@@ -266,11 +263,5 @@ public:
     }
 };
 
-inline CRect CPoint::operator+(const RECT* r) const
-{
-    return CRect(r) + *this;
-}
-inline CRect CPoint::operator-(const RECT* r) const
-{
-    return CRect(r) - *this;
-}
+inline CRect CPoint::operator+(const RECT* r) const { return CRect(r) + *this; }
+inline CRect CPoint::operator-(const RECT* r) const { return CRect(r) - *this; }

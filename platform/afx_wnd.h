@@ -24,24 +24,24 @@ using AFX_PMSG = void (CCmdTarget::*)();
 // The shapes a handler can have; each entry says which one its member pointer has.
 enum AfxSig : UINT_PTR {
     AfxSig_end = 0,
-    AfxSig_is,       // int (LPCREATESTRUCT)
-    AfxSig_vv,       // void ()
-    AfxSig_bD,       // BOOL (CDC*)
-    AfxSig_vwp,      // void (UINT, CPoint)
-    AfxSig_vwii,     // void (UINT, int, int)
-    AfxSig_vii,      // void (int, int)
-    AfxSig_vw_ptr,   // void (UINT_PTR)
-    AfxSig_vOWNER,   // void (int, LPDRAWITEMSTRUCT)
-    AfxSig_vMEASURE, // void (int, LPMEASUREITEMSTRUCT)
-    AfxSig_vwww,     // void (UINT, UINT, UINT)
-    AfxSig_vW,       // void (CWnd*)
-    AfxSig_vwWb,     // void (UINT, CWnd*, BOOL)
-    AfxSig_vbw,      // void (BOOL, UINT)
-    AfxSig_lwl,      // LRESULT (WPARAM, LPARAM)
-    AfxSig_cmd_v,    // command: void ()
-    AfxSig_cmd_range,// command range: void (UINT)
-    AfxSig_cmd_ui,   // command update: void (CCmdUI*)
-    AfxSig_notify,   // void (NMHDR*, LRESULT*)
+    AfxSig_is,        // int (LPCREATESTRUCT)
+    AfxSig_vv,        // void ()
+    AfxSig_bD,        // BOOL (CDC*)
+    AfxSig_vwp,       // void (UINT, CPoint)
+    AfxSig_vwii,      // void (UINT, int, int)
+    AfxSig_vii,       // void (int, int)
+    AfxSig_vw_ptr,    // void (UINT_PTR)
+    AfxSig_vOWNER,    // void (int, LPDRAWITEMSTRUCT)
+    AfxSig_vMEASURE,  // void (int, LPMEASUREITEMSTRUCT)
+    AfxSig_vwww,      // void (UINT, UINT, UINT)
+    AfxSig_vW,        // void (CWnd*)
+    AfxSig_vwWb,      // void (UINT, CWnd*, BOOL)
+    AfxSig_vbw,       // void (BOOL, UINT)
+    AfxSig_lwl,       // LRESULT (WPARAM, LPARAM)
+    AfxSig_cmd_v,     // command: void ()
+    AfxSig_cmd_range, // command range: void (UINT)
+    AfxSig_cmd_ui,    // command update: void (CCmdUI*)
+    AfxSig_notify,    // void (NMHDR*, LRESULT*)
 };
 
 // A handler's member pointer, kept with its own type; the entry's signature says which one is set.
@@ -85,28 +85,31 @@ struct AFX_MSGMAP {
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI ((UINT)(-1))
 
-#define DECLARE_MESSAGE_MAP()                          \
-protected:                                             \
-    static const AFX_MSGMAP* GetThisMessageMap();      \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                  \
-    {                                                                                \
-        using ThisClass = theClass;                                                  \
-        using TheBaseClass = baseClass;                                              \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
+    {                                                                                                                  \
+        using ThisClass = theClass;                                                                                    \
+        using TheBaseClass = baseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                              \
-    {0, 0, 0, 0, AfxSig_end, {}}                                                       \
-    };                                                                                 \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-    return &messageMap;                                                                \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, AfxSig_end, {}                                                                                     \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                      \
+    return &messageMap;                                                                                                \
     }
 
 // An entry for a window message; the handler must have the shape the message's macro names.
-#define SCRIVELARK_ON(message, sig, type, member) \
+#define SCRIVELARK_ON(message, sig, type, member)                                                                      \
     {message, 0, 0, 0, AfxSig_##sig, {.sig = static_cast<type>(&ThisClass::member)}},
 
 #define ON_WM_CREATE() SCRIVELARK_ON(WM_CREATE, is, int (CWnd::*)(LPCREATESTRUCT), OnCreate)
@@ -117,14 +120,13 @@ protected:                                             \
 #define ON_WM_ERASEBKGND() SCRIVELARK_ON(WM_ERASEBKGND, bD, BOOL (CWnd::*)(CDC*), OnEraseBkgnd)
 #define ON_WM_LBUTTONDOWN() SCRIVELARK_ON(WM_LBUTTONDOWN, vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDown)
 #define ON_WM_LBUTTONUP() SCRIVELARK_ON(WM_LBUTTONUP, vwp, void (CWnd::*)(UINT, CPoint), OnLButtonUp)
-#define ON_WM_LBUTTONDBLCLK() \
-    SCRIVELARK_ON(WM_LBUTTONDBLCLK, vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDblClk)
+#define ON_WM_LBUTTONDBLCLK() SCRIVELARK_ON(WM_LBUTTONDBLCLK, vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDblClk)
 #define ON_WM_MOUSEMOVE() SCRIVELARK_ON(WM_MOUSEMOVE, vwp, void (CWnd::*)(UINT, CPoint), OnMouseMove)
 #define ON_WM_SIZE() SCRIVELARK_ON(WM_SIZE, vwii, void (CWnd::*)(UINT, int, int), OnSize)
 #define ON_WM_MOVE() SCRIVELARK_ON(WM_MOVE, vii, void (CWnd::*)(int, int), OnMove)
 #define ON_WM_TIMER() SCRIVELARK_ON(WM_TIMER, vw_ptr, void (CWnd::*)(UINT_PTR), OnTimer)
 #define ON_WM_DRAWITEM() SCRIVELARK_ON(WM_DRAWITEM, vOWNER, void (CWnd::*)(int, LPDRAWITEMSTRUCT), OnDrawItem)
-#define ON_WM_MEASUREITEM() \
+#define ON_WM_MEASUREITEM()                                                                                            \
     SCRIVELARK_ON(WM_MEASUREITEM, vMEASURE, void (CWnd::*)(int, LPMEASUREITEMSTRUCT), OnMeasureItem)
 #define ON_WM_KEYDOWN() SCRIVELARK_ON(WM_KEYDOWN, vwww, void (CWnd::*)(UINT, UINT, UINT), OnKeyDown)
 #define ON_WM_KEYUP() SCRIVELARK_ON(WM_KEYUP, vwww, void (CWnd::*)(UINT, UINT, UINT), OnKeyUp)
@@ -135,24 +137,25 @@ protected:                                             \
 #define ON_WM_ACTIVATE() SCRIVELARK_ON(WM_ACTIVATE, vwWb, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_SHOWWINDOW() SCRIVELARK_ON(WM_SHOWWINDOW, vbw, void (CWnd::*)(BOOL, UINT), OnShowWindow)
 
-#define ON_MESSAGE(message, memberFxn) \
-    SCRIVELARK_ON(message, lwl, LRESULT (CWnd::*)(WPARAM, LPARAM), memberFxn)
-#define ON_COMMAND(id, memberFxn)                                                                 \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), AfxSig_cmd_v,                                 \
-     {.cmd_v = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
-#define ON_CONTROL(code, id, memberFxn)                                                           \
-    {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), AfxSig_cmd_v,                               \
-     {.cmd_v = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
+#define ON_MESSAGE(message, memberFxn) SCRIVELARK_ON(message, lwl, LRESULT (CWnd::*)(WPARAM, LPARAM), memberFxn)
+#define ON_COMMAND(id, memberFxn)                                                                                      \
+    {WM_COMMAND, CN_COMMAND,   (UINT)(id),                                                                             \
+     (UINT)(id), AfxSig_cmd_v, {.cmd_v = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
+#define ON_CONTROL(code, id, memberFxn)                                                                                \
+    {WM_COMMAND, (UINT)(code), (UINT)(id),                                                                             \
+     (UINT)(id), AfxSig_cmd_v, {.cmd_v = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                   \
-    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), AfxSig_cmd_range,                         \
-     {.cmd_range = static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)}},
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                       \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id), AfxSig_cmd_ui,                      \
-     {.cmd_ui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
-#define ON_NOTIFY(code, id, memberFxn)                                                            \
-    {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), AfxSig_notify,                               \
-     {.notify = static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn)}},
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                                        \
+    {WM_COMMAND,     CN_COMMAND,       (UINT)(id),                                                                     \
+     (UINT)(idLast), AfxSig_cmd_range, {.cmd_range = static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)}},
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                            \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id),                                                                     \
+     (UINT)(id), AfxSig_cmd_ui,        {.cmd_ui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
+#define ON_NOTIFY(code, id, memberFxn)                                                                                 \
+    {                                                                                                                  \
+        WM_NOTIFY,     (UINT)(code),                                                                                   \
+        (UINT)(id),    (UINT)(id),                                                                                     \
+        AfxSig_notify, {.notify = static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn)}},
 
 // What a command-update handler is told, and what it answers.
 class CCmdUI {
@@ -217,8 +220,8 @@ public:
     // A null class name means the framework's own window class (double clicks, no background).
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
-    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
-                          int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                          int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
     BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();

@@ -64,10 +64,7 @@ void SetDeviceRoot(const std::string& hostFolder)
     RootStorage() = root;
 }
 
-const std::string& DeviceRoot()
-{
-    return RootStorage();
-}
+const std::string& DeviceRoot() { return RootStorage(); }
 
 std::string DefaultDeviceRoot()
 {

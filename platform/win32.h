@@ -2,7 +2,6 @@
 // platform/mfc.h for the framework); nothing of the host shows through.
 #pragma once
 
-#include "platform/win32_types.h"
 #include "platform/com.h"
 #include "platform/message_box.h"
 #include "platform/shell_folders.h"
@@ -10,5 +9,6 @@
 #include "platform/win32_gdi.h"
 #include "platform/win32_registry.h"
 #include "platform/win32_text.h"
+#include "platform/win32_types.h"
 #include "platform/win32_version.h"
 #include "platform/win32_window.h"

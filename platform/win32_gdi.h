@@ -176,7 +176,7 @@
 #define TMPF_TRUETYPE 0x04
 
 struct LOGFONTW {
-    LONG lfHeight;  // < 0: character height in pixels; > 0: cell height; 0: the default size
+    LONG lfHeight; // < 0: character height in pixels; > 0: cell height; 0: the default size
     LONG lfWidth;
     LONG lfEscapement;
     LONG lfOrientation;
@@ -224,7 +224,7 @@ using LPTEXTMETRIC = TEXTMETRICW*;
 
 struct LOGPEN {
     UINT lopnStyle;
-    POINT lopnWidth;  // only x is used
+    POINT lopnWidth; // only x is used
     COLORREF lopnColor;
 };
 struct LOGBRUSH {
@@ -343,9 +343,9 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* position);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 
 // Fonts and text.
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName);
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR faceName);
 #define CreateFont CreateFontW
 HFONT CreateFontIndirectW(const LOGFONTW* font);
 #define CreateFontIndirect CreateFontIndirectW
@@ -360,4 +360,3 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 #define GetTextExtentPoint GetTextExtentPoint32W
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 #define GetTextMetrics GetTextMetricsW
-

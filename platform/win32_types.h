@@ -64,8 +64,8 @@ using PBYTE = BYTE*;
 #define _T(x) L##x
 #define TEXT(x) L##x
 
-#define MAKEWORD(low, high) ((WORD)(((BYTE)((low) & 0xff)) | ((WORD)((BYTE)((high) & 0xff))) << 8))
-#define MAKELONG(low, high) ((LONG)(((WORD)((low) & 0xffff)) | ((DWORD)((WORD)((high) & 0xffff))) << 16))
+#define MAKEWORD(low, high) ((WORD)(((BYTE)((low)&0xff)) | ((WORD)((BYTE)((high)&0xff))) << 8))
+#define MAKELONG(low, high) ((LONG)(((WORD)((low)&0xffff)) | ((DWORD)((WORD)((high)&0xffff))) << 16))
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
@@ -77,7 +77,9 @@ using PBYTE = BYTE*;
 #define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 
 // Handles are opaque pointers to objects the platform layer owns.
-#define SCRIVELARK_DECLARE_HANDLE(name) struct name##__; using name = name##__*
+#define SCRIVELARK_DECLARE_HANDLE(name)                                                                                \
+    struct name##__;                                                                                                   \
+    using name = name##__*
 SCRIVELARK_DECLARE_HANDLE(HWND);
 SCRIVELARK_DECLARE_HANDLE(HDC);
 SCRIVELARK_DECLARE_HANDLE(HINSTANCE);

@@ -404,10 +404,10 @@ int GetClassNameW(HWND window, LPWSTR name, int size);
 
 // Creation and destruction. x, y, cx and cy are the whole window's rectangle (frame included),
 // relative to the parent's client area for a child and to the screen otherwise.
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 #define CreateWindowEx CreateWindowExW
-#define CreateWindowW(className, windowName, style, x, y, width, height, parent, menu, instance, param) \
+#define CreateWindowW(className, windowName, style, x, y, width, height, parent, menu, instance, param)                \
     CreateWindowExW(0, className, windowName, style, x, y, width, height, parent, menu, instance, param)
 #define CreateWindow CreateWindowW
 BOOL DestroyWindow(HWND window);

@@ -2,15 +2,9 @@
 
 CSettings* g_pSettings = nullptr;
 
-CSettings* GetSettings()
-{
-    return g_pSettings;
-}
+CSettings* GetSettings() { return g_pSettings; }
 
-CSettings::CSettings()
-{
-    SetDefaults();
-}
+CSettings::CSettings() { SetDefaults(); }
 
 CSettings::~CSettings() = default;
 

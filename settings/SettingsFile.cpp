@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/SettingsMru.h"
 #include "lib/cwstrext.h"
 #include "lib/utf8_convert.h"
+#include "settings/SettingsMru.h"
 #include <tinyxml.h>
 
 namespace {
@@ -24,10 +24,7 @@ long ClampToDeviceLong(long value)
     return value;
 }
 
-int ParseInteger(const char* text)
-{
-    return static_cast<int>(ClampToDeviceLong(std::strtol(text, nullptr, 10)));
-}
+int ParseInteger(const char* text) { return static_cast<int>(ClampToDeviceLong(std::strtol(text, nullptr, 10))); }
 
 COLORREF ParseColour(const char* text)
 {
@@ -66,16 +63,14 @@ bool CSettings::ReadIntAttribute(const TiXmlElement* element, const char* name, 
     return value != nullptr;
 }
 
-bool CSettings::ReadColorAttribute(const TiXmlElement* element, const char* name, COLORREF& field,
-                                   COLORREF fallback)
+bool CSettings::ReadColorAttribute(const TiXmlElement* element, const char* name, COLORREF& field, COLORREF fallback)
 {
     const char* value = element ? element->Attribute(name) : nullptr;
     field = value ? ParseColour(value) : fallback;
     return value != nullptr;
 }
 
-bool CSettings::ReadStringAttribute(const TiXmlElement* element, const char* name, CString& field,
-                                    LPCTSTR fallback)
+bool CSettings::ReadStringAttribute(const TiXmlElement* element, const char* name, CString& field, LPCTSTR fallback)
 {
     const char* value = element ? element->Attribute(name) : nullptr;
     if (value) {

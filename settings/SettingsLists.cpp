@@ -2,8 +2,8 @@
 // access to the four canvas colours.
 #include "settings/Settings.h"
 
-#include "settings/SettingsMru.h"
 #include "lib/cwstrext.h"
+#include "settings/SettingsMru.h"
 
 void PutAtFrontOfMru(std::vector<CString>& list, const CString& entry, size_t limit)
 {
@@ -26,10 +26,7 @@ void CSettings::AddRecentFile(LPCTSTR path)
     PutAtFrontOfMru(MRUFile, CString(path), kMaxRecentFiles);
 }
 
-CString CSettings::GetMostRecentFile() const
-{
-    return MRUFile.empty() ? CString() : MRUFile.front();
-}
+CString CSettings::GetMostRecentFile() const { return MRUFile.empty() ? CString() : MRUFile.front(); }
 
 bool CSettings::GetFacebookMru(int index, CString& out) const
 {
@@ -41,10 +38,7 @@ bool CSettings::GetFacebookMru(int index, CString& out) const
     return true;
 }
 
-CString CSettings::GetTmpSavePath() const
-{
-    return DataFolder + L"tmpsave.jpg";
-}
+CString CSettings::GetTmpSavePath() const { return DataFolder + L"tmpsave.jpg"; }
 
 CString CSettings::GetSkinsFolder() const
 {
@@ -67,12 +61,6 @@ COLORREF& CSettings::CanvasCustomAt(int index)
     }
 }
 
-COLORREF CSettings::GetCanvasCustom(int index) const
-{
-    return const_cast<CSettings*>(this)->CanvasCustomAt(index);
-}
+COLORREF CSettings::GetCanvasCustom(int index) const { return const_cast<CSettings*>(this)->CanvasCustomAt(index); }
 
-void CSettings::SetCanvasCustom(int index, COLORREF colour)
-{
-    CanvasCustomAt(index) = colour;
-}
+void CSettings::SetCanvasCustom(int index, COLORREF colour) { CanvasCustomAt(index) = colour; }

@@ -52,7 +52,4 @@ int ProgramEntry()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return platform::RunLauncher(argc, argv, ProgramEntry);
-}
+int main(int argc, char** argv) { return platform::RunLauncher(argc, argv, ProgramEntry); }

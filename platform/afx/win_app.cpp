@@ -10,20 +10,11 @@ CWinApp* g_app = nullptr;
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
-BOOL CWinThread::InitInstance()
-{
-    return FALSE;
-}
+BOOL CWinThread::InitInstance() { return FALSE; }
 
-int CWinThread::ExitInstance()
-{
-    return static_cast<int>(m_msgCur.wParam);
-}
+int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
-BOOL CWinThread::OnIdle(LONG)
-{
-    return FALSE;
-}
+BOOL CWinThread::OnIdle(LONG) { return FALSE; }
 
 BOOL CWinThread::PumpMessage()
 {
@@ -40,8 +31,7 @@ int CWinThread::Run()
 {
     LONG idleCount = 0;
     for (;;) {
-        while (!::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
-        }
+        while (!::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {}
         idleCount = 0;
         if (!PumpMessage())
             return ExitInstance();
@@ -80,35 +70,17 @@ CWinApp::~CWinApp()
         g_app = nullptr;
 }
 
-int CWinApp::ExitInstance()
-{
-    return CWinThread::ExitInstance();
-}
+int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
 
-CWinApp* AfxGetApp()
-{
-    return g_app;
-}
+CWinApp* AfxGetApp() { return g_app; }
 
-CWnd* AfxGetMainWnd()
-{
-    return g_app ? g_app->GetMainWnd() : nullptr;
-}
+CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
 
-HINSTANCE AfxGetInstanceHandle()
-{
-    return g_app ? g_app->m_hInstance : nullptr;
-}
+HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
 
-LPCTSTR AfxGetAppName()
-{
-    return g_app && g_app->m_pszAppName ? g_app->m_pszAppName : L"";
-}
+LPCTSTR AfxGetAppName() { return g_app && g_app->m_pszAppName ? g_app->m_pszAppName : L""; }
 
-void AfxPostQuitMessage(int nExitCode)
-{
-    ::PostQuitMessage(nExitCode);
-}
+void AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }
 
 BOOL AfxPreTranslateMessage(MSG* pMsg)
 {

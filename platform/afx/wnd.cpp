@@ -19,7 +19,7 @@ struct TemporaryWindows {
     ~TemporaryWindows()
     {
         for (auto& [window, standIn] : map) {
-            standIn->m_hWnd = nullptr;  // a stand-in never destroys the window it stood for
+            standIn->m_hWnd = nullptr; // a stand-in never destroys the window it stood for
             delete standIn;
         }
     }
@@ -64,10 +64,7 @@ void SweepTemporaries()
     }
 }
 
-bool PreTranslateHook(MSG* msg)
-{
-    return AfxPreTranslateMessage(msg) != FALSE;
-}
+bool PreTranslateHook(MSG* msg) { return AfxPreTranslateMessage(msg) != FALSE; }
 
 } // namespace
 
@@ -108,10 +105,7 @@ const AFX_MSGMAP* CWnd::GetThisMessageMap()
     return &map;
 }
 
-const AFX_MSGMAP* CWnd::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
+const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 
 CWnd::~CWnd()
 {
@@ -199,8 +193,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         cs.lpszClass = DefaultWindowClass();
     AfxInstallHooks();
     t_creating = this;
-    HWND window = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
-                                    cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND window = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                    cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     // A class that does not exist never made a window to attach to.
     if (t_creating == this)
         t_creating = nullptr;
@@ -257,15 +251,9 @@ LRESULT CALLBACK CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     return result;
 }
 
-const MSG* CWnd::GetCurrentMessage()
-{
-    return &t_current;
-}
+const MSG* CWnd::GetCurrentMessage() { return &t_current; }
 
-LRESULT CWnd::Default()
-{
-    return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam);
-}
+LRESULT CWnd::Default() { return DefWindowProc(t_current.message, t_current.wParam, t_current.lParam); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -282,10 +270,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*)
-{
-    return FALSE;
-}
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
@@ -363,12 +348,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         result = (this->*h.bD)(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
         break;
     case AfxSig_vwp:
-        (this->*h.vwp)(static_cast<UINT>(wParam),
-                                                                    CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        (this->*h.vwp)(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         break;
     case AfxSig_vwii:
-        (this->*h.vwii)(static_cast<UINT>(wParam), LOWORD(lParam),
-                                                                       HIWORD(lParam));
+        (this->*h.vwii)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
     case AfxSig_vii:
         (this->*h.vii)(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -377,18 +360,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         (this->*h.vw_ptr)(static_cast<UINT_PTR>(wParam));
         break;
     case AfxSig_vOWNER:
-        (this->*h.vOWNER)(
-            static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        (this->*h.vOWNER)(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
         result = TRUE;
         break;
     case AfxSig_vMEASURE:
-        (this->*h.vMEASURE)(
-            static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        (this->*h.vMEASURE)(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         result = TRUE;
         break;
     case AfxSig_vwww:
-        (this->*h.vwww)(static_cast<UINT>(wParam), LOWORD(lParam),
-                                                                         HIWORD(lParam));
+        (this->*h.vwww)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
     case AfxSig_vW: {
         // WM_CAPTURECHANGED names the new window in lParam, the focus messages in wParam.
@@ -397,8 +377,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     }
     case AfxSig_vwWb:
-        (this->*h.vwWb)(
-            LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
+        (this->*h.vwWb)(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
         break;
     case AfxSig_vbw:
         (this->*h.vbw)(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));

@@ -33,12 +33,12 @@ MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter)
 int DefaultMessageBoxAnswer(UINT type)
 {
     static const int buttons[][3] = {
-        {IDOK, IDOK, IDOK},              // MB_OK
-        {IDOK, IDCANCEL, IDCANCEL},      // MB_OKCANCEL
-        {IDABORT, IDRETRY, IDIGNORE},    // MB_ABORTRETRYIGNORE
-        {IDYES, IDNO, IDCANCEL},         // MB_YESNOCANCEL
-        {IDYES, IDNO, IDNO},             // MB_YESNO
-        {IDRETRY, IDCANCEL, IDCANCEL},   // MB_RETRYCANCEL
+        {IDOK, IDOK, IDOK},            // MB_OK
+        {IDOK, IDCANCEL, IDCANCEL},    // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},  // MB_ABORTRETRYIGNORE
+        {IDYES, IDNO, IDCANCEL},       // MB_YESNOCANCEL
+        {IDYES, IDNO, IDNO},           // MB_YESNO
+        {IDRETRY, IDCANCEL, IDCANCEL}, // MB_RETRYCANCEL
     };
     UINT kind = type & MB_TYPEMASK;
     if (kind > 5)
@@ -85,10 +85,7 @@ void ClearMessageBoxScript()
     State().script.clear();
 }
 
-const std::vector<MessageBoxRecord>& RecordedMessageBoxes()
-{
-    return State().record;
-}
+const std::vector<MessageBoxRecord>& RecordedMessageBoxes() { return State().record; }
 
 void ClearRecordedMessageBoxes()
 {

@@ -48,15 +48,9 @@ FileObject::~FileObject()
         ::close(m_fd);
 }
 
-bool Reads(DWORD access)
-{
-    return (access & (GENERIC_READ | GENERIC_ALL)) != 0;
-}
+bool Reads(DWORD access) { return (access & (GENERIC_READ | GENERIC_ALL)) != 0; }
 
-bool Writes(DWORD access)
-{
-    return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
-}
+bool Writes(DWORD access) { return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0; }
 
 // Whether a new handle (access, share) may join the handles already open on the file.
 bool SharingAllows(const struct stat& info, DWORD access, DWORD share)
@@ -99,15 +93,9 @@ bool IsOpenWithoutDeleteShare(const struct stat& info)
     return false;
 }
 
-void SetWriteBudgetForTests(long long bytes)
-{
-    g_writeBudget = bytes < 0 ? -1 : bytes;
-}
+void SetWriteBudgetForTests(long long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }
 
-long long WriteBudgetForTests()
-{
-    return g_writeBudget;
-}
+long long WriteBudgetForTests() { return g_writeBudget; }
 
 size_t TakeWriteBudget(size_t bytes)
 {
@@ -267,7 +255,10 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD met
     auto file = platform::FileFromHandle(handle);
     if (!file)
         return INVALID_SET_FILE_POINTER;
-    int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
+    int whence = method == FILE_BEGIN ? SEEK_SET
+        : method == FILE_CURRENT      ? SEEK_CUR
+        : method == FILE_END          ? SEEK_END
+                                      : -1;
     if (whence < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_SET_FILE_POINTER;

@@ -51,8 +51,8 @@ BOOL CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
         return FailWith(platform::ErrorFromErrno(errno, from));
     struct stat info {};
     ::fstat(in, &info);
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0),
-                     info.st_mode & 0777);
+    int out =
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0), info.st_mode & 0777);
     if (out < 0) {
         int error = errno;
         ::close(in);
@@ -129,8 +129,8 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
     if (targetExists && S_ISREG(info.st_mode))
         SyncFile(source);
     int result = (targetExists || (flags & MOVEFILE_REPLACE_EXISTING))
-                     ? ::rename(source.c_str(), target.c_str())
-                     : ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        ? ::rename(source.c_str(), target.c_str())
+        : ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
     if (result != 0 && errno == EINVAL && !targetExists)
         result = ::rename(source.c_str(), target.c_str());
     if (result != 0 && errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && S_ISREG(info.st_mode)) {
@@ -146,10 +146,7 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
     return TRUE;
 }
 
-BOOL MoveFileW(LPCWSTR from, LPCWSTR to)
-{
-    return MoveFileExW(from, to, MOVEFILE_COPY_ALLOWED);
-}
+BOOL MoveFileW(LPCWSTR from, LPCWSTR to) { return MoveFileExW(from, to, MOVEFILE_COPY_ALLOWED); }
 
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
 {

@@ -121,9 +121,11 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
     int fd = ::open(host.c_str(), flags, 0666);
     if (fd < 0)
         return nullptr;
-    const char* hostMode = mode[0] == L'r' ? (plus ? "r+" : "r") : mode[0] == L'w' ? (plus ? "w+" : "w") : (plus ? "a+" : "a");
+    const char* hostMode = mode[0] == L'r' ? (plus ? "r+" : "r")
+        : mode[0] == L'w'                  ? (plus ? "w+" : "w")
+                                           : (plus ? "a+" : "a");
     auto* cookie = new StreamCookie{fd};
-    cookie_io_functions_t functions {CookieRead, CookieWrite, CookieSeek, CookieClose};
+    cookie_io_functions_t functions{CookieRead, CookieWrite, CookieSeek, CookieClose};
     FILE* stream = ::fopencookie(cookie, hostMode, functions);
     if (!stream) {
         ::close(fd);
@@ -136,27 +138,12 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
     return stream;
 }
 
-int _wremove(const wchar_t* path)
-{
-    return CrtResult(DeleteFileW(path));
-}
+int _wremove(const wchar_t* path) { return CrtResult(DeleteFileW(path)); }
 
-int _wunlink(const wchar_t* path)
-{
-    return CrtResult(DeleteFileW(path));
-}
+int _wunlink(const wchar_t* path) { return CrtResult(DeleteFileW(path)); }
 
-int _wrename(const wchar_t* from, const wchar_t* to)
-{
-    return CrtResult(MoveFileExW(from, to, MOVEFILE_COPY_ALLOWED));
-}
+int _wrename(const wchar_t* from, const wchar_t* to) { return CrtResult(MoveFileExW(from, to, MOVEFILE_COPY_ALLOWED)); }
 
-int _wmkdir(const wchar_t* path)
-{
-    return CrtResult(CreateDirectoryW(path, nullptr));
-}
+int _wmkdir(const wchar_t* path) { return CrtResult(CreateDirectoryW(path, nullptr)); }
 
-int _wrmdir(const wchar_t* path)
-{
-    return CrtResult(RemoveDirectoryW(path));
-}
+int _wrmdir(const wchar_t* path) { return CrtResult(RemoveDirectoryW(path)); }

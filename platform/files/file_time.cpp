@@ -91,7 +91,7 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime)
         return platform::FailWith(ERROR_INVALID_PARAMETER);
     long long days = DaysFromCivil(t.wYear, t.wMonth, t.wDay) + kEpochDays;
     long long ticks = days * kTicksPerDay + ((t.wHour * 60LL + t.wMinute) * 60 + t.wSecond) * kTicksPerSecond +
-                      t.wMilliseconds * 10000LL;
+        t.wMilliseconds * 10000LL;
     *fileTime = FromTicks(ticks);
     return TRUE;
 }

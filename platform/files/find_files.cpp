@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/files/kernel_handles.h"
-#include "platform/backend/host_text.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ bool MatchesWildcard(const wchar_t* pattern, const wchar_t* name)
 
 WIN32_FIND_DATAW RecordFor(const std::string& hostPath, const struct stat& info, const std::wstring& name)
 {
-    WIN32_FIND_DATAW record {};
+    WIN32_FIND_DATAW record{};
     record.dwFileAttributes = AttributesFromStat(hostPath, info);
     record.ftCreationTime = FileTimeFromTimespec(info.st_mtim);
     record.ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
@@ -191,9 +191,10 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
         return INVALID_HANDLE_VALUE;
     }
     if (folderItself) {
-        records.erase(std::remove_if(records.begin(), records.end(),
-                                     [](const WIN32_FIND_DATAW& r) { return !(r.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY); }),
-                      records.end());
+        records.erase(
+            std::remove_if(records.begin(), records.end(),
+                           [](const WIN32_FIND_DATAW& r) { return !(r.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY); }),
+            records.end());
     }
     if (records.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
@@ -231,8 +232,8 @@ HANDLE FindFirstFlashCard(LPWIN32_FIND_DATAW data)
     platform::ListFolder(platform::DeviceRoot(), L"*", records);
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const WIN32_FIND_DATAW& r) {
-                                     return r.dwFileAttributes != (r.dwFileAttributes | FILE_ATTRIBUTE_DIRECTORY |
-                                                                   FILE_ATTRIBUTE_TEMPORARY);
+                                     return r.dwFileAttributes !=
+                                         (r.dwFileAttributes | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY);
                                  }),
                   records.end());
     if (records.empty()) {
@@ -242,7 +243,4 @@ HANDLE FindFirstFlashCard(LPWIN32_FIND_DATAW data)
     return platform::StartSearch(std::move(records), data);
 }
 
-BOOL FindNextFlashCard(HANDLE search, LPWIN32_FIND_DATAW data)
-{
-    return FindNextFileW(search, data);
-}
+BOOL FindNextFlashCard(HANDLE search, LPWIN32_FIND_DATAW data) { return FindNextFileW(search, data); }

@@ -13,15 +13,9 @@ thread_local DWORD t_lastError = ERROR_SUCCESS;
 
 } // namespace
 
-DWORD GetLastError()
-{
-    return t_lastError;
-}
+DWORD GetLastError() { return t_lastError; }
 
-void SetLastError(DWORD error)
-{
-    t_lastError = error;
-}
+void SetLastError(DWORD error) { t_lastError = error; }
 
 namespace platform {
 
@@ -99,10 +93,7 @@ std::string HostFilePath(LPCWSTR devicePath)
     return HostPathFromDevicePath(devicePath);
 }
 
-bool IsHostReadOnly(const struct stat& info)
-{
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
+bool IsHostReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 FILETIME FileTimeFromTimespec(const struct timespec& time)
 {

@@ -67,12 +67,18 @@ CGdiObject* NewWrapperFor(HGDIOBJ handle)
     if (object == nullptr)
         return nullptr;
     switch (object->kind) {
-    case GdiKind::Bitmap: return new CBitmap;
-    case GdiKind::Pen: return new CPen;
-    case GdiKind::Brush: return new CBrush;
-    case GdiKind::Font: return new CFont;
-    case GdiKind::Palette: return new CPalette;
-    case GdiKind::Region: return new CRgn;
+    case GdiKind::Bitmap:
+        return new CBitmap;
+    case GdiKind::Pen:
+        return new CPen;
+    case GdiKind::Brush:
+        return new CBrush;
+    case GdiKind::Font:
+        return new CFont;
+    case GdiKind::Palette:
+        return new CPalette;
+    case GdiKind::Region:
+        return new CRgn;
     }
     return nullptr;
 }
@@ -108,15 +114,9 @@ T* TypedWrapper(HGDIOBJ handle)
 
 // ---- CGdiObject and its classes
 
-CGdiObject::~CGdiObject()
-{
-    DeleteObject();
-}
+CGdiObject::~CGdiObject() { DeleteObject(); }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle)
-{
-    return platform::WrapperOf(handle);
-}
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) { return platform::WrapperOf(handle); }
 
 CPen* CPen::FromHandle(HPEN handle) { return platform::TypedWrapper<CPen>(handle); }
 CBrush* CBrush::FromHandle(HBRUSH handle) { return platform::TypedWrapper<CBrush>(handle); }
@@ -175,10 +175,7 @@ BOOL CGdiObject::CreateStockObject(int index)
     return m_hObject != nullptr;
 }
 
-int CGdiObject::GetObject(int size, LPVOID out) const
-{
-    return ::GetObjectW(m_hObject, size, out);
-}
+int CGdiObject::GetObject(int size, LPVOID out) const { return ::GetObjectW(m_hObject, size, out); }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
 {
@@ -273,10 +270,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
     return CBitmap::FromHandle(::SelectObject(m_hDC, bitmap != nullptr ? bitmap->m_hObject : nullptr));
 }
 
-int CDC::SelectObject(CRgn* region)
-{
-    return ::SelectClipRgn(m_hDC, region != nullptr ? region->m_hObject : nullptr);
-}
+int CDC::SelectObject(CRgn* region) { return ::SelectClipRgn(m_hDC, region != nullptr ? region->m_hObject : nullptr); }
 
 CGdiObject* CDC::SelectObject(CGdiObject* object)
 {
@@ -290,7 +284,8 @@ CGdiObject* CDC::SelectStockObject(int index)
 
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground)
 {
-    return CPalette::FromHandle(::SelectPalette(m_hDC, palette != nullptr ? palette->m_hObject : nullptr, forceBackground));
+    return CPalette::FromHandle(
+        ::SelectPalette(m_hDC, palette != nullptr ? palette->m_hObject : nullptr, forceBackground));
 }
 
 CPoint CDC::SetViewportOrg(int x, int y)

@@ -39,10 +39,7 @@ void ReleaseState(const DcState& s)
     ReleaseObject(s.palette);
 }
 
-RECT MakeRect(LONG l, LONG t, LONG r, LONG b)
-{
-    return RECT{l, t, r, b};
-}
+RECT MakeRect(LONG l, LONG t, LONG r, LONG b) { return RECT{l, t, r, b}; }
 
 } // namespace
 
@@ -261,7 +258,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle)
         return reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(result));
     }
     case platform::GdiKind::Palette:
-        return nullptr;  // palettes go through SelectPalette
+        return nullptr; // palettes go through SelectPalette
     }
     platform::HoldObject(object);
     platform::ReleaseObject(previous);
@@ -275,12 +272,18 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type)
         return nullptr;
     const platform::DcState& s = context->state;
     switch (type) {
-    case OBJ_PEN: return platform::HandleFromObject(s.pen);
-    case OBJ_BRUSH: return platform::HandleFromObject(s.brush);
-    case OBJ_FONT: return platform::HandleFromObject(s.font);
-    case OBJ_PAL: return platform::HandleFromObject(s.palette);
-    case OBJ_BITMAP: return context->IsMemory() ? platform::HandleFromObject(s.bitmap) : nullptr;
-    default: return nullptr;
+    case OBJ_PEN:
+        return platform::HandleFromObject(s.pen);
+    case OBJ_BRUSH:
+        return platform::HandleFromObject(s.brush);
+    case OBJ_FONT:
+        return platform::HandleFromObject(s.font);
+    case OBJ_PAL:
+        return platform::HandleFromObject(s.palette);
+    case OBJ_BITMAP:
+        return context->IsMemory() ? platform::HandleFromObject(s.bitmap) : nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -328,7 +331,7 @@ BOOL RestoreDC(HDC dc, int which)
         context->saved.pop_back();
     }
     platform::ReleaseState(context->state);
-    context->state = std::move(context->saved.back());  // its references move with it
+    context->state = std::move(context->saved.back()); // its references move with it
     context->saved.pop_back();
     context->ClipChanged();
     return TRUE;
@@ -344,17 +347,27 @@ int GetDeviceCaps(HDC dc, int index)
     switch (index) {
     // Memory DCs report the display's depth whatever bitmap is selected, so that compatible
     // bitmaps made from them match the screen.
-    case BITSPIXEL: return platform::kDisplayBitsPerPixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case BITSPIXEL:
+        return platform::kDisplayBitsPerPixel;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return dpi;
-    case HORZRES: return t.width;
-    case VERTRES: return t.height;
-    case HORZSIZE: return t.width * 254 / (dpi * 10);
-    case VERTSIZE: return t.height * 254 / (dpi * 10);
-    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP;
-    default: return 0;
+    case LOGPIXELSY:
+        return dpi;
+    case HORZRES:
+        return t.width;
+    case VERTRES:
+        return t.height;
+    case HORZSIZE:
+        return t.width * 254 / (dpi * 10);
+    case VERTSIZE:
+        return t.height * 254 / (dpi * 10);
+    case RASTERCAPS:
+        return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP;
+    default:
+        return 0;
     }
 }
 
@@ -387,20 +400,20 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous)
     return SetViewportOrgEx(dc, org.x + dx, org.y + dy, previous);
 }
 
-#define SCRIVELARK_DC_FIELD(Setter, Getter, Type, field, fail)            \
-    Type Setter(HDC dc, Type value)                                       \
-    {                                                                     \
-        DeviceContext* context = DcFromHandle(dc);                        \
-        if (context == nullptr)                                           \
-            return fail;                                                  \
-        Type previous = context->state.field;                            \
-        context->state.field = value;                                    \
-        return previous;                                                  \
-    }                                                                     \
-    Type Getter(HDC dc)                                                   \
-    {                                                                     \
-        DeviceContext* context = DcFromHandle(dc);                        \
-        return context == nullptr ? fail : context->state.field;          \
+#define SCRIVELARK_DC_FIELD(Setter, Getter, Type, field, fail)                                                         \
+    Type Setter(HDC dc, Type value)                                                                                    \
+    {                                                                                                                  \
+        DeviceContext* context = DcFromHandle(dc);                                                                     \
+        if (context == nullptr)                                                                                        \
+            return fail;                                                                                               \
+        Type previous = context->state.field;                                                                          \
+        context->state.field = value;                                                                                  \
+        return previous;                                                                                               \
+    }                                                                                                                  \
+    Type Getter(HDC dc)                                                                                                \
+    {                                                                                                                  \
+        DeviceContext* context = DcFromHandle(dc);                                                                     \
+        return context == nullptr ? fail : context->state.field;                                                       \
     }
 
 SCRIVELARK_DC_FIELD(SetTextColor, GetTextColor, COLORREF, textColor, CLR_INVALID)

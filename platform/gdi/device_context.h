@@ -26,9 +26,9 @@ struct DcState {
     int bkMode = OPAQUE;
     int stretchMode = BLACKONWHITE;
     POINT viewportOrg{0, 0};
-    POINT position{0, 0};    // current position for LineTo, logical
-    bool hasClip = false;    // a program clip is set
-    std::vector<RECT> clip;  // device coordinates, disjoint rectangles
+    POINT position{0, 0};   // current position for LineTo, logical
+    bool hasClip = false;   // a program clip is set
+    std::vector<RECT> clip; // device coordinates, disjoint rectangles
 };
 
 struct DeviceContext {
@@ -43,7 +43,7 @@ struct DeviceContext {
     // A surface DC draws on a window's pixel buffer; a memory DC on its selected bitmap.
     PixelSurface* surface = nullptr;
     POINT surfaceOrigin{0, 0};
-    std::vector<RECT> visible;  // target coordinates
+    std::vector<RECT> visible; // target coordinates
 
     bool IsMemory() const { return surface == nullptr; }
     RasterTarget Target() const;
@@ -60,10 +60,7 @@ private:
 };
 
 DeviceContext* DcFromHandle(HDC dc);
-inline HDC HandleFromDc(DeviceContext* dc)
-{
-    return reinterpret_cast<HDC>(dc);
-}
+inline HDC HandleFromDc(DeviceContext* dc) { return reinterpret_cast<HDC>(dc); }
 
 // Selection bookkeeping shared with SaveDC/RestoreDC: every held reference counts.
 void HoldObject(GdiObject* object);

@@ -73,7 +73,7 @@ const Family& FamilyFor(const wchar_t* faceName)
         return kSans;
     if (name == L"courier new" || name == L"courier" || name == L"liberation mono")
         return kMono;
-    return kDefault;  // "Tahoma", "MS Shell Dlg", "System" and every unknown name
+    return kDefault; // "Tahoma", "MS Shell Dlg", "System" and every unknown name
 }
 
 bool Readable(const std::string& path)
@@ -102,7 +102,6 @@ std::string AnyInstalledFont()
 
 class FaceCache {
 public:
-
     FontFace* Resolve(const LOGFONTW& font)
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -113,7 +112,8 @@ public:
         bool bold = font.lfWeight >= FW_SEMIBOLD;
         bool italic = font.lfItalic != 0;
         const Family& family = FamilyFor(font.lfFaceName);
-        const char* styled = bold ? (italic ? family.boldItalic : family.bold) : (italic ? family.italic : family.regular);
+        const char* styled =
+            bold ? (italic ? family.boldItalic : family.bold) : (italic ? family.italic : family.regular);
         std::string path = styled;
         bool synthBold = false, synthItalic = false;
         if (!Readable(path)) {
@@ -128,7 +128,7 @@ public:
             return nullptr;
         int height = font.lfHeight;
         if (height == 0)
-            height = -(9 * DisplayDpi() / 72);  // the display's default size, about nine points
+            height = -(9 * DisplayDpi() / 72); // the display's default size, about nine points
         auto key = std::make_tuple(path, height, synthBold, synthItalic);
         auto found = m_faces.find(key);
         if (found != m_faces.end())
@@ -167,7 +167,8 @@ public:
                 image.coverage.resize(static_cast<size_t>(image.width) * image.rows);
                 for (int y = 0; y < image.rows; ++y) {
                     const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-                    std::copy(source, source + image.width, image.coverage.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
+                    std::copy(source, source + image.width,
+                              image.coverage.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
                 }
             }
         }
@@ -209,7 +210,8 @@ private:
         m.maxCharWidth = std::max(1, static_cast<int>(std::lround(ft->max_advance_width * scale)));
         m.underlinePosition = std::max(1, static_cast<int>(std::lround(-ft->underline_position * scale)));
         m.underlineThickness = std::max(1, static_cast<int>(std::lround(ft->underline_thickness * scale)));
-        m.strikeoutPosition = os2 != nullptr ? static_cast<int>(std::lround(os2->yStrikeoutPosition * scale)) : m.ascent / 3;
+        m.strikeoutPosition =
+            os2 != nullptr ? static_cast<int>(std::lround(os2->yStrikeoutPosition * scale)) : m.ascent / 3;
         m.fixedPitch = FT_IS_FIXED_WIDTH(ft) != 0;
         if (face.synthesiseBold)
             m.maxCharWidth += 1;
@@ -228,19 +230,10 @@ FaceCache& TheCache()
 
 } // namespace
 
-FontFace* ResolveFont(const LOGFONTW& font)
-{
-    return TheCache().Resolve(font);
-}
+FontFace* ResolveFont(const LOGFONTW& font) { return TheCache().Resolve(font); }
 
-const FontMetrics& MetricsOf(const FontFace* face)
-{
-    return face->metrics;
-}
+const FontMetrics& MetricsOf(const FontFace* face) { return face->metrics; }
 
-const GlyphImage& GlyphOf(FontFace* face, wchar_t ch)
-{
-    return TheCache().Glyph(face, ch);
-}
+const GlyphImage& GlyphOf(FontFace* face, wchar_t ch) { return TheCache().Glyph(face, ch); }
 
 } // namespace platform

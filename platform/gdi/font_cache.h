@@ -9,28 +9,28 @@
 
 namespace platform {
 
-struct FontFace;  // opaque; owned by the cache for the life of the process
+struct FontFace; // opaque; owned by the cache for the life of the process
 
 struct GlyphImage {
     int width = 0;
     int rows = 0;
-    int left = 0;     // from the pen position to the image's left edge
-    int top = 0;      // from the baseline up to the image's top edge
-    int advance = 0;  // whole pixels
-    std::vector<std::uint8_t> coverage;  // width * rows, 255 = fully covered
+    int left = 0;                       // from the pen position to the image's left edge
+    int top = 0;                        // from the baseline up to the image's top edge
+    int advance = 0;                    // whole pixels
+    std::vector<std::uint8_t> coverage; // width * rows, 255 = fully covered
 };
 
 struct FontMetrics {
-    int height = 0;  // ascent + descent: the cell height
+    int height = 0; // ascent + descent: the cell height
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;
     int externalLeading = 0;
     int aveCharWidth = 0;
     int maxCharWidth = 0;
-    int underlinePosition = 0;  // pixels below the baseline
+    int underlinePosition = 0; // pixels below the baseline
     int underlineThickness = 1;
-    int strikeoutPosition = 0;  // pixels above the baseline
+    int strikeoutPosition = 0; // pixels above the baseline
     bool fixedPitch = false;
 };
 

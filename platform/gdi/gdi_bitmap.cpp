@@ -10,17 +10,19 @@
 
 namespace platform {
 
-GdiBitmap::~GdiBitmap()
-{
-    std::free(bits);
-}
+GdiBitmap::~GdiBitmap() { std::free(bits); }
 
 namespace {
 
 bool ValidDepth(int bitsPerPixel)
 {
     switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
         return true;
     default:
         return false;
@@ -82,7 +84,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
         return nullptr;
     // A memory DC that still has its first, monochrome bitmap makes monochrome bitmaps.
     bool monochrome = context != nullptr && context->IsMemory() && context->state.bitmap != nullptr &&
-                      context->state.bitmap->bitsPerPixel == 1;
+        context->state.bitmap->bitsPerPixel == 1;
     if (width == 0 || height == 0)
         return CreateBitmap(1, 1, 1, 1, nullptr);
     return CreateBitmap(width, height, 1, monochrome ? 1 : platform::kDisplayBitsPerPixel, nullptr);
@@ -114,7 +116,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
         if (colors > (1u << header.biBitCount))
             colors = 1u << header.biBitCount;
         // The table follows the header, whose size says where it ends.
-        const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
+        const auto* table =
+            reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
         bitmap->colorTable.assign(table, table + colors);
     }
     if (header.biBitCount <= 8 && bitmap->colorTable.empty())
@@ -208,12 +211,18 @@ DWORD GetObjectType(HGDIOBJ handle)
     if (object == nullptr)
         return 0;
     switch (object->kind) {
-    case platform::GdiKind::Bitmap: return OBJ_BITMAP;
-    case platform::GdiKind::Pen: return OBJ_PEN;
-    case platform::GdiKind::Brush: return OBJ_BRUSH;
-    case platform::GdiKind::Font: return OBJ_FONT;
-    case platform::GdiKind::Palette: return OBJ_PAL;
-    case platform::GdiKind::Region: return OBJ_REGION;
+    case platform::GdiKind::Bitmap:
+        return OBJ_BITMAP;
+    case platform::GdiKind::Pen:
+        return OBJ_PEN;
+    case platform::GdiKind::Brush:
+        return OBJ_BRUSH;
+    case platform::GdiKind::Font:
+        return OBJ_FONT;
+    case platform::GdiKind::Palette:
+        return OBJ_PAL;
+    case platform::GdiKind::Region:
+        return OBJ_REGION;
     }
     return 0;
 }

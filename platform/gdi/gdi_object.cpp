@@ -15,7 +15,7 @@ struct Registry {
 
 Registry& TheRegistry()
 {
-    static Registry* registry = new Registry;  // outlives every static object that may still hold handles
+    static Registry* registry = new Registry; // outlives every static object that may still hold handles
     return *registry;
 }
 
@@ -63,10 +63,7 @@ int LiveGdiObjects()
     return static_cast<int>(registry.live.size());
 }
 
-void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook)
-{
-    g_releasedHook = hook;
-}
+void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook) { g_releasedHook = hook; }
 
 void NotifyGdiHandleReleased(const void* handle)
 {

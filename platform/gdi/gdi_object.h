@@ -27,10 +27,7 @@ struct GdiObject {
     int selectedCount = 0;
 };
 
-inline HGDIOBJ HandleFromObject(GdiObject* object)
-{
-    return reinterpret_cast<HGDIOBJ>(object);
-}
+inline HGDIOBJ HandleFromObject(GdiObject* object) { return reinterpret_cast<HGDIOBJ>(object); }
 // Null unless the handle names a live object.
 GdiObject* ObjectFromHandle(HGDIOBJ handle);
 
@@ -50,16 +47,16 @@ struct GdiBitmap : GdiObject {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
-    int stride = 0;            // bytes per stored row
+    int stride = 0; // bytes per stored row
     bool bottomUp = false;
     bool dibSection = false;
-    std::vector<RGBQUAD> colorTable;  // for 1, 4 and 8 bits per pixel
+    std::vector<RGBQUAD> colorTable; // for 1, 4 and 8 bits per pixel
     // A palettised device bitmap has no colours of its own until a picture of its depth is written
     // into it; it then takes that picture's colour table, as a realised palette would give it.
     bool colorTableProvisional = false;
     // Channel masks for 16 and 32 bits per pixel (0x7C00/0x03E0/0x001F and 0xFF0000/0xFF00/0xFF by default).
     DWORD redMask = 0, greenMask = 0, blueMask = 0;
-    std::uint8_t* bits = nullptr;     // owned
+    std::uint8_t* bits = nullptr; // owned
 
     std::uint8_t* RowAt(int y) const
     {
@@ -68,18 +65,18 @@ struct GdiBitmap : GdiObject {
     }
 };
 
-GdiBitmap* BitmapFromHandle(HGDIOBJ handle);  // null when the handle is not a bitmap
+GdiBitmap* BitmapFromHandle(HGDIOBJ handle); // null when the handle is not a bitmap
 
 struct GdiPen : GdiObject {
     GdiPen() : GdiObject(GdiKind::Pen) {}
-    int style = 0;       // PS_SOLID, PS_DASH, PS_NULL...
+    int style = 0; // PS_SOLID, PS_DASH, PS_NULL...
     int width = 1;
     COLORREF color = 0;
 };
 
 struct GdiBrush : GdiObject {
     GdiBrush() : GdiObject(GdiKind::Brush) {}
-    UINT style = 0;      // BS_SOLID or BS_NULL
+    UINT style = 0; // BS_SOLID or BS_NULL
     COLORREF color = 0;
 };
 
@@ -94,12 +91,12 @@ struct GdiRegion : GdiObject {
     std::vector<RECT> rects;
 };
 
-struct FontFace;  // platform/gdi/font_cache.h
+struct FontFace; // platform/gdi/font_cache.h
 
 struct GdiFont : GdiObject {
     GdiFont() : GdiObject(GdiKind::Font) {}
     LOGFONTW logFont{};
-    FontFace* face = nullptr;  // resolved on first use; owned by the face cache
+    FontFace* face = nullptr; // resolved on first use; owned by the face cache
 };
 
 GdiPen* PenFromHandle(HGDIOBJ handle);

@@ -14,15 +14,9 @@
 namespace platform {
 namespace {
 
-bool PenDraws(const DeviceContext& dc)
-{
-    return dc.state.pen != nullptr && dc.state.pen->style != PS_NULL;
-}
+bool PenDraws(const DeviceContext& dc) { return dc.state.pen != nullptr && dc.state.pen->style != PS_NULL; }
 
-int PenWidth(const DeviceContext& dc)
-{
-    return dc.state.pen != nullptr ? std::max(1, dc.state.pen->width) : 1;
-}
+int PenWidth(const DeviceContext& dc) { return dc.state.pen != nullptr ? std::max(1, dc.state.pen->width) : 1; }
 
 // Target coordinates; the end point is not drawn. Each step along the major axis takes the pixel
 // nearest the ideal line (halves rounded away from the start), and only the steps that fall
@@ -109,8 +103,8 @@ bool CapsuleRow(double ax, double ay, double bx, double by, double radius, doubl
     double ux = bx - ax, uy = by - ay;
     double length = std::sqrt(ux * ux + uy * uy);
     if (length > 0) {
-        double nx = -uy / length, ny = ux / length;  // unit normal
-        double tx = ux / length, ty = uy / length;   // unit direction
+        double nx = -uy / length, ny = ux / length; // unit normal
+        double tx = ux / length, ty = uy / length;  // unit direction
         double a = -1e18, b = 1e18;
         auto constrain = [&](double coefficient, double constant, double low, double high) {
             // low <= coefficient * x + constant <= high

@@ -139,8 +139,8 @@ void FillIndexed8(const RasterTarget& t, std::uint8_t* row, int x, int count, Pi
 // ---- masked 16 and 32 bits per pixel
 
 struct Channel {
-    int shift = 0;  // position of the mask's lowest bit
-    int bits = 0;   // number of bits in the mask
+    int shift = 0; // position of the mask's lowest bit
+    int bits = 0;  // number of bits in the mask
     DWORD mask = 0;
 };
 
@@ -181,11 +181,11 @@ DWORD Compress(unsigned value8, const Channel& c)
 
 struct MaskCodec {
     Channel red, green, blue;
-    explicit MaskCodec(const RasterTarget& t) : red(ChannelOf(t.masks[0])), green(ChannelOf(t.masks[1])), blue(ChannelOf(t.masks[2])) {}
-    Pixel Decode(DWORD raw) const
+    explicit MaskCodec(const RasterTarget& t)
+        : red(ChannelOf(t.masks[0])), green(ChannelOf(t.masks[1])), blue(ChannelOf(t.masks[2]))
     {
-        return (Expand(raw, red) << 16) | (Expand(raw, green) << 8) | Expand(raw, blue);
     }
+    Pixel Decode(DWORD raw) const { return (Expand(raw, red) << 16) | (Expand(raw, green) << 8) | Expand(raw, blue); }
     DWORD Encode(Pixel p) const
     {
         return Compress((p >> 16) & 0xFF, red) | Compress((p >> 8) & 0xFF, green) | Compress(p & 0xFF, blue);
@@ -317,19 +317,21 @@ const RowCodec kCodecs[] = {
 
 } // namespace
 
-const RowCodec& CodecFor(PixelFormat format)
-{
-    return kCodecs[static_cast<int>(format)];
-}
+const RowCodec& CodecFor(PixelFormat format) { return kCodecs[static_cast<int>(format)]; }
 
 PixelFormat FormatFor(int bitsPerPixel, const DWORD masks[3])
 {
     switch (bitsPerPixel) {
-    case 1: return PixelFormat::Mono1;
-    case 4: return PixelFormat::Indexed4;
-    case 8: return PixelFormat::Indexed8;
-    case 16: return PixelFormat::Masked16;
-    case 24: return PixelFormat::Bgr24;
+    case 1:
+        return PixelFormat::Mono1;
+    case 4:
+        return PixelFormat::Indexed4;
+    case 8:
+        return PixelFormat::Indexed8;
+    case 16:
+        return PixelFormat::Masked16;
+    case 24:
+        return PixelFormat::Bgr24;
     default:
         if (masks != nullptr && (masks[0] | masks[1] | masks[2]) != 0 &&
             !(masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF))
@@ -382,9 +384,9 @@ int NearestIndex(const RGBQUAD* table, int count, Pixel color)
 void DefaultColorTable(int bitsPerPixel, std::vector<RGBQUAD>& table)
 {
     static const BYTE kBasic[16][3] = {
-        {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},     {128, 0, 128},
-        {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
     };
     table.clear();
     if (bitsPerPixel == 1) {

@@ -34,7 +34,7 @@ struct RasterTarget {
     bool bottomUp = false;
     const RGBQUAD* colorTable = nullptr;
     int colorCount = 0;
-    DWORD masks[3] = {0, 0, 0};  // red, green, blue for the masked formats
+    DWORD masks[3] = {0, 0, 0}; // red, green, blue for the masked formats
     // A monochrome device bitmap: BitBlt maps it through the DCs' text and background colours.
     bool monochromeDevice = false;
 

@@ -52,7 +52,10 @@ void FillTargetSpan(DeviceContext& dc, int y, int x0, int x1, Pixel color)
 }
 
 SpanFiller::SpanFiller(DeviceContext& dc, Pixel color)
-    : m_target(dc.Target()), m_codec(CodecFor(m_target.format)), m_clip(dc.Clip()), m_bounds(BoundingBox(m_clip)),
+    : m_target(dc.Target()),
+      m_codec(CodecFor(m_target.format)),
+      m_clip(dc.Clip()),
+      m_bounds(BoundingBox(m_clip)),
       m_color(color)
 {
     if (m_target.Empty())

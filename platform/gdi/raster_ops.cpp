@@ -19,22 +19,10 @@ RECT LogicalRect(int x, int y, long long width, long long height)
     return RECT{ClampCoordinate(x), ClampCoordinate(y), ClampCoordinate(x + width), ClampCoordinate(y + height)};
 }
 
-BYTE Rop3(DWORD rop)
-{
-    return static_cast<BYTE>((rop >> 16) & 0xFF);
-}
-bool UsesSource(BYTE rop3)
-{
-    return ((rop3 >> 2) & 0x33) != (rop3 & 0x33);
-}
-bool UsesPattern(BYTE rop3)
-{
-    return ((rop3 >> 4) & 0x0F) != (rop3 & 0x0F);
-}
-bool UsesDestination(BYTE rop3)
-{
-    return ((rop3 >> 1) & 0x55) != (rop3 & 0x55);
-}
+BYTE Rop3(DWORD rop) { return static_cast<BYTE>((rop >> 16) & 0xFF); }
+bool UsesSource(BYTE rop3) { return ((rop3 >> 2) & 0x33) != (rop3 & 0x33); }
+bool UsesPattern(BYTE rop3) { return ((rop3 >> 4) & 0x0F) != (rop3 & 0x0F); }
+bool UsesDestination(BYTE rop3) { return ((rop3 >> 1) & 0x55) != (rop3 & 0x55); }
 
 // Any of the 256 ternary operations, bit by bit: bit (P<<2 | S<<1 | D) of the code is the result.
 void ApplyRop(BYTE rop3, Pixel pattern, const Pixel* source, Pixel* destination, int count)
@@ -54,9 +42,9 @@ void ApplyRop(BYTE rop3, Pixel pattern, const Pixel* source, Pixel* destination,
 
 // How the source's Pixels are turned into the destination's colours before the operation.
 struct SourceMapping {
-    bool monoToColor = false;  // black -> destination text colour, white -> destination background
+    bool monoToColor = false; // black -> destination text colour, white -> destination background
     Pixel foreground = 0, background = 0;
-    bool colorToMono = false;  // the source background colour -> white, everything else -> black
+    bool colorToMono = false; // the source background colour -> white, everything else -> black
     Pixel sourceBackground = 0;
 
     void Apply(Pixel* span, int count) const
@@ -92,10 +80,7 @@ Pixel PatternColor(const DeviceContext& dc)
     return dc.state.brush != nullptr ? PixelFromColorRef(dc.state.brush->color) : 0;
 }
 
-bool PatternIsNull(const DeviceContext& dc)
-{
-    return dc.state.brush == nullptr || dc.state.brush->style == BS_NULL;
-}
+bool PatternIsNull(const DeviceContext& dc) { return dc.state.brush == nullptr || dc.state.brush->style == BS_NULL; }
 
 // One row of a transfer: `count` destination pixels starting at (x, y), whose source Pixels are
 // already in `source` (null when the operation does not read a source).
@@ -122,11 +107,15 @@ void WriteRow(const RasterTarget& target, const RowCodec& codec, int x, int y, i
 int WholeBytesPerPixel(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::Masked16: return 2;
-    case PixelFormat::Bgr24: return 3;
+    case PixelFormat::Masked16:
+        return 2;
+    case PixelFormat::Bgr24:
+        return 3;
     case PixelFormat::Bgrx32:
-    case PixelFormat::Masked32: return 4;
-    default: return 0;  // palettised: the colour tables may differ
+    case PixelFormat::Masked32:
+        return 4;
+    default:
+        return 0; // palettised: the colour tables may differ
     }
 }
 
@@ -134,7 +123,7 @@ int WholeBytesPerPixel(PixelFormat format)
 bool CopiesBytes(const RasterTarget& source, const RasterTarget& target, BYTE rop3)
 {
     return rop3 == 0xCC && source.format == target.format && WholeBytesPerPixel(target.format) != 0 &&
-           std::memcmp(source.masks, target.masks, sizeof source.masks) == 0;
+        std::memcmp(source.masks, target.masks, sizeof source.masks) == 0;
 }
 
 // Copies the source rectangle at (sx, sy) onto the destination at `rect` (target coordinates),
@@ -249,10 +238,7 @@ void StretchTransfer(DeviceContext& dest, const RECT& rect, bool mirrorX, bool m
     }
 }
 
-RasterTarget SourceTargetOf(DeviceContext* source)
-{
-    return source != nullptr ? source->Target() : RasterTarget{};
-}
+RasterTarget SourceTargetOf(DeviceContext* source) { return source != nullptr ? source->Target() : RasterTarget{}; }
 
 // A DIB given as a header and bits: the scan lines [startScan, startScan + scanLines) as a target,
 // with `bandTop` the picture row (from the top) of the target's first row.
@@ -412,7 +398,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
     std::vector<RGBQUAD> table;
     if (!DibBand(*context, info, usage, bits, startScan, scanLines, band, bandTop, table))
         return 0;
-    int w = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)), h = static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF));
+    int w = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)),
+        h = static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF));
     AdoptColorTable(*context, info, table);
     RECT rect = TargetRect(*context, LogicalRect(x, y, w, h));
     int top = DibTopRow(info, sourceY, h);

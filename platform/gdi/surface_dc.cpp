@@ -54,9 +54,6 @@ void SetDisplayDpi(int dpi)
         g_displayDpi = dpi;
 }
 
-int DisplayDpi()
-{
-    return g_displayDpi;
-}
+int DisplayDpi() { return g_displayDpi; }
 
 } // namespace platform

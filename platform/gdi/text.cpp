@@ -29,15 +29,9 @@ const LOGFONTW& LogFontOf(const DeviceContext& dc)
     return font->logFont;
 }
 
-bool Invisible(wchar_t ch)
-{
-    return ch < 0x20 || ch == 0x7F;
-}
+bool Invisible(wchar_t ch) { return ch < 0x20 || ch == 0x7F; }
 
-int Advance(FontFace* face, wchar_t ch)
-{
-    return Invisible(ch) ? 0 : GlyphOf(face, ch).advance;
-}
+int Advance(FontFace* face, wchar_t ch) { return Invisible(ch) ? 0 : GlyphOf(face, ch).advance; }
 
 int Width(FontFace* face, const wchar_t* text, int count)
 {
@@ -97,7 +91,7 @@ void FillOpaque(DeviceContext& dc, RECT cell, const RECT* limit)
 
 struct Line {
     std::wstring text;
-    std::vector<int> marks;  // indexes of characters underlined as mnemonics
+    std::vector<int> marks; // indexes of characters underlined as mnemonics
     int width = 0;
 };
 

@@ -112,20 +112,11 @@ void HeadlessScreen::AdvanceClock(std::uint32_t ms)
     RunUntilIdle();
 }
 
-COLORREF HeadlessScreen::Pixel(int x, int y) const
-{
-    return GetScreenPixel(x, y);
-}
+COLORREF HeadlessScreen::Pixel(int x, int y) const { return GetScreenPixel(x, y); }
 
-ScreenPixels HeadlessScreen::Pixels() const
-{
-    return GetScreenPixels();
-}
+ScreenPixels HeadlessScreen::Pixels() const { return GetScreenPixels(); }
 
-void HeadlessScreen::Present(const std::vector<RECT>&)
-{
-    ++m_presents;
-}
+void HeadlessScreen::Present(const std::vector<RECT>&) { ++m_presents; }
 
 bool HeadlessScreen::WaitForInput(int timeoutMs)
 {

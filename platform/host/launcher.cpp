@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/device.h"
 #include "platform/backend/host_screen.h"
+#include "platform/device.h"
 #include "platform/win32_window.h"
 #include "platform/window/window_hooks.h"
 

@@ -18,16 +18,16 @@ constexpr const wchar_t* kBoxClass = L"ScrivelarkMessageBox";
 struct BoxButton {
     int answer;
     const wchar_t* label;
-    RECT rect;  // client coordinates
+    RECT rect; // client coordinates
 };
 
 struct BoxState {
     std::wstring text;
     std::vector<BoxButton> buttons;
     int defaultButton = 0;
-    int pressed = -1;      // the button the stylus went down on
+    int pressed = -1; // the button the stylus went down on
     bool pressedInside = false;
-    int answer = 0;        // 0 while the box is open
+    int answer = 0; // 0 while the box is open
     RECT textRect{};
 };
 
@@ -192,7 +192,7 @@ RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
 {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    int unit = GetSystemMetrics(SM_CYMENU);  // a finger-sized step: 26 or 52 pixels
+    int unit = GetSystemMetrics(SM_CYMENU); // a finger-sized step: 26 or 52 pixels
     int margin = unit / 3;
     int boxWidth = screenWidth - 2 * margin;
     int frame = GetSystemMetrics(SM_CXDLGFRAME);

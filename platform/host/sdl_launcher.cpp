@@ -4,8 +4,8 @@
 
 #include "platform/afx_wnd.h"
 #include "platform/backend/host_screen.h"
-#include "platform/host/launcher.h"
 #include "platform/backend/message_box_script.h"
+#include "platform/host/launcher.h"
 #include "platform/host/screen_message_box.h"
 #include "platform/host/sdl_screen.h"
 

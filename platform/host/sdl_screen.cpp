@@ -17,7 +17,7 @@ namespace {
 bool TypedByKey(std::uint32_t codePoint)
 {
     return (codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z') ||
-           (codePoint >= '0' && codePoint <= '9') || codePoint == ' ';
+        (codePoint >= '0' && codePoint <= '9') || codePoint == ' ';
 }
 
 constexpr UINT kVkPacket = 0xE7;
@@ -118,7 +118,7 @@ public:
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
             *error = std::string("no display to show the device screen on (video driver \"") +
-                     (driver ? driver : "none") + "\"); set DISPLAY or WAYLAND_DISPLAY";
+                (driver ? driver : "none") + "\"); set DISPLAY or WAYLAND_DISPLAY";
             return false;
         }
         int scale = m_options.scale;

@@ -12,9 +12,9 @@
 namespace platform {
 
 struct SdlScreenHooks {
-    std::function<void()> closeRequested;  // the user closed the window
-    std::function<void()> inputIdle;       // input handled and the screen shown
-    std::function<void(bool)> minimized;   // the window was minimised (true) or restored (false)
+    std::function<void()> closeRequested; // the user closed the window
+    std::function<void()> inputIdle;      // input handled and the screen shown
+    std::function<void(bool)> minimized;  // the window was minimised (true) or restored (false)
 };
 
 // Opens the window for the device screen; null with a message when there is no display.

@@ -119,7 +119,7 @@ int FailTransfer(int fd)
 
 sockaddr_in Address(std::uint32_t address, std::uint16_t port)
 {
-    sockaddr_in in {};
+    sockaddr_in in{};
     in.sin_family = AF_INET;
     in.sin_port = port;
     in.sin_addr.s_addr = address;
@@ -172,10 +172,7 @@ bool HostOption(int level, int name, int& hostLevel, int& hostName)
 
 } // namespace
 
-int LastSocketError()
-{
-    return t_error;
-}
+int LastSocketError() { return t_error; }
 
 int Create(int family, int type, int protocol)
 {
@@ -194,10 +191,7 @@ int Create(int family, int type, int protocol)
     return fd;
 }
 
-int Close(int fd)
-{
-    return ::close(fd) == 0 ? 0 : Fail();
-}
+int Close(int fd) { return ::close(fd) == 0 ? 0 : Fail(); }
 
 int SetNonBlocking(int fd, bool nonBlocking)
 {
@@ -229,14 +223,11 @@ int Connect(int fd, std::uint32_t address, std::uint16_t port)
     return ::connect(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) == 0 ? 0 : Fail();
 }
 
-int Listen(int fd, int backlog)
-{
-    return ::listen(fd, backlog) == 0 ? 0 : Fail();
-}
+int Listen(int fd, int backlog) { return ::listen(fd, backlog) == 0 ? 0 : Fail(); }
 
 int Accept(int fd, std::uint32_t& address, std::uint16_t& port)
 {
-    sockaddr_in in {};
+    sockaddr_in in{};
     socklen_t length = sizeof in;
     int client = ::accept4(fd, reinterpret_cast<sockaddr*>(&in), &length, SOCK_CLOEXEC);
     if (client < 0)
@@ -268,7 +259,7 @@ int Shutdown(int fd, int how)
 
 int PeerName(int fd, std::uint32_t& address, std::uint16_t& port)
 {
-    sockaddr_in in {};
+    sockaddr_in in{};
     socklen_t length = sizeof in;
     if (::getpeername(fd, reinterpret_cast<sockaddr*>(&in), &length) != 0)
         return Fail();
@@ -279,7 +270,7 @@ int PeerName(int fd, std::uint32_t& address, std::uint16_t& port)
 
 int SockName(int fd, std::uint32_t& address, std::uint16_t& port)
 {
-    sockaddr_in in {};
+    sockaddr_in in{};
     socklen_t length = sizeof in;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length) != 0)
         return Fail();
@@ -303,7 +294,7 @@ int SetOption(int fd, int level, int name, const void* value, int length)
         }
         std::uint32_t ms;
         std::memcpy(&ms, value, 4);
-        timeval time {};
+        timeval time{};
         time.tv_sec = ms / 1000;
         time.tv_usec = (ms % 1000) * 1000;
         return ::setsockopt(fd, hostLevel, hostName, &time, sizeof time) == 0 ? 0 : Fail();
@@ -326,7 +317,7 @@ int GetOption(int fd, int level, int name, void* value, int* length)
     }
     std::uint32_t result = 0;
     if (hostLevel == SOL_SOCKET && (hostName == SO_RCVTIMEO || hostName == SO_SNDTIMEO)) {
-        timeval time {};
+        timeval time{};
         socklen_t size = sizeof time;
         if (::getsockopt(fd, hostLevel, hostName, &time, &size) != 0)
             return Fail();
@@ -381,7 +372,7 @@ int Poll(std::vector<PollEntry>& entries, int timeoutMs)
 
 bool ParseIPv4(const char* text, std::uint32_t& address)
 {
-    in_addr parsed {};
+    in_addr parsed{};
     if (!text || ::inet_aton(text, &parsed) == 0)
         return false;
     address = parsed.s_addr;
@@ -390,7 +381,7 @@ bool ParseIPv4(const char* text, std::uint32_t& address)
 
 std::string FormatIPv4(std::uint32_t address)
 {
-    in_addr in {};
+    in_addr in{};
     in.s_addr = address;
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &in, text, sizeof text);
@@ -399,7 +390,7 @@ std::string FormatIPv4(std::uint32_t address)
 
 int LookupName(const std::string& name, std::string& canonical, std::vector<std::uint32_t>& addresses)
 {
-    addrinfo hints {};
+    addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_CANONNAME;
@@ -434,7 +425,7 @@ int LookupAddress(std::uint32_t address, std::string& name)
 bool ProbeSocket(int fd, SocketState& state)
 {
     state = {};
-    pollfd entry {fd, static_cast<short>(POLLIN | POLLOUT | POLLRDHUP), 0};
+    pollfd entry{fd, static_cast<short>(POLLIN | POLLOUT | POLLRDHUP), 0};
     if (::poll(&entry, 1, 0) < 0 || (entry.revents & POLLNVAL))
         return false;
     int listening = 0;

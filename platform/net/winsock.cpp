@@ -39,10 +39,7 @@ SocketLayer& Layer()
     return layer;
 }
 
-int Fd(SOCKET s)
-{
-    return s == INVALID_SOCKET || s > 0x7FFFFFFF ? -1 : static_cast<int>(s);
-}
+int Fd(SOCKET s) { return s == INVALID_SOCKET || s > 0x7FFFFFFF ? -1 : static_cast<int>(s); }
 
 int FailWithHost()
 {
@@ -71,7 +68,7 @@ void WriteAddress(sockaddr* address, int* length, std::uint32_t ip, std::uint16_
 {
     if (!address || !length || *length < static_cast<int>(sizeof(sockaddr_in)))
         return;
-    sockaddr_in in {};
+    sockaddr_in in{};
     in.sin_family = AF_INET;
     in.sin_port = port;
     in.sin_addr.s_addr = ip;
@@ -85,7 +82,7 @@ struct HostRecord {
     std::vector<std::uint32_t> addresses;
     std::vector<char*> addressList;
     char* aliases[1] = {nullptr};
-    hostent entry {};
+    hostent entry{};
 };
 
 hostent* FillHost(HostRecord& record)
@@ -126,9 +123,9 @@ void FdSetRemove(SOCKET socket, fd_set* set)
 
 } // namespace platform
 
-using platform::Fd;
 using platform::Fail;
 using platform::FailWithHost;
+using platform::Fd;
 
 int __WSAFDIsSet(SOCKET socket, fd_set* set)
 {
@@ -146,7 +143,7 @@ int WSAStartup(WORD version, LPWSADATA data)
     BYTE major = LOBYTE(version), minor = HIBYTE(version);
     if (major < 1 || (major == 1 && minor < 1))
         return WSAVERNOTSUPPORTED;
-    *data = WSADATA {};
+    *data = WSADATA{};
     data->wVersion = (major > 2 || (major == 2 && minor > 2)) ? MAKEWORD(2, 2) : version;
     data->wHighVersion = MAKEWORD(2, 2);
     std::strcpy(data->szDescription, "Scrivelark sockets over the host's TCP/IP");
@@ -167,15 +164,9 @@ int WSACleanup()
     return 0;
 }
 
-int WSAGetLastError()
-{
-    return platform::t_wsaError;
-}
+int WSAGetLastError() { return platform::t_wsaError; }
 
-void WSASetLastError(int error)
-{
-    platform::t_wsaError = error;
-}
+void WSASetLastError(int error) { platform::t_wsaError = error; }
 
 SOCKET socket(int family, int type, int protocol)
 {
@@ -388,7 +379,7 @@ int select(int, fd_set* read, fd_set* write, fd_set* except, const timeval* time
     auto keep = [&](fd_set* set, int which) {
         if (!set)
             return;
-        fd_set result {};
+        fd_set result{};
         for (u_int i = 0; i < set->fd_count; ++i) {
             int fd = Fd(set->fd_array[i]);
             for (const auto& entry : entries) {
@@ -430,8 +421,7 @@ int getsockopt(SOCKET s, int level, int name, char* value, int* length)
 namespace {
 
 // getpeername and getsockname differ only in which end of the connection they ask for.
-int SocketAddress(SOCKET s, sockaddr* address, int* length,
-                  int (*ask)(int fd, std::uint32_t& ip, std::uint16_t& port))
+int SocketAddress(SOCKET s, sockaddr* address, int* length, int (*ask)(int fd, std::uint32_t& ip, std::uint16_t& port))
 {
     if (Fd(s) < 0)
         return Fail(WSAENOTSOCK);
@@ -508,30 +498,18 @@ hostent* gethostbyaddr(const char* address, int length, int type)
     return platform::FillHost(record);
 }
 
-u_short htons(u_short value)
-{
-    return static_cast<u_short>((value >> 8) | (value << 8));
-}
+u_short htons(u_short value) { return static_cast<u_short>((value >> 8) | (value << 8)); }
 
-u_short ntohs(u_short value)
-{
-    return htons(value);
-}
+u_short ntohs(u_short value) { return htons(value); }
 
 u_long htonl(u_long value)
 {
     return ((value & 0xFF) << 24) | ((value & 0xFF00) << 8) | ((value >> 8) & 0xFF00) | (value >> 24);
 }
 
-u_long ntohl(u_long value)
-{
-    return htonl(value);
-}
+u_long ntohl(u_long value) { return htonl(value); }
 
-WSAEVENT WSACreateEvent()
-{
-    return platform::AddKernelObject(std::make_shared<platform::SocketEvent>());
-}
+WSAEVENT WSACreateEvent() { return platform::AddKernelObject(std::make_shared<platform::SocketEvent>()); }
 
 BOOL WSACloseEvent(WSAEVENT event)
 {
@@ -581,7 +559,7 @@ int WSAEnumNetworkEvents(SOCKET s, WSAEVENT event, LPWSANETWORKEVENTS events)
     platform::net::SocketState state;
     if (!platform::net::ProbeSocket(fd, state))
         return Fail(WSAENOTSOCK);
-    *events = WSANETWORKEVENTS {};
+    *events = WSANETWORKEVENTS{};
     std::lock_guard guard(platform::Layer().lock);
     platform::Selection& selection = platform::Layer().selections[fd];
     long found = 0;

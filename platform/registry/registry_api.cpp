@@ -38,7 +38,8 @@ Registry& State()
 // The keys the program reads, for a device whose registry file does not exist yet.
 void AddDefaultKeys(RegistryTree& tree)
 {
-    RegistryKey& services = tree.localMachine.subKeys[L"SOFTWARE"].subKeys[L"Microsoft"].subKeys[L"Inbox"].subKeys[L"Svc"];
+    RegistryKey& services =
+        tree.localMachine.subKeys[L"SOFTWARE"].subKeys[L"Microsoft"].subKeys[L"Inbox"].subKeys[L"Svc"];
     const wchar_t* transports[][2] = {
         {L"SMS", L"Text messages"},
         {L"MMS", L"Picture messages"},
@@ -51,10 +52,7 @@ void AddDefaultKeys(RegistryTree& tree)
         StringValue(L"\"xdg-email.exe\" %1");
 }
 
-std::string RegistryHostPath()
-{
-    return HostPathFromDevicePath(kRegistryFile);
-}
+std::string RegistryHostPath() { return HostPathFromDevicePath(kRegistryFile); }
 
 void Save(Registry& state)
 {
@@ -81,7 +79,7 @@ void EnsureLoaded(Registry& state)
 {
     if (state.loadedFrom == DeviceRoot())
         return;
-    state.tree = RegistryTree {};
+    state.tree = RegistryTree{};
     state.open.clear();
     state.loadedFrom = DeviceRoot();
     std::ifstream in(RegistryHostPath(), std::ios::binary);
@@ -166,7 +164,7 @@ LONG OpenOrCreateKey(HKEY root, LPCWSTR subKey, bool create, PHKEY result, LPDWO
         if (sub == node->subKeys.end()) {
             if (!create)
                 return ERROR_FILE_NOT_FOUND;
-            sub = node->subKeys.emplace(part, RegistryKey {}).first;
+            sub = node->subKeys.emplace(part, RegistryKey{}).first;
             created = true;
         }
         node = &sub->second;
@@ -228,7 +226,7 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
     if (classLength)
         *classLength = 0;
     if (lastWrite)
-        *lastWrite = FILETIME {};
+        *lastWrite = FILETIME{};
     return ERROR_SUCCESS;
 }
 

@@ -29,25 +29,13 @@ locale_t UnicodeLocale()
     return locale;
 }
 
-wchar_t ToLower(wchar_t ch)
-{
-    return static_cast<wchar_t>(::towlower_l(static_cast<wint_t>(ch), UnicodeLocale()));
-}
+wchar_t ToLower(wchar_t ch) { return static_cast<wchar_t>(::towlower_l(static_cast<wint_t>(ch), UnicodeLocale())); }
 
-wchar_t ToUpper(wchar_t ch)
-{
-    return static_cast<wchar_t>(::towupper_l(static_cast<wint_t>(ch), UnicodeLocale()));
-}
+wchar_t ToUpper(wchar_t ch) { return static_cast<wchar_t>(::towupper_l(static_cast<wint_t>(ch), UnicodeLocale())); }
 
-bool IsSpace(wchar_t ch)
-{
-    return ::iswspace_l(static_cast<wint_t>(ch), UnicodeLocale()) != 0;
-}
+bool IsSpace(wchar_t ch) { return ::iswspace_l(static_cast<wint_t>(ch), UnicodeLocale()) != 0; }
 
-bool InSet(wchar_t ch, LPCWSTR set)
-{
-    return set && std::wcschr(set, ch) != nullptr && ch != L'\0';
-}
+bool InSet(wchar_t ch, LPCWSTR set) { return set && std::wcschr(set, ch) != nullptr && ch != L'\0'; }
 
 } // namespace
 
@@ -122,10 +110,7 @@ CString& CString::Append(LPCWSTR text, int length)
     return *this;
 }
 
-int CString::Compare(LPCWSTR text) const
-{
-    return std::wcscmp(m_text.c_str(), text ? text : L"");
-}
+int CString::Compare(LPCWSTR text) const { return std::wcscmp(m_text.c_str(), text ? text : L""); }
 
 int CString::CompareNoCase(LPCWSTR text) const
 {
@@ -141,10 +126,7 @@ int CString::CompareNoCase(LPCWSTR text) const
     }
 }
 
-CString CString::Left(int count) const
-{
-    return CString(m_text.substr(0, ClampCount(count, m_text.size())));
-}
+CString CString::Left(int count) const { return CString(m_text.substr(0, ClampCount(count, m_text.size()))); }
 
 CString CString::Right(int count) const
 {
@@ -152,10 +134,7 @@ CString CString::Right(int count) const
     return CString(m_text.substr(m_text.size() - n));
 }
 
-CString CString::Mid(int first) const
-{
-    return Mid(first, GetLength());
-}
+CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const
 {
@@ -213,20 +192,11 @@ CString& CString::MakeReverse()
     return *this;
 }
 
-CString& CString::Trim()
-{
-    return TrimRight().TrimLeft();
-}
+CString& CString::Trim() { return TrimRight().TrimLeft(); }
 
-CString& CString::Trim(wchar_t ch)
-{
-    return TrimRight(ch).TrimLeft(ch);
-}
+CString& CString::Trim(wchar_t ch) { return TrimRight(ch).TrimLeft(ch); }
 
-CString& CString::Trim(LPCWSTR characters)
-{
-    return TrimRight(characters).TrimLeft(characters);
-}
+CString& CString::Trim(LPCWSTR characters) { return TrimRight(characters).TrimLeft(characters); }
 
 CString& CString::TrimLeft()
 {
@@ -438,17 +408,8 @@ CString operator+(wchar_t a, const CString& b)
     return result;
 }
 
-bool operator==(const CString& a, const CString& b)
-{
-    return a.Str() == b.Str();
-}
+bool operator==(const CString& a, const CString& b) { return a.Str() == b.Str(); }
 
-bool operator==(const CString& a, LPCWSTR b)
-{
-    return a.Compare(b) == 0;
-}
+bool operator==(const CString& a, LPCWSTR b) { return a.Compare(b) == 0; }
 
-bool operator<(const CString& a, const CString& b)
-{
-    return a.Str() < b.Str();
-}
+bool operator<(const CString& a, const CString& b) { return a.Str() < b.Str(); }

@@ -7,10 +7,7 @@
 
 namespace {
 
-bool IsUtf8Page(UINT codePage)
-{
-    return codePage == CP_UTF8 || codePage == CP_ACP || codePage == CP_OEMCP;
-}
+bool IsUtf8Page(UINT codePage) { return codePage == CP_UTF8 || codePage == CP_ACP || codePage == CP_OEMCP; }
 
 // Decodes one UTF-8 sequence at `text[i]`; returns its length, or 0 when malformed (then `out`
 // is U+FFFD and one byte is consumed by the caller).

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <stdio.h>
-#include <wchar.h>
 #include <locale.h>
+#include <stdio.h>
 #include <string>
+#include <wchar.h>
 
 #include "platform/win32_text.h"
 
@@ -184,15 +184,9 @@ int CopyBounded(Char* buffer, size_t count, const std::basic_string<Char>& text,
 
 } // namespace
 
-std::wstring HostWideFormat(const wchar_t* format)
-{
-    return RewriteFormat<wchar_t>(format, true);
-}
+std::wstring HostWideFormat(const wchar_t* format) { return RewriteFormat<wchar_t>(format, true); }
 
-std::string HostNarrowFormat(const char* format)
-{
-    return RewriteFormat<char>(format, false);
-}
+std::string HostNarrowFormat(const char* format) { return RewriteFormat<char>(format, false); }
 
 } // namespace platform
 

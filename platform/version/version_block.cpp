@@ -15,20 +15,11 @@ constexpr WORD kBinary = 0;
 constexpr WORD kText = 1;
 constexpr size_t kHeader = 6;
 
-size_t Align4(size_t offset)
-{
-    return (offset + 3) & ~size_t(3);
-}
+size_t Align4(size_t offset) { return (offset + 3) & ~size_t(3); }
 
-void PadTo4(std::vector<BYTE>& out)
-{
-    out.resize(Align4(out.size()), 0);
-}
+void PadTo4(std::vector<BYTE>& out) { out.resize(Align4(out.size()), 0); }
 
-void PutWord(std::vector<BYTE>& out, size_t at, WORD value)
-{
-    std::memcpy(out.data() + at, &value, 2);
-}
+void PutWord(std::vector<BYTE>& out, size_t at, WORD value) { std::memcpy(out.data() + at, &value, 2); }
 
 // Appends one node; `children` appends the nodes below it. Lengths are filled in at the end.
 template <typename Children>
@@ -66,9 +57,9 @@ struct Node {
     WORD valueLength;
     WORD type;
     std::wstring key;
-    size_t value;      // offset of the value
+    size_t value; // offset of the value
     size_t valueBytes;
-    size_t children;   // offset of the first child
+    size_t children; // offset of the first child
 };
 
 // Reads the node at `offset`, which must lie within [offset, limit). False when it does not fit.
@@ -147,7 +138,7 @@ bool IsModuleFile(LPCWSTR file)
 
 std::vector<BYTE> BuildVersionBlock(const VersionInfo& info)
 {
-    VS_FIXEDFILEINFO fixed {};
+    VS_FIXEDFILEINFO fixed{};
     fixed.dwSignature = 0xFEEF04BD;
     fixed.dwStrucVersion = 0x00010000;
     fixed.dwFileVersionMS = (DWORD(info.fileVersion[0]) << 16) | info.fileVersion[1];

@@ -71,9 +71,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_MOUSEACTIVATE:
-        return 1;  // MA_ACTIVATE
+        return 1; // MA_ACTIVATE
     case WM_NCHITTEST:
-        return 1;  // HTCLIENT
+        return 1; // HTCLIENT
     default:
         return 0;
     }

@@ -19,8 +19,8 @@ namespace {
 
 struct QueueItem {
     bool raw = false;
-    MSG msg{};         // a posted message
-    RawInput input;    // or input
+    MSG msg{};      // a posted message
+    RawInput input; // or input
     DWORD time = 0;
 };
 
@@ -184,7 +184,7 @@ bool NextMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
 {
     EnsureScreen();
     return TakeQueued(msg, filter, first, last, remove) || TakeQuit(msg, remove) ||
-           TakePaint(msg, filter, first, last) || TakeTimer(msg, filter, first, last, remove);
+        TakePaint(msg, filter, first, last) || TakeTimer(msg, filter, first, last, remove);
 }
 
 } // namespace
@@ -216,15 +216,9 @@ void Post(const QueueItem& item)
 
 } // namespace
 
-void SetPreTranslateHook(PreTranslateHook hook)
-{
-    g_preTranslate = hook;
-}
+void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate = hook; }
 
-bool RunPreTranslateHook(MSG* msg)
-{
-    return g_preTranslate && g_preTranslate(msg);
-}
+bool RunPreTranslateHook(MSG* msg) { return g_preTranslate && g_preTranslate(msg); }
 
 std::uint64_t NowMs()
 {
@@ -233,10 +227,7 @@ std::uint64_t NowMs()
     return Q().manualClock;
 }
 
-void SetManualClock(std::uint64_t ms)
-{
-    Q().manualClock = ms;
-}
+void SetManualClock(std::uint64_t ms) { Q().manualClock = ms; }
 
 void ForgetWindowInQueue(HWND window)
 {
@@ -245,9 +236,9 @@ void ForgetWindowInQueue(HWND window)
     q.items.erase(std::remove_if(q.items.begin(), q.items.end(),
                                  [window](const QueueItem& item) { return !item.raw && item.msg.hwnd == window; }),
                   q.items.end());
-    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
-                                  [window](const Timer& t) { return t.window == window; }),
-                   q.timers.end());
+    q.timers.erase(
+        std::remove_if(q.timers.begin(), q.timers.end(), [window](const Timer& t) { return t.window == window; }),
+        q.timers.end());
 }
 
 void ResetQueue()
@@ -410,10 +401,7 @@ LRESULT DispatchMessageW(const MSG* msg)
     return SendTo(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-LONG GetMessageTime()
-{
-    return static_cast<LONG>(Q().lastTime);
-}
+LONG GetMessageTime() { return static_cast<LONG>(Q().lastTime); }
 
 DWORD GetMessagePos()
 {
@@ -454,12 +442,6 @@ BOOL KillTimer(HWND window, UINT_PTR id)
     return TRUE;
 }
 
-DWORD GetTickCount()
-{
-    return static_cast<DWORD>(NowMs());
-}
+DWORD GetTickCount() { return static_cast<DWORD>(NowMs()); }
 
-UINT GetDoubleClickTime()
-{
-    return 500;
-}
+UINT GetDoubleClickTime() { return 500; }

@@ -12,10 +12,7 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rect)
-{
-    return SetRect(rect, 0, 0, 0, 0);
-}
+BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
 
 BOOL CopyRect(LPRECT to, const RECT* from)
 {
@@ -25,10 +22,7 @@ BOOL CopyRect(LPRECT to, const RECT* from)
     return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* rect)
-{
-    return !rect || RectIsEmpty(*rect);
-}
+BOOL IsRectEmpty(const RECT* rect) { return !rect || RectIsEmpty(*rect); }
 
 BOOL PtInRect(const RECT* rect, POINT point)
 {

@@ -4,15 +4,11 @@
 
 namespace platform {
 
-bool RectIsEmpty(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
+bool RectIsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT RectIntersection(const RECT& a, const RECT& b)
 {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (RectIsEmpty(r))
         return RECT{0, 0, 0, 0};
     return r;
@@ -31,7 +27,7 @@ RECT RectUnion(const RECT& a, const RECT& b)
 bool RectContains(const RECT& outer, const RECT& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
+        inner.bottom <= outer.bottom;
 }
 
 RECT RectOffset(RECT r, int dx, int dy)

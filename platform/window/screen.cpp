@@ -109,10 +109,7 @@ void StopScreen()
     ScreenSurfaceChanged();
 }
 
-bool ScreenStarted()
-{
-    return Wm().started;
-}
+bool ScreenStarted() { return Wm().started; }
 
 ScreenPixels GetScreenPixels()
 {

@@ -24,10 +24,7 @@ void Frame(HDC dc, RECT r, COLORREF topLeft, COLORREF bottomRight)
     Fill(dc, {r.right - 1, r.top, r.right, r.bottom}, bottomRight);
 }
 
-RECT Shrink(RECT r, int by)
-{
-    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
-}
+RECT Shrink(RECT r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
 } // namespace
 
@@ -38,10 +35,7 @@ HDC CreateScreenSurfaceDC(POINT origin, const std::vector<RECT>& visible)
     return CreateSurfaceDC(&g_screenSurface, origin, visible);
 }
 
-void DeleteScreenSurfaceDC(HDC dc)
-{
-    DeleteDC(dc);
-}
+void DeleteScreenSurfaceDC(HDC dc) { DeleteDC(dc); }
 
 void ScreenSurfaceChanged()
 {

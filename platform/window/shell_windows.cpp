@@ -23,7 +23,7 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         return 0;
     }
     case WM_ERASEBKGND:
-        return 1;  // the paint covers everything
+        return 1; // the paint covers everything
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -70,9 +70,8 @@ void CreateShellWindows()
     // The button sits in the bottom-right corner, a finger's width wide and a bar's height high.
     int buttonHeight = GetSystemMetrics(SM_CYMENU);
     int buttonWidth = buttonHeight * 3 / 2;
-    HWND sip = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kSipButtonClass, L"", WS_POPUP,
-                               width - buttonWidth, height - buttonHeight, buttonWidth, buttonHeight, nullptr,
-                               nullptr, nullptr, nullptr);
+    HWND sip = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kSipButtonClass, L"", WS_POPUP, width - buttonWidth,
+                               height - buttonHeight, buttonWidth, buttonHeight, nullptr, nullptr, nullptr, nullptr);
     MarkShellWindow(sip);
     ShowWindow(sip, SW_SHOWNA);
 }

@@ -10,7 +10,7 @@ namespace {
 
 struct ScreenDc {
     HWND window = nullptr;
-    std::vector<RECT> visible;  // screen coordinates
+    std::vector<RECT> visible; // screen coordinates
 };
 
 std::map<HDC, ScreenDc>& Dcs()

@@ -6,10 +6,7 @@
 namespace platform {
 namespace {
 
-bool ShowsItself(const Window* w)
-{
-    return (w->style & WS_VISIBLE) && !w->minimized;
-}
+bool ShowsItself(const Window* w) { return (w->style & WS_VISIBLE) && !w->minimized; }
 
 void SendWindowPosChanged(HWND handle, const WINDOWPOS& pos)
 {
@@ -349,13 +346,11 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
 {
-    return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(window, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND window)
-{
-    return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND window) { return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL GetWindowRect(HWND window, LPRECT rect)
 {
@@ -485,7 +480,4 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
     return parent;
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT point)
-{
-    return ChildWindowFromPointEx(parent, point, CWP_ALL);
-}
+HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }

@@ -57,7 +57,7 @@ bool ResolveStylus(const RawInput& input, DWORD time, MSG* out, bool commit)
             return false;
         RECT client = ClientRectOnScreen(w);
         if (!PtInRect(&client, screen))
-            return false;  // the frame takes no input here
+            return false; // the frame takes no input here
     }
     POINT origin = ClientOriginOnScreen(w);
     int x = screen.x - origin.x;
@@ -116,7 +116,7 @@ bool ResolveKey(const RawInput& input, DWORD time, MSG* out, bool commit)
     out->message = input.down ? WM_KEYDOWN : WM_KEYUP;
     out->wParam = input.virtualKey;
     bool wasDown = input.virtualKey < 256 && in.keys[input.virtualKey];
-    DWORD flags = 1;  // repeat count
+    DWORD flags = 1; // repeat count
     if (wasDown)
         flags |= 0x40000000;
     if (!input.down)
@@ -170,10 +170,7 @@ wchar_t CharacterForKey(const MSG& keyDown)
     }
 }
 
-void ResetInputState()
-{
-    In() = InputState{};
-}
+void ResetInputState() { In() = InputState{}; }
 
 void ReleaseCaptureOf(HWND window)
 {
@@ -213,10 +210,7 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
-HWND GetCapture()
-{
-    return IsWindow(Wm().capture) ? Wm().capture : nullptr;
-}
+HWND GetCapture() { return IsWindow(Wm().capture) ? Wm().capture : nullptr; }
 
 HWND SetFocus(HWND window)
 {
@@ -250,10 +244,7 @@ HWND SetFocus(HWND window)
     return old;
 }
 
-HWND GetFocus()
-{
-    return IsWindow(Wm().focus) ? Wm().focus : nullptr;
-}
+HWND GetFocus() { return IsWindow(Wm().focus) ? Wm().focus : nullptr; }
 
 HWND SetActiveWindow(HWND window)
 {
@@ -274,10 +265,7 @@ HWND SetActiveWindow(HWND window)
     return old;
 }
 
-HWND GetActiveWindow()
-{
-    return IsWindow(Wm().active) ? Wm().active : nullptr;
-}
+HWND GetActiveWindow() { return IsWindow(Wm().active) ? Wm().active : nullptr; }
 
 BOOL SetForegroundWindow(HWND window)
 {
@@ -290,10 +278,7 @@ BOOL SetForegroundWindow(HWND window)
     return TRUE;
 }
 
-HWND GetForegroundWindow()
-{
-    return GetActiveWindow();
-}
+HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 SHORT GetKeyState(int virtualKey)
 {
@@ -304,7 +289,4 @@ SHORT GetKeyState(int virtualKey)
     return In().keys[virtualKey] ? static_cast<SHORT>(0x8000) : 0;
 }
 
-SHORT GetAsyncKeyState(int virtualKey)
-{
-    return GetKeyState(virtualKey);
-}
+SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }

@@ -22,7 +22,7 @@ namespace platform {
 struct WindowClassRecord {
     std::wstring name;
     std::wstring menuName;
-    WNDCLASSW info{};  // lpszClassName and lpszMenuName point into the strings above
+    WNDCLASSW info{}; // lpszClassName and lpszMenuName point into the strings above
 };
 
 struct Window {
@@ -31,17 +31,17 @@ struct Window {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;  // the desktop for a top-level window
-    HWND owner = nullptr;   // top-level windows only
-    std::vector<HWND> children;  // topmost first
-    RECT rect{};  // the whole window, in the parent's client coordinates (screen for top-level)
+    HWND parent = nullptr;      // the desktop for a top-level window
+    HWND owner = nullptr;       // top-level windows only
+    std::vector<HWND> children; // topmost first
+    RECT rect{};                // the whole window, in the parent's client coordinates (screen for top-level)
     std::wstring text;
-    UINT_PTR id = 0;  // child windows: the control id; top-level: the menu handle's value
+    UINT_PTR id = 0; // child windows: the control id; top-level: the menu handle's value
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;
     std::map<int, LONG_PTR> extraBytes;
     // Painting.
-    RectRegion update;  // client coordinates
+    RectRegion update; // client coordinates
     bool erasePending = false;
     bool frameDirty = false;
     bool internalPaint = false;
@@ -55,7 +55,7 @@ struct Window {
 struct WindowManagerState {
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::uintptr_t nextHandle = 0x10000;
-    std::map<std::wstring, std::shared_ptr<const WindowClassRecord>> classes;  // key: lower-case name
+    std::map<std::wstring, std::shared_ptr<const WindowClassRecord>> classes; // key: lower-case name
     HWND desktop = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
@@ -89,7 +89,7 @@ POINT WindowOriginOnScreen(const Window* w);
 RECT WindowRectOnScreen(const Window* w);
 RECT ClientRectOnScreen(const Window* w);
 POINT ClientOriginOnScreen(const Window* w);
-RECT ClientSize(const Window* w);  // (0, 0, width, height)
+RECT ClientSize(const Window* w); // (0, 0, width, height)
 
 // Visible and not minimised, and so are all its ancestors.
 bool IsShowing(const Window* w);
@@ -148,7 +148,7 @@ void ForgetFocusOf(HWND window);
 // part in screen coordinates, and its end.
 HDC CreateScreenSurfaceDC(POINT origin, const std::vector<RECT>& visible);
 void DeleteScreenSurfaceDC(HDC dc);
-void ScreenSurfaceChanged();  // the screen's pixels were (re)made
+void ScreenSurfaceChanged(); // the screen's pixels were (re)made
 
 // Screen DCs handed out by GetDC, GetWindowDC and BeginPaint.
 void ReleaseDcsOf(HWND window);

@@ -18,10 +18,7 @@ void AddToUpdateArea(Window* w, const RECT* clientRect, bool erase)
     w->update.Add(r);
 }
 
-bool NeedsPaint(const Window* w)
-{
-    return !w->update.IsEmpty() || w->frameDirty || w->internalPaint;
-}
+bool NeedsPaint(const Window* w) { return !w->update.IsEmpty() || w->frameDirty || w->internalPaint; }
 
 } // namespace platform
 
@@ -73,8 +70,8 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags)
     HWND handle = w->handle;
     if (flags & RDW_INVALIDATE) {
         if (flags & RDW_ALLCHILDREN) {
-            RECT screen = rect ? RectOffset(*rect, ClientOriginOnScreen(w).x, ClientOriginOnScreen(w).y)
-                               : WindowRectOnScreen(w);
+            RECT screen =
+                rect ? RectOffset(*rect, ClientOriginOnScreen(w).x, ClientOriginOnScreen(w).y) : WindowRectOnScreen(w);
             // The frame and the children showing in the area repaint too.
             InvalidateScreenArea(screen);
         } else {

@@ -20,10 +20,7 @@ std::wstring ClassKey(LPCWSTR name)
 
 // Atoms stand for class names passed as MAKEINTATOM values; this layer hands out none, so a value
 // below 0x10000 is never a name.
-bool IsNamePointer(LPCWSTR name)
-{
-    return reinterpret_cast<std::uintptr_t>(name) >= 0x10000;
-}
+bool IsNamePointer(LPCWSTR name) { return reinterpret_cast<std::uintptr_t>(name) >= 0x10000; }
 
 std::shared_ptr<const WindowClassRecord> FindClass(LPCWSTR name)
 {
@@ -120,10 +117,7 @@ void FreeWindow(HWND handle)
 
 } // namespace
 
-void SetWindowCreationHook(WindowCreationHook hook)
-{
-    g_creationHook = hook;
-}
+void SetWindowCreationHook(WindowCreationHook hook) { g_creationHook = hook; }
 
 WindowManagerState& Wm()
 {
@@ -146,10 +140,7 @@ Window* DesktopWindowObject()
     return WindowFromHandle(Wm().desktop);
 }
 
-bool IsTopLevel(const Window* w)
-{
-    return w->parent == Wm().desktop;
-}
+bool IsTopLevel(const Window* w) { return w->parent == Wm().desktop; }
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -176,10 +167,7 @@ HWND NewWindowObject(std::shared_ptr<const WindowClassRecord> windowClass, DWORD
     return handle;
 }
 
-void UnregisterAllClasses()
-{
-    Wm().classes.clear();
-}
+void UnregisterAllClasses() { Wm().classes.clear(); }
 
 } // namespace platform
 
@@ -213,7 +201,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
         return FALSE;
     for (auto& [handle, w] : Wm().windows) {
         if (w->windowClass == record)
-            return FALSE;  // still in use
+            return FALSE; // still in use
     }
     Wm().classes.erase(ClassKey(className));
     return TRUE;
@@ -240,8 +228,8 @@ int GetClassNameW(HWND window, LPWSTR name, int size)
     return count;
 }
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     EnsureScreen();
     auto windowClass = FindClass(className);
@@ -363,10 +351,7 @@ BOOL DestroyWindow(HWND window)
     return TRUE;
 }
 
-BOOL IsWindow(HWND window)
-{
-    return WindowFromHandle(window) != nullptr;
-}
+BOOL IsWindow(HWND window) { return WindowFromHandle(window) != nullptr; }
 
 HWND GetParent(HWND window)
 {
@@ -622,10 +607,7 @@ int GetWindowTextW(HWND window, LPWSTR text, int size)
     return static_cast<int>(SendTo(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
 }
 
-int GetWindowTextLengthW(HWND window)
-{
-    return static_cast<int>(SendTo(window, WM_GETTEXTLENGTH));
-}
+int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendTo(window, WM_GETTEXTLENGTH)); }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -3,7 +3,7 @@
 namespace test_support {
 
 namespace {
-constexpr int kHostTop = 26;  // below the task bar
+constexpr int kHostTop = 26; // below the task bar
 }
 
 void CanvasTest::SetUp()
@@ -12,15 +12,15 @@ void CanvasTest::SetUp()
     settings = new CSettings;
     g_pSettings = settings;
     host = new CWnd;
-    ASSERT_TRUE(host->CreateEx(0, nullptr, L"CanvasHost", WS_POPUP | WS_VISIBLE, CRect(0, kHostTop, 480, 640),
-                               nullptr, 0));
+    ASSERT_TRUE(
+        host->CreateEx(0, nullptr, L"CanvasHost", WS_POPUP | WS_VISIBLE, CRect(0, kHostTop, 480, 640), nullptr, 0));
     screen.RunUntilIdle();
 }
 
 void CanvasTest::TearDown()
 {
     if (host != nullptr) {
-        host->DestroyWindow();  // destroys the canvas too, which deletes itself
+        host->DestroyWindow(); // destroys the canvas too, which deletes itself
         delete host;
     }
     g_pSettings = nullptr;

@@ -12,9 +12,9 @@ namespace test_support {
 
 class CanvasTest : public HeadlessDeviceTest {
 protected:
-    static constexpr int kCanvasLeft = 20;   // inside the host window's client area
+    static constexpr int kCanvasLeft = 20; // inside the host window's client area
     static constexpr int kCanvasTop = 30;
-    static constexpr int kCanvasWidth = 200;  // the window, border included
+    static constexpr int kCanvasWidth = 200; // the window, border included
     static constexpr int kCanvasHeight = 160;
 
     void SetUp() override;

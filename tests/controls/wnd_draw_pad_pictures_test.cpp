@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "tests/controls/canvas_fixture.h"
 #include "libmfcx/cldib.h"
+#include "tests/controls/canvas_fixture.h"
 
 namespace {
 

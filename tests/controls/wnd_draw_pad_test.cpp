@@ -7,13 +7,13 @@ namespace {
 
 using test_support::CanvasTest;
 
-constexpr COLORREF kYellow = RGB(255, 255, 0);  // the default canvas colour
+constexpr COLORREF kYellow = RGB(255, 255, 0); // the default canvas colour
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 struct DotCase {
     int width;
-    RECT expected;  // around a press at (50, 40); empty: nothing drawn
+    RECT expected; // around a press at (50, 40); empty: nothing drawn
 };
 
 class CanvasDotTest : public CanvasTest, public ::testing::WithParamInterface<DotCase> {};
@@ -37,18 +37,19 @@ TEST_P(CanvasDotTest, PenDownPaintsTheSquareOfHalfTheWidthEachSide)
     EXPECT_TRUE(canvas->IsModified());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, CanvasDotTest,
-    ::testing::Values(
-        // Width 1: half the width is 0, so the dot is empty and a tap leaves no trace.
-        DotCase{1, {0, 0, 0, 0}},
-        // Width 2: the 2 by 2 square from (x-1, y-1) to (x, y).
-        DotCase{2, {49, 39, 51, 41}},
-        // An odd width loses a pixel to the integer division: side w-1.
-        DotCase{5, {48, 38, 52, 42}},
-        // The eraser's default width.
-        DotCase{10, {45, 35, 55, 45}}),
-    [](const ::testing::TestParamInfo<DotCase>& info) { return "Width" + std::to_string(info.param.width); });
+INSTANTIATE_TEST_SUITE_P(Widths, CanvasDotTest,
+                         ::testing::Values(
+                             // Width 1: half the width is 0, so the dot is empty and a tap leaves no trace.
+                             DotCase{1, {0, 0, 0, 0}},
+                             // Width 2: the 2 by 2 square from (x-1, y-1) to (x, y).
+                             DotCase{2, {49, 39, 51, 41}},
+                             // An odd width loses a pixel to the integer division: side w-1.
+                             DotCase{5, {48, 38, 52, 42}},
+                             // The eraser's default width.
+                             DotCase{10, {45, 35, 55, 45}}),
+                         [](const ::testing::TestParamInfo<DotCase>& info) {
+                             return "Width" + std::to_string(info.param.width);
+                         });
 
 TEST_F(CanvasTest, ATapWithTheFinePenLeavesNoTraceButCountsAsAChange)
 {
@@ -93,16 +94,13 @@ TEST_P(CanvasStrokeTest, ADragLeavesItsColourAlongThePathAndNothingFarFromIt)
 
 INSTANTIATE_TEST_SUITE_P(
     StylesAndColours, CanvasStrokeTest,
-    ::testing::Values(StrokeCase{WndDrawPad::Fine, 0, RGB(255, 0, 0)},
-                      StrokeCase{WndDrawPad::Medium, 1, RGB(0, 255, 0)},
-                      StrokeCase{WndDrawPad::Thick, 2, RGB(0, 0, 255)},
-                      StrokeCase{WndDrawPad::Thick, 3, RGB(0, 255, 255)},
-                      StrokeCase{WndDrawPad::Medium, 4, RGB(255, 0, 255)},
-                      StrokeCase{WndDrawPad::Fine, 5, RGB(255, 255, 0)},
-                      StrokeCase{WndDrawPad::Medium, 7, RGB(255, 255, 255)},
-                      // Both erasers paint the canvas colour along a drag, whatever the colour index.
-                      StrokeCase{WndDrawPad::Eraser, 0, kYellow},
-                      StrokeCase{WndDrawPad::SoftEraser, 2, kYellow}),
+    ::testing::Values(
+        StrokeCase{WndDrawPad::Fine, 0, RGB(255, 0, 0)}, StrokeCase{WndDrawPad::Medium, 1, RGB(0, 255, 0)},
+        StrokeCase{WndDrawPad::Thick, 2, RGB(0, 0, 255)}, StrokeCase{WndDrawPad::Thick, 3, RGB(0, 255, 255)},
+        StrokeCase{WndDrawPad::Medium, 4, RGB(255, 0, 255)}, StrokeCase{WndDrawPad::Fine, 5, RGB(255, 255, 0)},
+        StrokeCase{WndDrawPad::Medium, 7, RGB(255, 255, 255)},
+        // Both erasers paint the canvas colour along a drag, whatever the colour index.
+        StrokeCase{WndDrawPad::Eraser, 0, kYellow}, StrokeCase{WndDrawPad::SoftEraser, 2, kYellow}),
     [](const ::testing::TestParamInfo<StrokeCase>& info) {
         return "Style" + std::to_string(info.param.style) + "Colour" + std::to_string(info.param.colorIndex);
     });
@@ -152,7 +150,7 @@ struct LiftCase {
     const char* why;
     POINT last;
     POINT lift;
-    POINT probe;  // a point on the final segment
+    POINT probe; // a point on the final segment
 };
 
 class CanvasLiftTest : public CanvasTest, public ::testing::WithParamInterface<LiftCase> {};
@@ -172,13 +170,14 @@ TEST_P(CanvasLiftTest, AFinalSegmentThatLeavesTheCanvasOrIsTooLongIsNotDrawn)
     EXPECT_EQ(Shown(c.probe.x, c.probe.y), kYellow) << c.why;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lifts, CanvasLiftTest,
-    ::testing::Values(LiftCase{"lifted left of the window", {20, 50}, {-5, 50}, {8, 50}},
-                      LiftCase{"lifted above the window", {60, 20}, {60, -8}, {60, 8}},
-                      LiftCase{"51 pixels wide", {20, 80}, {71, 80}, {50, 80}},
-                      LiftCase{"51 pixels high", {60, 10}, {60, 61}, {60, 40}}),
-    [](const ::testing::TestParamInfo<LiftCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Lifts, CanvasLiftTest,
+                         ::testing::Values(LiftCase{"lifted left of the window", {20, 50}, {-5, 50}, {8, 50}},
+                                           LiftCase{"lifted above the window", {60, 20}, {60, -8}, {60, 8}},
+                                           LiftCase{"51 pixels wide", {20, 80}, {71, 80}, {50, 80}},
+                                           LiftCase{"51 pixels high", {60, 10}, {60, 61}, {60, 40}}),
+                         [](const ::testing::TestParamInfo<LiftCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(CanvasTest, AFiftyPixelFinalSegmentIsDrawn)
 {
@@ -192,7 +191,7 @@ TEST_F(CanvasTest, CapturedMovesOutsideTheWindowStillDraw)
 {
     CreateCanvas(WndDrawPad::Thick, 6);
     Press(100, 20);
-    Move(100, -30);  // above the canvas, over the host window
+    Move(100, -30); // above the canvas, over the host window
     EXPECT_EQ(Shown(100, 5), kBlack);
     Release(100, -30);
     EXPECT_EQ(::GetCapture(), nullptr);

@@ -42,7 +42,7 @@ TEST(Cstrext, NumbersInAndOut)
     } cases[] = {
         {255, 16, "FF"},
         {-10, 2, "-1010"},
-        {7, 40, "7"},      // an unknown radix means 10
+        {7, 40, "7"}, // an unknown radix means 10
         {0, 10, "0"},
         {35, 36, "Z"},
         {INT_MIN, 10, "-2147483648"},
@@ -53,8 +53,8 @@ TEST(Cstrext, NumbersInAndOut)
         EXPECT_STREQ(StrFromInt(c.value, out, c.radix), c.text);
     }
     EXPECT_EQ(StrParseDecimal(" \t42x", 10), 42);
-    EXPECT_EQ(StrParseDecimal(" \t42x", 2), 0);   // both bytes looked at were blanks
-    EXPECT_EQ(StrParseDecimal("-5", 5), 0);       // no sign is read
+    EXPECT_EQ(StrParseDecimal(" \t42x", 2), 0); // both bytes looked at were blanks
+    EXPECT_EQ(StrParseDecimal("-5", 5), 0);     // no sign is read
     EXPECT_EQ(StrParseDecimal("12345", 3), 123);
     EXPECT_EQ(StrHexToInt("7fz", 8), 0x7F);
     EXPECT_EQ(StrHexDigitValue('g'), 0);
@@ -69,13 +69,8 @@ TEST(Cstrext, UnescapeInPlace)
         const char* in;
         std::string out;
     } cases[] = {
-        {"\\x41", "A"},
-        {"\\x4g", "4g"},
-        {"\\q", "q"},
-        {"a\\0b", std::string("a\0b", 3)},
-        {"\\\\\\r\\n", "\\\r\n"},
-        {"tail\\", "tail"},
-        {"\\xff", "\xff"},
+        {"\\x41", "A"},           {"\\x4g", "4g"},    {"\\q", "q"},      {"a\\0b", std::string("a\0b", 3)},
+        {"\\\\\\r\\n", "\\\r\n"}, {"tail\\", "tail"}, {"\\xff", "\xff"},
     };
     for (const Case& c : cases) {
         char text[32];
@@ -127,7 +122,7 @@ TEST(Cstrext, MemorySearches)
     EXPECT_EQ(MemFind(data, 10, "", 0), nullptr);
     EXPECT_EQ(MemFind(data, 2, "xxA", 3), nullptr);
     EXPECT_EQ(MemFind(data, 10, "ab", 2), data + 5);
-    EXPECT_EQ(MemFind(data, 10, "b", 1), data + 6);   // the pattern at the very end is found
+    EXPECT_EQ(MemFind(data, 10, "b", 1), data + 6); // the pattern at the very end is found
     EXPECT_EQ(MemFindNoCase(data, 10, "abc", 3), data + 2);
     EXPECT_EQ(MemFindNoCase(data, 10, "CAB", 3), data + 4);
     EXPECT_EQ(MemChrNoCase(data, 'b', 10), data + 3);

@@ -22,12 +22,9 @@ TEST(WcsIsBlank, OnlySpaceTabCrLfAreBlank)
         const wchar_t* text;
         bool blank;
     } cases[] = {
-        {nullptr, true},
-        {L"", true},
-        {L" \t\r\n \n", true},
-        {L"\v", false},       // vertical tab is not in the set
-        {L"\f", false},       // nor form feed
-        {L"\u00A0", false},   // nor no-break space
+        {nullptr, true},    {L"", true}, {L" \t\r\n \n", true}, {L"\v", false}, // vertical tab is not in the set
+        {L"\f", false},                                                         // nor form feed
+        {L"\u00A0", false},                                                     // nor no-break space
         {L"  a  ", false},
     };
     for (const Case& c : cases)
@@ -44,13 +41,11 @@ TEST(WcsFormatAlloc, CapacityEdges)
         int length;
         bool fits;
     } cases[] = {
-        {0, true},
-        {511, true},   // fits the first buffer with its terminator
-        {512, true},   // needs the second try
-        {1023, true},
-        {8191, true},  // the sixteenth try, 8192 characters
-        {8192, false}, // never fits: the last try fills 8192 characters without a terminator
-        {9000, false}, // the last try overflows
+        {0, true},     {511, true},  // fits the first buffer with its terminator
+        {512, true},                 // needs the second try
+        {1023, true},  {8191, true}, // the sixteenth try, 8192 characters
+        {8192, false},               // never fits: the last try fills 8192 characters without a terminator
+        {9000, false},               // the last try overflows
     };
     for (const Case& c : cases) {
         std::wstring text(c.length, L'x');
@@ -117,15 +112,15 @@ TEST(WStringUnescape, ResolvesEscapes)
         std::wstring out;
     } cases[] = {
         {L"\\x41", L"A"},
-        {L"\\x4g", L"4g"},          // x without two digits drops the backslash and the x
+        {L"\\x4g", L"4g"}, // x without two digits drops the backslash and the x
         {L"\\x", L""},
         {L"\\q", L"q"},
         {L"\\t", L"t"},
         {L"\\0", std::wstring(1, L'\0')},
         {L"a\\\\b\\r\\n", L"a\\b\r\n"},
-        {L"end\\", L"end"},          // a final backslash is dropped
+        {L"end\\", L"end"}, // a final backslash is dropped
         {L"\\x4A\\x6b", L"Jk"},
-        {L"\\\\x41", L"\\x41"},      // an escaped backslash does not start another escape
+        {L"\\\\x41", L"\\x41"},              // an escaped backslash does not start another escape
         {std::wstring(L"ab\0cd", 5), L"ab"}, // reading stops at the first NUL
     };
     for (const Case& c : cases)
@@ -138,10 +133,7 @@ TEST(WcsMid, CopiesAnInclusiveRangeWithinCapacity)
         unsigned start, end, capacity;
         const wchar_t* out;
     } cases[] = {
-        {2, 4, 10, L"cde"},
-        {2, 4, 3, L"cd"},
-        {3, 2, 10, L""},
-        {4, 9, 10, L"ef"},  // stops at the source's terminator
+        {2, 4, 10, L"cde"}, {2, 4, 3, L"cd"}, {3, 2, 10, L""}, {4, 9, 10, L"ef"}, // stops at the source's terminator
         {0, 5, 1, L""},
     };
     for (const Case& c : cases) {

@@ -10,12 +10,8 @@ TEST(RgbToHsl, PrimariesAndGreys)
         COLORREF colour;
         double h, s, l;
     } cases[] = {
-        {RGB(255, 0, 0), 0, 240, 120},
-        {RGB(0, 255, 0), 80, 240, 120},
-        {RGB(0, 0, 255), 160, 240, 120},
-        {RGB(255, 255, 0), 40, 240, 120},
-        {RGB(255, 255, 255), 0, 0, 240},
-        {RGB(0, 0, 0), 0, 0, 0},
+        {RGB(255, 0, 0), 0, 240, 120},     {RGB(0, 255, 0), 80, 240, 120},  {RGB(0, 0, 255), 160, 240, 120},
+        {RGB(255, 255, 0), 40, 240, 120},  {RGB(255, 255, 255), 0, 0, 240}, {RGB(0, 0, 0), 0, 0, 0},
         {RGB(255, 0, 255), 200, 240, 120}, // magenta: negative hue wrapped
     };
     for (const Case& c : cases) {
@@ -53,15 +49,11 @@ TEST(HslToRgb, ValuesIncludingTruncation)
         double h, s, l;
         COLORREF colour;
     } cases[] = {
-        {0, 0, 240, RGB(255, 255, 255)},
-        {0, 0, 120, RGB(127, 127, 127)},
-        {0, 240, 120, RGB(255, 0, 0)},
-        {80, 240, 120, RGB(0, 255, 0)},
-        {160, 240, 120, RGB(0, 0, 255)},
-        {40, 240, 120, RGB(254, 255, 0)}, // truncation: not quite yellow
-        {240, 240, 120, RGB(255, 0, 0)},  // one full turn is hue 0
-        {0, 0, 0, RGB(0, 0, 0)},
-        {0, 480, 60, RGB(191, 0, 0)},     // beyond the scale: channels below 0 become 0
+        {0, 0, 240, RGB(255, 255, 255)}, {0, 0, 120, RGB(127, 127, 127)},
+        {0, 240, 120, RGB(255, 0, 0)},   {80, 240, 120, RGB(0, 255, 0)},
+        {160, 240, 120, RGB(0, 0, 255)}, {40, 240, 120, RGB(254, 255, 0)}, // truncation: not quite yellow
+        {240, 240, 120, RGB(255, 0, 0)},                                   // one full turn is hue 0
+        {0, 0, 0, RGB(0, 0, 0)},         {0, 480, 60, RGB(191, 0, 0)}, // beyond the scale: channels below 0 become 0
     };
     for (const Case& c : cases)
         EXPECT_EQ(HslToRgb(c.h, c.s, c.l), c.colour) << c.h << "," << c.s << "," << c.l;

@@ -37,7 +37,7 @@ protected:
         EXPECT_TRUE(listener.Create(AF_INET, SOCK_STREAM, IPPROTO_TCP));
         EXPECT_TRUE(listener.Bind(0, L"127.0.0.1"));
         EXPECT_EQ(listener.Listen(backlog), 0);
-        sockaddr_in local {};
+        sockaddr_in local{};
         int length = sizeof local;
         getsockname(listener.Handle(), reinterpret_cast<sockaddr*>(&local), &length);
         return ntohs(local.sin_port);
@@ -50,16 +50,10 @@ TEST(IsDottedQuad, AcceptsDigitsAndDotsOnly)
         const wchar_t* text;
         bool accepted;
     } cases[] = {
-        {L"127.0.0.1", true},
-        {L"255.255.255.255", true},
-        {L"1..2", true},   // empty runs pass
-        {L"", true},
-        {L"1.2.3", true},
-        {L"1234.1.1.1", false}, // a run of four digits
-        {L"1.2.3.4.", false},   // a fourth dot
-        {L"1.2.3.a", false},
-        {L"localhost", false},
-        {L" 1.2.3.4", false},
+        {L"127.0.0.1", true}, {L"255.255.255.255", true}, {L"1..2", true},        // empty runs pass
+        {L"", true},          {L"1.2.3", true},           {L"1234.1.1.1", false}, // a run of four digits
+        {L"1.2.3.4.", false},                                                     // a fourth dot
+        {L"1.2.3.a", false},  {L"localhost", false},      {L" 1.2.3.4", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDottedQuad(c.text), c.accepted) << c.text;
@@ -83,7 +77,7 @@ TEST_F(NetSocketTest, ConnectSendAndReceiveOnLoopback)
     EXPECT_TRUE(IsBlocking(client));
 
     NetSocket server;
-    sockaddr_in from {};
+    sockaddr_in from{};
     int length = sizeof from;
     ASSERT_TRUE(listener.Accept(server, reinterpret_cast<sockaddr*>(&from), &length));
     EXPECT_EQ(from.sin_addr.s_addr, inet_addr("127.0.0.1"));
@@ -153,7 +147,7 @@ TEST_F(NetSocketTest, ConnectThatTimesOutLeavesTheSocketBlocking)
         auto filler = std::make_unique<NetSocket>();
         filler->Create(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         filler->SetBlocking(false);
-        sockaddr_in to {};
+        sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(static_cast<u_short>(port));
         to.sin_addr.s_addr = inet_addr("127.0.0.1");

@@ -17,10 +17,7 @@ protected:
     }
 };
 
-TEST_F(ProductVersion, ProgramsOwnBlock)
-{
-    EXPECT_STREQ(GetProductVersion(), L"1.2.0.25");
-}
+TEST_F(ProductVersion, ProgramsOwnBlock) { EXPECT_STREQ(GetProductVersion(), L"1.2.0.25"); }
 
 TEST_F(ProductVersion, TablesAndTexts)
 {

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "tests/platform/file_test_root.h"
 #include "lib/reg_key.h"
+#include "tests/platform/file_test_root.h"
 
 namespace {
 

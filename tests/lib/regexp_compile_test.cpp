@@ -202,17 +202,17 @@ struct SetForm {
 };
 
 const SetForm kSets[] = {
-    {L"[]a]", "ANYOF", "]a"},        // "]" first is a member
-    {L"[^]a]", "ANYBUT", "]a"},      // also right after "[^"
-    {L"[a-]", "ANYOF", "a-"},        // "-" last is a member
-    {L"[-a]", "ANYOF", "-a"},        // and "-" first
+    {L"[]a]", "ANYOF", "]a"},   // "]" first is a member
+    {L"[^]a]", "ANYBUT", "]a"}, // also right after "[^"
+    {L"[a-]", "ANYOF", "a-"},   // "-" last is a member
+    {L"[-a]", "ANYOF", "-a"},   // and "-" first
     {L"[^-a]", "ANYBUT", "-a"},
     {L"[a-c-e]", "ANYOF", "abcde"},  // a range starts at the character just before its "-"
     {L"[x0-3y]", "ANYOF", "x0123y"}, // members stay in pattern order
     {L"[]-a]", "ANYOF", "]^_`a"},    // a range may start at the leading "]"
     {L"[a-a]", "ANYOF", "a"},
-    {L"[\\d]", "ANYOF", "\\d"},      // no escapes inside a set
-    {L"[.*|(]", "ANYOF", ".*|("},    // nor operators
+    {L"[\\d]", "ANYOF", "\\d"},   // no escapes inside a set
+    {L"[.*|(]", "ANYOF", ".*|("}, // nor operators
 };
 
 TEST_F(RegExpCompile, SetMembers)
@@ -257,7 +257,7 @@ struct HeaderCase {
     const wchar_t* pattern;
     wchar_t firstChar;
     int anchored;
-    const wchar_t* literal;  // null: none
+    const wchar_t* literal; // null: none
     int slotCount;
 };
 

@@ -25,7 +25,7 @@ struct Search {
     const wchar_t* pattern;
     const wchar_t* subject;
     int result;
-    int start;  // slot 0 when the result is 1
+    int start; // slot 0 when the result is 1
     int end;
 };
 
@@ -132,8 +132,8 @@ TEST_F(RegExpMatching, RegExpObjectFilterListsOnlyPictureNames)
         const wchar_t* name;
         int result;
     } names[] = {
-        {L"photo.JPG", 1}, {L"a.png", 1}, {L"photo.jpg.txt", 1}, {L"a.png.txt", 0}, {L"readme.txt", 0},
-        {L"x.bmp", 1}, {L"x.bmp.bak", 0}, {L"", 0}, {L"jpg", 1}, {L"png", 1},
+        {L"photo.JPG", 1}, {L"a.png", 1}, {L"photo.jpg.txt", 1}, {L"a.png.txt", 0}, {L"readme.txt", 0}, {L"x.bmp", 1},
+        {L"x.bmp.bak", 0}, {L"", 0},      {L"jpg", 1},           {L"png", 1},
     };
     for (const Name& n : names)
         EXPECT_EQ(filter.Match(n.name), n.result) << "name '" << std::wstring(n.name).size() << "'";
@@ -145,7 +145,7 @@ TEST_F(RegExpMatching, RegExpObjectFilterListsOnlyPictureNames)
 struct Captures {
     const wchar_t* pattern;
     const wchar_t* subject;
-    std::vector<RegExpMatch> slots;  // slot 0 first
+    std::vector<RegExpMatch> slots; // slot 0 first
 };
 
 const std::vector<Captures>& CaptureCases()
@@ -164,7 +164,8 @@ const std::vector<Captures>& CaptureCases()
         {L"((a)(b))", L"xab", {{1, 3}, {1, 3}, {1, 2}, {2, 3}}},
         {L"(x*)", L"", {{0, 0}, {0, 0}}},
         // Ten groups: group 10 uses the operand form of OPEN and CLOSE.
-        {L"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", L"-abcdefghij",
+        {L"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)",
+         L"-abcdefghij",
          {{1, 11}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 11}}},
     };
     return cases;
@@ -237,15 +238,33 @@ TEST_F(RegExpMatching, BadArgumentsAndDamagedPrograms)
         const wchar_t* message;
     } rows[] = {
         {"null program", [] { return regexec(nullptr, L"a", 0, nullptr); }, -1, L"NULL argument to regexec"},
-        {"null subject", [&] { return regexec(program.get(), nullptr, 0, nullptr); }, -1,
-         L"NULL argument to regexec"},
-        {"wrong magic", [&] { code[0] = 0233; int r = regexec(program.get(), L"a", 0, nullptr); code[0] = 0234; return r; },
+        {"null subject", [&] { return regexec(program.get(), nullptr, 0, nullptr); }, -1, L"NULL argument to regexec"},
+        {"wrong magic",
+         [&] {
+             code[0] = 0233;
+             int r = regexec(program.get(), L"a", 0, nullptr);
+             code[0] = 0234;
+             return r;
+         },
          -1, L"corrupted regexp"},
         // An unknown opcode in place of the set.
-        {"unknown opcode", [&] { code[4] = 17; int r = regexec(program.get(), L"a", 0, nullptr); code[4] = RegExpOpcode::ANYOF; return r; },
+        {"unknown opcode",
+         [&] {
+             code[4] = 17;
+             int r = regexec(program.get(), L"a", 0, nullptr);
+             code[4] = RegExpOpcode::ANYOF;
+             return r;
+         },
          -99, L"regexp corruption"},
         // Its link cut: the walk runs out of nodes.
-        {"cut link", [&] { wchar_t low = code[6]; code[6] = 0; int r = regexec(program.get(), L"a", 0, nullptr); code[6] = low; return r; },
+        {"cut link",
+         [&] {
+             wchar_t low = code[6];
+             code[6] = 0;
+             int r = regexec(program.get(), L"a", 0, nullptr);
+             code[6] = low;
+             return r;
+         },
          -99, L"corrupted pointers"},
     };
     for (const Row& row : rows) {
@@ -271,7 +290,7 @@ TEST_F(RegExpMatching, DamagedAttemptsMoveOnWhenThereIsAFirstCharacter)
     ASSERT_TRUE(program);
     RegExpCode(program.get())[4] = 17;
     EXPECT_EQ(regexec(program.get(), L"xaya", 0, nullptr), 0);
-    EXPECT_EQ(platform::RecordedMessageBoxes().size(), 3u);  // at the start and at both 'a's
+    EXPECT_EQ(platform::RecordedMessageBoxes().size(), 3u); // at the start and at both 'a's
 }
 
 TEST_F(RegExpMatching, DamagedAlternativeCountsAsAFailedPath)

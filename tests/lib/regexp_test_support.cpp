@@ -16,22 +16,38 @@ const char* KindName(wchar_t op)
 {
     using namespace RegExpOpcode;
     switch (op) {
-    case END: return "END";
-    case BOL: return "BOL";
-    case EOL: return "EOL";
-    case ANY: return "ANY";
-    case ANYOF: return "ANYOF";
-    case ANYBUT: return "ANYBUT";
-    case BRANCH: return "BRANCH";
-    case BACK: return "BACK";
-    case EXACTLY: return "EXACTLY";
-    case NOTHING: return "NOTHING";
-    case STAR: return "STAR";
-    case PLUS: return "PLUS";
-    case CLASS: return "CLASS";
-    case WORDSTART: return "WORDSTART";
-    case WORDEND: return "WORDEND";
-    default: return nullptr;
+    case END:
+        return "END";
+    case BOL:
+        return "BOL";
+    case EOL:
+        return "EOL";
+    case ANY:
+        return "ANY";
+    case ANYOF:
+        return "ANYOF";
+    case ANYBUT:
+        return "ANYBUT";
+    case BRANCH:
+        return "BRANCH";
+    case BACK:
+        return "BACK";
+    case EXACTLY:
+        return "EXACTLY";
+    case NOTHING:
+        return "NOTHING";
+    case STAR:
+        return "STAR";
+    case PLUS:
+        return "PLUS";
+    case CLASS:
+        return "CLASS";
+    case WORDSTART:
+        return "WORDSTART";
+    case WORDEND:
+        return "WORDEND";
+    default:
+        return nullptr;
     }
 }
 

@@ -3,10 +3,10 @@
 #include <cwchar>
 #include <string>
 
-#include "tests/platform/file_test_root.h"
 #include "lib/posix_shim.h"
 #include "lib/split_path.h"
 #include "lib/utf8_convert.h"
+#include "tests/platform/file_test_root.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(SplitPath, PartsOfAPath)
         {L"\\my.dir\\file", L"\\my.dir\\", L"file", L""}, // the only dot lies in a folder name
         {L"a.b.c", L"", L"a.b.", L"c"},
         {L"", L"", L"", L""},
-        {L"\\dir\\name.", L"\\dir\\", L"name.", L""},    // a path ending in a dot
+        {L"\\dir\\name.", L"\\dir\\", L"name.", L""}, // a path ending in a dot
         {L"\\", L"\\", L"", L""},
         {L".profile", L"", L".", L"profile"},
     };
@@ -75,17 +75,17 @@ TEST_F(PosixShim, AccessOnFilesFoldersAndReadOnlyFiles)
         {L"\\plain.txt", 0, 0},
         {L"\\PLAIN.TXT", 0, 0},
         {L"\\plain.txt", 2, 0},
-        {L"\\plain.txt", 1, -1},       // modes other than 0, 2, 4, 6
+        {L"\\plain.txt", 1, -1}, // modes other than 0, 2, 4, 6
         {L"\\missing.txt", 0, -1},
         {L"\\locked.txt", 0, 0},
         {L"\\locked.txt", 4, 0},
         {L"\\locked.txt", 2, -1},
         {L"\\locked.txt", 6, -1},
         {L"\\Folder", 0, 0},
-        {L"\\Folder\\", 0, 0},         // the file browser tests folders with their backslash
+        {L"\\Folder\\", 0, 0}, // the file browser tests folders with their backslash
         {L"\\", 0, 0},
-        {L"\\Locked Folder", 2, 0},    // a folder passes whatever the mode
-        {L"\\*.txt", 0, 0},            // a pattern: any match counts
+        {L"\\Locked Folder", 2, 0}, // a folder passes whatever the mode
+        {L"\\*.txt", 0, 0},         // a pattern: any match counts
         {L"\\*.png", 0, -1},
     };
     for (const Case& c : cases)
@@ -180,8 +180,8 @@ TEST(PosixStrerror, TableEndsAndFallback)
         {15, L"Unknown error"},
         {28, L"No space left on device"},
         {42, L"Illegal byte sequence"},
-        {43, L"Unknown error"},   // the table's own entry, small e
-        {44, L"Unknown Error"},   // the fallback, capital E
+        {43, L"Unknown error"}, // the table's own entry, small e
+        {44, L"Unknown Error"}, // the fallback, capital E
         {-1, L"Unknown Error"},
         {1 << 30, L"Unknown Error"},
     };
@@ -197,19 +197,12 @@ TEST(PosixDayOfYear, DaysCountFromZero)
         WORD year, month, day;
         unsigned result;
     } cases[] = {
-        {2023, 1, 1, 0},
-        {2023, 2, 1, 31},
-        {2023, 3, 1, 59},
-        {2024, 2, 28, 58},
-        {2024, 2, 29, 59},
-        {2024, 3, 1, 60},
-        {2024, 12, 31, 365},
-        {2023, 12, 31, 364},
-        {1900, 3, 1, 59},  // not a leap year
-        {2000, 3, 1, 60},  // a leap year
+        {2023, 1, 1, 0},  {2023, 2, 1, 31},    {2023, 3, 1, 59},    {2024, 2, 28, 58}, {2024, 2, 29, 59},
+        {2024, 3, 1, 60}, {2024, 12, 31, 365}, {2023, 12, 31, 364}, {1900, 3, 1, 59}, // not a leap year
+        {2000, 3, 1, 60},                                                             // a leap year
     };
     for (const Case& c : cases) {
-        SYSTEMTIME date {};
+        SYSTEMTIME date{};
         date.wYear = c.year;
         date.wMonth = c.month;
         date.wDay = c.day;

@@ -35,9 +35,12 @@ TEST(Utf8Converters, RoundTripOfEveryPlane)
 
 TEST(Utf8Converters, MalformedBytesBecomeReplacementCharacters)
 {
-    EXPECT_STREQ(Utf8ToWide("a\xFF" "b").GetString(), L"a\uFFFDb");
-    EXPECT_STREQ(Utf8ToWide("\xC3").GetString(), L"\uFFFD");          // cut sequence
-    EXPECT_STREQ(Utf8ToWide("\xC0\xAF").GetString(), L"\uFFFD\uFFFD"); // overlong slash
+    EXPECT_STREQ(Utf8ToWide("a\xFF"
+                            "b")
+                     .GetString(),
+                 L"a\uFFFDb");
+    EXPECT_STREQ(Utf8ToWide("\xC3").GetString(), L"\uFFFD");                     // cut sequence
+    EXPECT_STREQ(Utf8ToWide("\xC0\xAF").GetString(), L"\uFFFD\uFFFD");           // overlong slash
     EXPECT_STREQ(Utf8ToWide("\xED\xA0\x80").GetString(), L"\uFFFD\uFFFD\uFFFD"); // surrogate
 }
 
@@ -68,7 +71,7 @@ TEST_F(MemBufferTest, GuardsReportTheirLines)
     struct Case {
         int offset; // where a byte is written, relative to data
         const char* why;
-        int line;   // 0: no report
+        int line; // 0: no report
     } cases[] = {
         {0, "first data byte", 0},
         {15, "last data byte", 0},

@@ -26,7 +26,7 @@ inline void Put32(std::vector<std::uint8_t>& bytes, size_t at, std::uint32_t val
 inline std::uint32_t Get32(const std::vector<std::uint8_t>& bytes, size_t at)
 {
     return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
-           std::uint32_t{bytes[at + 3]} << 24;
+        std::uint32_t{bytes[at + 3]} << 24;
 }
 
 // Offsets of the fields tests change.

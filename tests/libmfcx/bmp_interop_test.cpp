@@ -92,9 +92,9 @@ std::uint32_t DecodedRgb(const CLDIB& picture, int x, int y)
 
 struct ToolFileCase {
     const char* name;
-    const char* options;  // how the tool is asked to write the file
-    int colours;          // in the reference picture
-    int bitCount;         // of the file it writes
+    const char* options; // how the tool is asked to write the file
+    int colours;         // in the reference picture
+    int bitCount;        // of the file it writes
 };
 
 const ToolFileCase kToolFiles[] = {
@@ -197,14 +197,15 @@ TEST_P(BmpToToolTest, ToolReadsSizeDepthAndPixels)
     CLDIB picture;
     ASSERT_TRUE(picture.Create(width, c.height, c.bitCount));
     for (int i = 0; i < picture.GetPaletteEntries(); ++i)
-        picture.GetColorTable()[i] = RGBQUAD{static_cast<BYTE>(i * 5), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 17), 0};
+        picture.GetColorTable()[i] =
+            RGBQUAD{static_cast<BYTE>(i * 5), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 17), 0};
     for (int y = 0; y < rows; ++y) {
         BYTE* row = picture.GetScanLine(y);
         for (int i = 0; i < picture.GetStride(); ++i)
             row[i] = static_cast<BYTE>(y * 41 + i * 7 + 1);
         if (c.bitCount == 32)
             for (int x = 0; x < width; ++x)
-                row[4 * x + 3] = 0;  // the unused byte of an uncompressed 32-bit pixel
+                row[4 * x + 3] = 0; // the unused byte of an uncompressed 32-bit pixel
     }
     ASSERT_EQ(picture.SaveBMP(DevicePath("own.bmp").c_str()), 0);
 
@@ -249,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpToToolTest,
                                            OwnFileCase{24, -6}),
                          [](const auto& info) {
                              return std::to_string(info.param.bitCount) +
-                                    (info.param.height < 0 ? "_top_down" : "_bottom_up");
+                                 (info.param.height < 0 ? "_top_down" : "_bottom_up");
                          });
 
 } // namespace

@@ -36,7 +36,7 @@ struct ReaderCase {
     const char* name;
     std::function<Bytes()> make;
     int result;
-    const wchar_t* box;  // the one box shown, or null
+    const wchar_t* box; // the one box shown, or null
     // What the loaded picture must hold, given the file it came from.
     std::function<void(const CLDIB&, const Bytes&)> check;
 };
@@ -201,27 +201,45 @@ std::vector<ReaderCase> ReaderCases()
              HoldsFileHeaderAndPixels(p, f);
          }},
         {"rgb16_one_pixel", [=] { return BuildBmp(tiny16); }, 0, nullptr, HoldsFileHeaderAndPixels},
-        {"signature_BA", [] { Bytes b = BuildBmp({}); b[1] = 'A'; return b; }, -1, nullptr, nullptr},
+        {"signature_BA",
+         [] {
+             Bytes b = BuildBmp({});
+             b[1] = 'A';
+             return b;
+         },
+         -1, nullptr, nullptr},
         {"v4_header", [] { return With32(BuildBmp({}), kBiSize, 108); }, -1, nullptr, nullptr},
         {"core_header", [] { return With32(BuildBmp({}), kBiSize, 12); }, -1, nullptr, nullptr},
         {"empty_file", [] { return Bytes{}; }, -1, nullptr, nullptr},
         {"file_header_only", [] { return Cut(BuildBmp({}), 14); }, -1, nullptr, nullptr},
         {"info_header_cut", [] { return Cut(BuildBmp({}), 14 + 39); }, -1, nullptr, nullptr},
         {"colour_table_cut", [=] { return Cut(BuildBmp(indexed8), 54 + 1023); }, -1, nullptr, nullptr},
-        {"pixels_cut_off", [] { Bytes b = BuildBmp({}); b.pop_back(); return b; }, -1, L"Lho Koq Error", nullptr},
+        {"pixels_cut_off",
+         [] {
+             Bytes b = BuildBmp({});
+             b.pop_back();
+             return b;
+         },
+         -1, L"Lho Koq Error", nullptr},
         {"bfsize_below_bfoffbits", [] { return With32(BuildBmp({}), kBfSize, 10); }, -1, L"Lho Koq Error", nullptr},
         {"bfoffbits_beyond_end", [] { return With32(With32(BuildBmp({}), kBfOffBits, 5000), kBfSize, 6000); }, -1,
          L"Lho Koq Error", nullptr},
         {"run_length_8", [=] { return BuildBmp(rle8); }, -1, L"Error CreateDIBSection", nullptr},
         {"two_bits_per_pixel", [=] { return BuildBmp(twoBits); }, -1, L"Error CreateDIBSection", nullptr},
         {"zero_width", [] { return With32(BuildBmp({}), kBiWidth, 0); }, -1, L"Error CreateDIBSection", nullptr},
-        {"negative_width", [] { return With32(BuildBmp({}), kBiWidth, 0xFFFFFFFD); }, -1, L"Error CreateDIBSection", nullptr},
-        {"huge_dimensions", [] { return With32(With32(BuildBmp({}), kBiWidth, 0x7FFFFFFF), kBiHeight, 0x7FFFFFFF); }, -1,
-         L"Error CreateDIBSection", nullptr},
+        {"negative_width", [] { return With32(BuildBmp({}), kBiWidth, 0xFFFFFFFD); }, -1, L"Error CreateDIBSection",
+         nullptr},
+        {"huge_dimensions", [] { return With32(With32(BuildBmp({}), kBiWidth, 0x7FFFFFFF), kBiHeight, 0x7FFFFFFF); },
+         -1, L"Error CreateDIBSection", nullptr},
         {"height_most_negative", [] { return With32(BuildBmp({}), kBiHeight, 0x80000000); }, -1,
          L"Error CreateDIBSection", nullptr},
-        {"two_planes", [] { Bytes b = BuildBmp({}); Put16(b, kBiPlanes, 2); return b; }, -1,
-         L"Error CreateDIBSection", nullptr},
+        {"two_planes",
+         [] {
+             Bytes b = BuildBmp({});
+             Put16(b, kBiPlanes, 2);
+             return b;
+         },
+         -1, L"Error CreateDIBSection", nullptr},
     };
 }
 
@@ -285,7 +303,8 @@ TEST_P(BmpRoundTripTest, SavedFileReadsBackTheSame)
         original.GetBits()[i] = static_cast<BYTE>(i * 13 + 3);
     int entries = original.GetPaletteEntries();
     for (int i = 0; i < entries; ++i)
-        original.GetColorTable()[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i * 3), static_cast<BYTE>(255 - i), 0};
+        original.GetColorTable()[i] =
+            RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i * 3), static_cast<BYTE>(255 - i), 0};
     ASSERT_EQ(original.SaveBMP(DevicePath("out.bmp").c_str()), 0);
 
     Bytes file = ReadHostFile("out.bmp");
@@ -294,7 +313,7 @@ TEST_P(BmpRoundTripTest, SavedFileReadsBackTheSame)
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(Get32(file, kBfSize), file.size());
-    EXPECT_EQ(Get32(file, 6), 0u);  // both reserved words
+    EXPECT_EQ(Get32(file, 6), 0u); // both reserved words
     EXPECT_EQ(Get32(file, kBfOffBits), 54 + table);
     EXPECT_EQ(std::memcmp(file.data() + 14, original.GetHeader(), 40 + table), 0);
     EXPECT_EQ(std::memcmp(file.data() + 54 + table, original.GetBits(), original.GetImageSize()), 0);
@@ -313,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpRoundTripTest,
                                            RoundTripCase{32, -5}),
                          [](const auto& info) {
                              return std::to_string(info.param.bitCount) +
-                                    (info.param.height < 0 ? "_top_down" : "_bottom_up");
+                                 (info.param.height < 0 ? "_top_down" : "_bottom_up");
                          });
 
 // The rows go out in the order held: a bottom-up picture's bottom row comes first in the file, a
@@ -372,7 +391,7 @@ TEST_F(BmpTest, LoadedPicturesSaveCompletely)
         const char* name;
         BmpSpec spec;
         std::uint32_t sizeImage;
-        size_t writtenTable;  // bytes between the headers and the pixels of the written file
+        size_t writtenTable; // bytes between the headers and the pixels of the written file
     };
     BmpSpec short8;
     short8.width = 5;

@@ -2,8 +2,8 @@
 // the consistency checks of an empty object.
 #include <functional>
 
-#include "tests/libmfcx/cldib_test_support.h"
 #include "platform/win32_gdi.h"
+#include "tests/libmfcx/cldib_test_support.h"
 
 using namespace cldib_test;
 
@@ -145,7 +145,7 @@ TEST(CldibPixels, OperateOnTwentyFourBitPicturesOnly)
     EXPECT_EQ(g, 0);
     EXPECT_EQ(b, 0xFF);
 
-    rgb.SetPixel(2, 0, 0x00302010);  // red 0x30, green 0x20, blue 0x10
+    rgb.SetPixel(2, 0, 0x00302010); // red 0x30, green 0x20, blue 0x10
     const BYTE* q = rgb.GetPixelAddress(2, 0);
     EXPECT_EQ(q[0], 0x10);
     EXPECT_EQ(q[1], 0x20);
@@ -226,7 +226,8 @@ TEST(CldibGuards, EmptyObjectReportsTheGetterLine)
         {"IsBottomUp", 1238, [](const CLDIB& p) { return !p.IsBottomUp(); }},
         {"GetPixelAddress", 1241, [](const CLDIB& p) { return p.GetPixelAddress(1, 1) == nullptr; }},
         {"GetImageSize", 1244, [](const CLDIB& p) { return p.GetImageSize() == 0; }},
-        {"GetSize", 1212, [](const CLDIB& p) {
+        {"GetSize", 1212,
+         [](const CLDIB& p) {
              SIZE size = p.GetSize();
              return size.cx == 0 && size.cy == 0;
          }},

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "libmfcx/cldib.h"
-#include "platform/device.h"
 #include "platform/backend/message_box_script.h"
+#include "platform/device.h"
 #include "platform/message_box.h"
 
 namespace cldib_test {
@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         // Memory-backed when the host has it: the file tests write thousands of small files.
-        std::string pattern = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/cldib-test-XXXXXX");
+        std::string pattern =
+            (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/cldib-test-XXXXXX");
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
         platform::SetDeviceRoot(m_root);

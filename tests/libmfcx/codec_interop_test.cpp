@@ -44,7 +44,8 @@ Ppm GradientPpm(int width, int height)
     Ppm p{width, height, {}};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            p.rgb.insert(p.rgb.end(), {static_cast<BYTE>(x * 255 / (width - 1)), static_cast<BYTE>(y * 255 / (height - 1)), 96});
+            p.rgb.insert(p.rgb.end(),
+                         {static_cast<BYTE>(x * 255 / (width - 1)), static_cast<BYTE>(y * 255 / (height - 1)), 96});
     return p;
 }
 
@@ -135,7 +136,7 @@ TEST_F(CodecInterop, PngcheckAndIdentifyAcceptTheWrittenPng)
 
 struct ToolJpegCase {
     const char* name;
-    const char* tool; // the program the case needs
+    const char* tool;    // the program the case needs
     std::string command; // %in is the source PPM, %out the JPEG
     bool grey;
     int tolerance;
@@ -184,14 +185,17 @@ TEST_P(ToolJpeg, LoadsWithThePixelsOfTheSource)
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ToolJpeg,
-    testing::Values(ToolJpegCase{"CjpegBaseline", "cjpeg", "cjpeg -quality 95 -outfile %out %in", false, 12},
-                    ToolJpegCase{"CjpegProgressive", "cjpeg", "cjpeg -quality 95 -progressive -outfile %out %in", false, 12},
-                    ToolJpegCase{"CjpegFullSampling", "cjpeg", "cjpeg -quality 98 -sample 1x1 -outfile %out %in", false, 6},
-                    ToolJpegCase{"CjpegOptimisedRestart", "cjpeg", "cjpeg -quality 95 -optimize -restart 1 -outfile %out %in", false, 12},
-                    ToolJpegCase{"CjpegGrey", "cjpeg", "cjpeg -quality 95 -grayscale -outfile %out %in", true, 4},
-                    ToolJpegCase{"CjpegArithmetic", "cjpeg", "cjpeg -quality 95 -arithmetic -outfile %out %in", false, 12},
-                    // Four components with Adobe's inverted inks: must fit the 24-bit row.
-                    ToolJpegCase{"ImageMagickCmyk", "convert", "convert %in -colorspace CMYK -quality 98 -sampling-factor 1x1 %out", false, 12}),
+    testing::Values(
+        ToolJpegCase{"CjpegBaseline", "cjpeg", "cjpeg -quality 95 -outfile %out %in", false, 12},
+        ToolJpegCase{"CjpegProgressive", "cjpeg", "cjpeg -quality 95 -progressive -outfile %out %in", false, 12},
+        ToolJpegCase{"CjpegFullSampling", "cjpeg", "cjpeg -quality 98 -sample 1x1 -outfile %out %in", false, 6},
+        ToolJpegCase{"CjpegOptimisedRestart", "cjpeg", "cjpeg -quality 95 -optimize -restart 1 -outfile %out %in",
+                     false, 12},
+        ToolJpegCase{"CjpegGrey", "cjpeg", "cjpeg -quality 95 -grayscale -outfile %out %in", true, 4},
+        ToolJpegCase{"CjpegArithmetic", "cjpeg", "cjpeg -quality 95 -arithmetic -outfile %out %in", false, 12},
+        // Four components with Adobe's inverted inks: must fit the 24-bit row.
+        ToolJpegCase{"ImageMagickCmyk", "convert", "convert %in -colorspace CMYK -quality 98 -sampling-factor 1x1 %out",
+                     false, 12}),
     [](const testing::TestParamInfo<ToolJpegCase>& info) { return info.param.name; });
 
 TEST_F(CodecInterop, JpegtranProgressiveCopyLoadsLikeTheOriginal)
@@ -200,7 +204,8 @@ TEST_F(CodecInterop, JpegtranProgressiveCopyLoadsLikeTheOriginal)
     CLDIB picture;
     FillGradient(picture, 50, 40);
     ASSERT_EQ(picture.SaveJPEG(Device("o.jpg").c_str(), 90, 3), 0);
-    ASSERT_EQ(RunTool("jpegtran -progressive -copy all -outfile " + Quote(Host("p.jpg")) + " " + Quote(Host("o.jpg"))), 0);
+    ASSERT_EQ(RunTool("jpegtran -progressive -copy all -outfile " + Quote(Host("p.jpg")) + " " + Quote(Host("o.jpg"))),
+              0);
     CLDIB original, progressive;
     ASSERT_EQ(original.LoadJPEG(Device("o.jpg").c_str(), nullptr), 0);
     ASSERT_EQ(progressive.LoadJPEG(Device("p.jpg").c_str(), nullptr), 0);
@@ -228,7 +233,8 @@ TEST_P(ToolPng, LoadsWithTheExpectedPixels)
     SKIP_WITHOUT_TOOL("convert");
     const ToolPngCase& c = GetParam();
     WriteBytes("src.ppm", WritePpm(BlocksPpm()));
-    ASSERT_EQ(RunTool("convert " + Quote(Host("src.ppm")) + " " + c.options + " " + c.format + Quote(Host("t.png"))), 0);
+    ASSERT_EQ(RunTool("convert " + Quote(Host("src.ppm")) + " " + c.options + " " + c.format + Quote(Host("t.png"))),
+              0);
 
     CLDIB picture;
     ASSERT_EQ(picture.LoadPNG(Device("t.png").c_str(), c.background), 0);
@@ -252,26 +258,45 @@ const std::string kPlain = "-define png:exclude-chunks=bKGD,date,tIME ";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ToolPng,
-    testing::Values(
-        ToolPngCase{"Rgb", kPlain, "PNG24:", RGB(9, 9, 9), kColumns, false},
-        ToolPngCase{"Interlaced", kPlain + "-interlace PNG", "PNG24:", RGB(9, 9, 9), kColumns, false},
-        ToolPngCase{"Palette", kPlain, "PNG8:", RGB(9, 9, 9), kColumns, false},
-        ToolPngCase{"Rgb16", kPlain + "-depth 16", "PNG48:", RGB(9, 9, 9), kColumns, false},
-        // Grey of eight bits: the colours become their luma, white and black stay.
-        ToolPngCase{"Grey", kPlain + "-colorspace Gray -define png:color-type=0 -define png:bit-depth=8", "", RGB(9, 9, 9),
-                    {{54, 54, 54}, {182, 182, 182}, {18, 18, 18}, {255, 255, 255}, {0, 0, 0}}, true},
-        // White made transparent in a palette file (tRNS): it takes the caller's background.
-        ToolPngCase{"PaletteTrns", kPlain + "-transparent white", "PNG8:", RGB(10, 20, 30),
-                    {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {30, 20, 10}, {0, 0, 0}}, false},
-        // The same through an alpha channel.
-        ToolPngCase{"RgbaTransparentWhite", kPlain + "-transparent white", "PNG32:", RGB(10, 20, 30),
-                    {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {30, 20, 10}, {0, 0, 0}}, false},
-        // The file's bKGD (green here) wins over the caller's background.
-        ToolPngCase{"RgbaWithBkgd", "-define png:exclude-chunks=date,tIME -background '#00ff00' -transparent white", "PNG32:",
-                    RGB(10, 20, 30), {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 0}}, false},
-        // Half-transparent everywhere over black: (c * 128 + 128 + ...) / 255 gives 128 for 255.
-        ToolPngCase{"RgbaHalfOverBlack", kPlain + "-alpha set -channel A -evaluate set 50.2% +channel", "PNG32:", RGB(0, 0, 0),
-                    {{0, 0, 128}, {0, 128, 0}, {128, 0, 0}, {128, 128, 128}, {0, 0, 0}}, false}),
+    testing::Values(ToolPngCase{"Rgb", kPlain, "PNG24:", RGB(9, 9, 9), kColumns, false},
+                    ToolPngCase{"Interlaced", kPlain + "-interlace PNG", "PNG24:", RGB(9, 9, 9), kColumns, false},
+                    ToolPngCase{"Palette", kPlain, "PNG8:", RGB(9, 9, 9), kColumns, false},
+                    ToolPngCase{"Rgb16", kPlain + "-depth 16", "PNG48:", RGB(9, 9, 9), kColumns, false},
+                    // Grey of eight bits: the colours become their luma, white and black stay.
+                    ToolPngCase{"Grey",
+                                kPlain + "-colorspace Gray -define png:color-type=0 -define png:bit-depth=8",
+                                "",
+                                RGB(9, 9, 9),
+                                {{54, 54, 54}, {182, 182, 182}, {18, 18, 18}, {255, 255, 255}, {0, 0, 0}},
+                                true},
+                    // White made transparent in a palette file (tRNS): it takes the caller's background.
+                    ToolPngCase{"PaletteTrns",
+                                kPlain + "-transparent white",
+                                "PNG8:",
+                                RGB(10, 20, 30),
+                                {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {30, 20, 10}, {0, 0, 0}},
+                                false},
+                    // The same through an alpha channel.
+                    ToolPngCase{"RgbaTransparentWhite",
+                                kPlain + "-transparent white",
+                                "PNG32:",
+                                RGB(10, 20, 30),
+                                {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {30, 20, 10}, {0, 0, 0}},
+                                false},
+                    // The file's bKGD (green here) wins over the caller's background.
+                    ToolPngCase{"RgbaWithBkgd",
+                                "-define png:exclude-chunks=date,tIME -background '#00ff00' -transparent white",
+                                "PNG32:",
+                                RGB(10, 20, 30),
+                                {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 0}},
+                                false},
+                    // Half-transparent everywhere over black: (c * 128 + 128 + ...) / 255 gives 128 for 255.
+                    ToolPngCase{"RgbaHalfOverBlack",
+                                kPlain + "-alpha set -channel A -evaluate set 50.2% +channel",
+                                "PNG32:",
+                                RGB(0, 0, 0),
+                                {{0, 0, 128}, {0, 128, 0}, {128, 0, 0}, {128, 128, 128}, {0, 0, 0}},
+                                false}),
     [](const testing::TestParamInfo<ToolPngCase>& info) { return info.param.name; });
 
 } // namespace

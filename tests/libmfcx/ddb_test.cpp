@@ -3,13 +3,13 @@
 #include <cstring>
 #include <set>
 
-#include "tests/libmfcx/bmp_fixture.h"
-#include "tests/libmfcx/cldib_test_support.h"
 #include "platform/gdi/device_context.h"
-#include "platform/gdi/surface_dc.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
+#include "tests/libmfcx/bmp_fixture.h"
+#include "tests/libmfcx/cldib_test_support.h"
 
 using namespace cldib_test;
 
@@ -31,7 +31,8 @@ std::vector<RGBQUAD> EntriesOf(HPALETTE palette)
 // A memory device context with a bitmap of its own selected, released at the end of the test.
 class MemoryDc {
 public:
-    MemoryDc(int width, int height) : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateBitmap(width, height, 1, 32, nullptr))
+    MemoryDc(int width, int height)
+        : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateBitmap(width, height, 1, 32, nullptr))
     {
         m_old = SelectObject(m_dc, m_bitmap);
     }
@@ -90,7 +91,8 @@ TEST(CldibCreateDDB, IndexedPictureKeepsItsColours)
     CLDIB picture;
     ASSERT_TRUE(picture.Create(4, 2, 8));
     for (int i = 0; i < 256; ++i)
-        picture.GetColorTable()[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
+        picture.GetColorTable()[i] =
+            RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             picture.GetScanLine(y)[x] = static_cast<BYTE>(x * 60 + y * 7);
@@ -125,7 +127,7 @@ TEST(CldibFromBitmap, CopiesADeviceBitmapIntoABottomUpPicture)
     HBITMAP bitmap = DeviceBitmap5x4();
     ASSERT_NE(bitmap, nullptr);
     CLDIB picture;
-    ASSERT_TRUE(picture.Create(2, 2, 8));  // replaced
+    ASSERT_TRUE(picture.Create(2, 2, 8)); // replaced
     EXPECT_TRUE(picture.FromBitmap(bitmap, nullptr));
     ASSERT_TRUE(picture.IsValid());
     EXPECT_EQ(picture.GetBitCount(), 24);
@@ -214,10 +216,10 @@ TEST(CldibCreatePalette, MostFrequentColoursComeFirst)
 TEST(CldibCreatePalette, CountsSaturate)
 {
     CLDIB picture;
-    ASSERT_TRUE(picture.Create(400, 200, 24));  // 80000 pixels
+    ASSERT_TRUE(picture.Create(400, 200, 24)); // 80000 pixels
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 400; ++x)
-            picture.SetPixelRGB(x, y, y < 5 ? 0 : 255, 255, 255);  // 78000 white, 2000 cyan
+            picture.SetPixelRGB(x, y, y < 5 ? 0 : 255, 255, 255); // 78000 white, 2000 cyan
     HPALETTE palette = picture.CreatePalette();
     std::vector<RGBQUAD> entries = EntriesOf(palette);
     ASSERT_FALSE(entries.empty());
@@ -232,7 +234,8 @@ TEST(CldibCreatePalette, IndexedPicturesUseTheirTable)
     CLDIB picture;
     ASSERT_TRUE(picture.Create(2, 2, 4));
     for (int i = 0; i < 16; ++i)
-        picture.GetColorTable()[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(2 * i), static_cast<BYTE>(3 * i), 0};
+        picture.GetColorTable()[i] =
+            RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(2 * i), static_cast<BYTE>(3 * i), 0};
     HPALETTE palette = picture.CreatePalette();
     std::vector<RGBQUAD> entries = EntriesOf(palette);
     ASSERT_EQ(entries.size(), 16u);
@@ -262,17 +265,24 @@ TEST_F(CldibPaletteFileTest, MasksOfSixteenAndThirtyTwoBitPictures)
         std::uint16_t bitCount;
         std::uint32_t compression;
         std::uint32_t masks[3];
-        std::vector<std::uint8_t> pixel;  // every pixel's bytes
+        std::vector<std::uint8_t> pixel; // every pixel's bytes
         bool hasPalette;
-        BYTE red, green, blue;  // the first entry
+        BYTE red, green, blue; // the first entry
     };
     const Case cases[] = {
         {"default_555", 16, BI_RGB, {}, {0x00, 0x7C}, true, 248, 0, 0},
         {"bitfields_565", 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07}, true, 0, 252, 0},
         {"default_888", 32, BI_RGB, {}, {0x10, 0x20, 0x30, 0}, true, 0x30, 0x20, 0x10},
         // Ten-bit channels keep their eight highest bits.
-        {"bitfields_10_bit", 32, BI_BITFIELDS, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0xFF, 0x03, 0x00, 0x00}, true, 0,
-         0, 248},
+        {"bitfields_10_bit",
+         32,
+         BI_BITFIELDS,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         {0xFF, 0x03, 0x00, 0x00},
+         true,
+         0,
+         0,
+         248},
         {"broken_mask", 16, BI_BITFIELDS, {0xF00F, 0x07E0, 0x001F}, {0, 0}, false, 0, 0, 0},
         {"empty_mask", 32, BI_BITFIELDS, {0, 0xFF00, 0xFF}, {0, 0, 0, 0}, false, 0, 0, 0},
     };
@@ -308,23 +318,21 @@ TEST(CldibCreatePalette, OddSixteenBitRowsCountTheirPadding)
     ASSERT_TRUE(picture.Create(1, 3, 16));
     for (int y = 0; y < 3; ++y) {
         BYTE* row = picture.GetScanLine(y);
-        row[0] = 0x00, row[1] = 0x7C;  // red
-        row[2] = 0x1F, row[3] = 0x00;  // blue in the padding
+        row[0] = 0x00, row[1] = 0x7C; // red
+        row[2] = 0x1F, row[3] = 0x00; // blue in the padding
     }
     HPALETTE palette = picture.CreatePalette();
     std::vector<RGBQUAD> entries = EntriesOf(palette);
     ASSERT_GE(entries.size(), 2u);
     std::set<std::uint32_t> firstTwo;
     for (int i = 0; i < 2; ++i)
-        firstTwo.insert(std::uint32_t{entries[static_cast<size_t>(i)].rgbRed} << 16 | entries[static_cast<size_t>(i)].rgbBlue);
+        firstTwo.insert(std::uint32_t{entries[static_cast<size_t>(i)].rgbRed} << 16 |
+                        entries[static_cast<size_t>(i)].rgbBlue);
     EXPECT_EQ(firstTwo, (std::set<std::uint32_t>{0xF80000, 0x0000F8}));
     DeleteObject(palette);
 }
 
-TEST(CldibCreatePalette, NoPaletteWithoutPicture)
-{
-    EXPECT_EQ(CLDIB().CreatePalette(), nullptr);
-}
+TEST(CldibCreatePalette, NoPaletteWithoutPicture) { EXPECT_EQ(CLDIB().CreatePalette(), nullptr); }
 
 // ---- Draw ----
 

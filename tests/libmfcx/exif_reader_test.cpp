@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/libmfcx/exif_fixture.h"
 #include "libmfcx/exif_reader.h"
+#include "tests/libmfcx/exif_fixture.h"
 
 using namespace exif_fixture;
 
@@ -79,25 +79,24 @@ TEST_P(ExifOrientation, ReadsOrientationAndCountsTagsOfBothDirectories)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByteOrders, ExifOrientation,
-    testing::Values(OrientationCase{"LittleIfd0Only", Order::Little, false, false, 2},
-                    OrientationCase{"BigIfd0Only", Order::Big, false, false, 2},
-                    // 2 tags of IFD0, the 34665 link itself and 3 tags of the sub-directory.
-                    OrientationCase{"LittleWithExifIfd", Order::Little, true, false, 6},
-                    OrientationCase{"BigWithExifIfd", Order::Big, true, false, 6},
-                    // The JFIF segment in front must be skipped by its length.
-                    OrientationCase{"LittleAfterApp0", Order::Little, true, true, 6},
-                    OrientationCase{"BigAfterApp0", Order::Big, true, true, 6}),
-    [](const testing::TestParamInfo<OrientationCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ExifOrientation,
+                         testing::Values(OrientationCase{"LittleIfd0Only", Order::Little, false, false, 2},
+                                         OrientationCase{"BigIfd0Only", Order::Big, false, false, 2},
+                                         // 2 tags of IFD0, the 34665 link itself and 3 tags of the sub-directory.
+                                         OrientationCase{"LittleWithExifIfd", Order::Little, true, false, 6},
+                                         OrientationCase{"BigWithExifIfd", Order::Big, true, false, 6},
+                                         // The JFIF segment in front must be skipped by its length.
+                                         OrientationCase{"LittleAfterApp0", Order::Little, true, true, 6},
+                                         OrientationCase{"BigAfterApp0", Order::Big, true, true, 6}),
+                         [](const testing::TestParamInfo<OrientationCase>& info) { return info.param.name; });
 
 TEST(ExifReader, ReadsAHandWrittenLittleEndianSegment)
 {
     const Bytes file = {
         0xFF, 0xD8,                         // SOI
         0xFF, 0xE1, 0x00, 0x22,             // APP1, length 34
-        'E', 'x', 'i', 'f', 0x00, 0x00,     // Exif header
-        'I', 'I', 0x2A, 0x00,               // TIFF header: little-endian, 42
+        'E',  'x',  'i',  'f',  0x00, 0x00, // Exif header
+        'I',  'I',  0x2A, 0x00,             // TIFF header: little-endian, 42
         0x08, 0x00, 0x00, 0x00,             // IFD0 at offset 8
         0x01, 0x00,                         // one entry
         0x12, 0x01, 0x03, 0x00,             // tag 274 Orientation, type SHORT
@@ -177,21 +176,20 @@ const Bytes kTwoTags = Jpeg(App1(Order::Little, {{274, 3, 1, 6}, {282, 5, 1, 0x1
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ExifBroken,
-    testing::Values(
-        BrokenCase{"Empty", {}, -1},
-        BrokenCase{"PngSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, -1},
-        BrokenCase{"OnlySoi", {0xFF, 0xD8}, 0},
-        // Without APP1 the search stops inside the scan data at the latest.
-        BrokenCase{"NoApp1", Jpeg(App0Jfif()), 0},
-        BrokenCase{"App1WithoutExifHeader", WithByte(kTwoTags, 6, 'X'), 0},
-        BrokenCase{"WrongTiffMagic", WithByte(kTwoTags, 14, 43), 0},
-        // Cut inside the second entry: the first entry stays.
-        BrokenCase{"CutInsideSecondEntry", Truncated(kTwoTags, 2 + 4 + 6 + 8 + 2 + 12 + 5), 1},
-        BrokenCase{"IfdOffsetPastTheEnd", WithByte(kTwoTags, 17, 0x7F), 0},
-        // Segment lengths below 2 step back onto the length itself: the search must still end.
-        BrokenCase{"SegmentLengthZero", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x00, 0xFF, 0xD9}, 0},
-        BrokenCase{"SegmentLengthOne", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0xFF, 0xD9}, 0},
-        BrokenCase{"CutInSegmentLength", {0xFF, 0xD8, 0xFF, 0xE0, 0x00}, 0}),
+    testing::Values(BrokenCase{"Empty", {}, -1},
+                    BrokenCase{"PngSignature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, -1},
+                    BrokenCase{"OnlySoi", {0xFF, 0xD8}, 0},
+                    // Without APP1 the search stops inside the scan data at the latest.
+                    BrokenCase{"NoApp1", Jpeg(App0Jfif()), 0},
+                    BrokenCase{"App1WithoutExifHeader", WithByte(kTwoTags, 6, 'X'), 0},
+                    BrokenCase{"WrongTiffMagic", WithByte(kTwoTags, 14, 43), 0},
+                    // Cut inside the second entry: the first entry stays.
+                    BrokenCase{"CutInsideSecondEntry", Truncated(kTwoTags, 2 + 4 + 6 + 8 + 2 + 12 + 5), 1},
+                    BrokenCase{"IfdOffsetPastTheEnd", WithByte(kTwoTags, 17, 0x7F), 0},
+                    // Segment lengths below 2 step back onto the length itself: the search must still end.
+                    BrokenCase{"SegmentLengthZero", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x00, 0xFF, 0xD9}, 0},
+                    BrokenCase{"SegmentLengthOne", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0xFF, 0xD9}, 0},
+                    BrokenCase{"CutInSegmentLength", {0xFF, 0xD8, 0xFF, 0xE0, 0x00}, 0}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST(ExifReader, PutsTheFilePositionBackWhenDestroyed)

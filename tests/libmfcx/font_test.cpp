@@ -2,18 +2,15 @@
 #include <cmath>
 #include <set>
 
-#include "tests/libmfcx/cldib_test_support.h"
 #include "libmfcx/font6x6.h"
 #include "platform/win32_gdi.h"
+#include "tests/libmfcx/cldib_test_support.h"
 
 using namespace cldib_test;
 
 namespace {
 
-const unsigned char* Glyph(int code)
-{
-    return Font6x6 + (code - kFont6x6FirstCode) * kFont6x6Size;
-}
+const unsigned char* Glyph(int code) { return Font6x6 + (code - kFont6x6FirstCode) * kFont6x6Size; }
 
 TEST(Font6x6, SampleGlyphs)
 {
@@ -50,7 +47,7 @@ TEST(Font6x6, PrintableGlyphsAreDrawnAndDistinct)
 {
     auto blank = [](const unsigned char* g) { return (g[0] | g[1] | g[2] | g[3] | g[4]) == 0; };
     for (int code = 33; code <= 255; ++code) {
-        if (code == 160)  // no-break space
+        if (code == 160) // no-break space
             continue;
         EXPECT_FALSE(blank(Glyph(code))) << code;
     }
@@ -80,12 +77,7 @@ TEST(CldibDrawText, SixBySixGlyphsSideBySide)
     // "A" in columns 0 to 4, a gap of the glyph's empty column plus the spacing, "0" from column 7.
     EXPECT_EQ(picture.DrawText6x6(0, 0, L"A0", RGB(10, 20, 30), 1, SRCCOPY), 24);
     const std::vector<std::string> expected = {
-        ".###....###..",
-        "#...#..#..##.",
-        "#####..#.#.#.",
-        "#...#..##..#.",
-        "#...#...###..",
-        ".............",
+        ".###....###..", "#...#..#..##.", "#####..#.#.#.", "#...#..##..#.", "#...#...###..", ".............",
     };
     EXPECT_EQ(Painted(picture, 0x0A141E), expected);
     // Nothing else was touched.
@@ -114,10 +106,10 @@ TEST(CldibDrawText, CharactersPickGlyphsByTheirLowByte)
         const wchar_t* sameAs;
     };
     const Case cases[] = {
-        {L"\u0141", L"A"},    // 0x141: low byte 0x41
-        {L"\u20AC", L"\u00AC"},  // the euro sign's low byte is 0xAC
-        {L"\t", L" "},        // codes below 32 draw the space
-        {L"\u0101", L" "},    // low byte 1
+        {L"\u0141", L"A"},      // 0x141: low byte 0x41
+        {L"\u20AC", L"\u00AC"}, // the euro sign's low byte is 0xAC
+        {L"\t", L" "},          // codes below 32 draw the space
+        {L"\u0101", L" "},      // low byte 1
     };
     for (const Case& c : cases) {
         CLDIB a, b;
@@ -151,9 +143,9 @@ TEST(CldibDrawText, PixelsOffThePictureAreSkipped)
     picture.DrawText6x6(5, 2, L"AAAA", RGB(9, 9, 9), 0, SRCCOPY);
     picture.DrawText6x6(-3, -3, L"A", RGB(9, 9, 9), 0, SRCCOPY);
     const std::vector<std::string> expected = {
-        ".#......",  // the right leg of the "A" drawn at (-3, -3), its last two rows
+        ".#......", // the right leg of the "A" drawn at (-3, -3), its last two rows
         ".#......",
-        "......##",  // the top of the "A" at (5, 2), as far as column 7
+        "......##", // the top of the "A" at (5, 2), as far as column 7
         ".....#..",
     };
     EXPECT_EQ(Painted(picture, 0x090909), expected);
@@ -170,7 +162,7 @@ TEST(CldibDrawText, CallerFontOfOtherSize)
     ASSERT_TRUE(picture.Create(12, 3, 24));
     EXPECT_EQ(picture.DrawTextFont(0, 0, L"!\"", RGB(5, 5, 5), 1, SRCCOPY, 3, 3, font.data()), 24);
     const std::vector<std::string> expected = {
-        "###.###.....",  // the bar is cut to the glyph width of 3
+        "###.###.....", // the bar is cut to the glyph width of 3
         "#.#.........",
         "###.........",
     };
@@ -185,7 +177,7 @@ TEST(CldibDrawText, CallerFontOfOtherSize)
 TEST(CldibDrawText, GammaChangesTheGlyphPixelsOnly)
 {
     std::vector<unsigned char> font(224 * 2, 0);
-    font[2] = 0x80;  // '!': one pixel in the top-left corner
+    font[2] = 0x80; // '!': one pixel in the top-left corner
     CLDIB picture;
     ASSERT_TRUE(picture.Create(3, 2, 24));
     for (int y = 0; y < 2; ++y)

@@ -18,10 +18,7 @@ struct JpegFailure {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void FailTest(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void FailTest(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1); }
 
 struct JpegInfo {
     bool ok = false;
@@ -208,15 +205,14 @@ TEST_P(JpegRoundTrip, LoadsATopDownPictureCloseToTheSavedOne)
     EXPECT_LE(MaxDifference(picture, back), c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, JpegRoundTrip,
-    testing::Values(RoundTripCase{"OnePixel", 1, 1, false, 1, 4},
-                    // Widths whose rows need padding, and sizes that are no multiple of the MCU.
-                    RoundTripCase{"OddSize444", 17, 9, false, 1, 4},
-                    RoundTripCase{"OddSize420", 33, 21, false, 3, 12},
-                    RoundTripCase{"BottomUp", 40, 30, true, 1, 4},
-                    RoundTripCase{"BottomUp422", 40, 30, true, 2, 12}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pictures, JpegRoundTrip,
+                         testing::Values(RoundTripCase{"OnePixel", 1, 1, false, 1, 4},
+                                         // Widths whose rows need padding, and sizes that are no multiple of the MCU.
+                                         RoundTripCase{"OddSize444", 17, 9, false, 1, 4},
+                                         RoundTripCase{"OddSize420", 33, 21, false, 3, 12},
+                                         RoundTripCase{"BottomUp", 40, 30, true, 1, 4},
+                                         RoundTripCase{"BottomUp422", 40, 30, true, 2, 12}),
+                         [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 TEST_F(JpegCodec, BottomUpPictureWritesItsTopRowFirst)
 {
@@ -228,9 +224,9 @@ TEST_F(JpegCodec, BottomUpPictureWritesItsTopRowFirst)
     ASSERT_EQ(picture.SaveJPEG(Device("b.jpg").c_str(), 100, 1), 0);
     JpegInfo info = DecodeWithLibrary(Host("b.jpg"));
     ASSERT_TRUE(info.ok);
-    EXPECT_GT(info.rgb[0], 240);                          // first row of the file: red
+    EXPECT_GT(info.rgb[0], 240); // first row of the file: red
     EXPECT_LT(info.rgb[2], 15);
-    EXPECT_GT(info.rgb[info.rgb.size() - 1], 240);        // last row: blue
+    EXPECT_GT(info.rgb[info.rgb.size() - 1], 240); // last row: blue
 }
 
 TEST_F(JpegCodec, GreyFileLoadsAsThreeEqualBytes)

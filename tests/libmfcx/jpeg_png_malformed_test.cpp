@@ -11,7 +11,8 @@ namespace {
 std::vector<std::string> MalformedFiles(const std::string& extension)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(SCRIVELARK_TEST_DATA) + "/libmfcx/malformed"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SCRIVELARK_TEST_DATA) + "/libmfcx/malformed"))
         if (entry.path().extension() == extension)
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -22,7 +23,8 @@ class MalformedFile : public DeviceFolder, public testing::WithParamInterface<st
 protected:
     std::wstring CopyIn()
     {
-        std::filesystem::copy_file(std::string(SCRIVELARK_TEST_DATA) + "/libmfcx/malformed/" + GetParam(), Host(GetParam()));
+        std::filesystem::copy_file(std::string(SCRIVELARK_TEST_DATA) + "/libmfcx/malformed/" + GetParam(),
+                                   Host(GetParam()));
         return Device(GetParam());
     }
 };
@@ -30,7 +32,8 @@ protected:
 std::string NameOf(const testing::TestParamInfo<std::string>& info)
 {
     std::string name = info.param.substr(0, info.param.rfind('.'));
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

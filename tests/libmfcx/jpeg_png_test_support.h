@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "libmfcx/cldib.h"
-#include "platform/device.h"
 #include "platform/backend/message_box_script.h"
+#include "platform/device.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 
@@ -67,7 +67,8 @@ inline void FillGradient(CLDIB& picture, int width, int height, bool bottomUp = 
     ASSERT_TRUE(picture.Create(width, bottomUp ? height : -height, 24));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.SetPixelRGB(x, y, x * 255 / (width > 1 ? width - 1 : 1), y * 255 / (height > 1 ? height - 1 : 1), 96);
+            picture.SetPixelRGB(x, y, x * 255 / (width > 1 ? width - 1 : 1), y * 255 / (height > 1 ? height - 1 : 1),
+                                96);
 }
 
 inline void FillSolid(CLDIB& picture, int width, int height, int r, int g, int b, bool bottomUp = false)
@@ -107,10 +108,7 @@ inline bool HaveTool(const std::string& name)
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline int RunTool(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
+inline int RunTool(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
 // Runs a command and gives its standard output.
 inline std::string ToolOutput(const std::string& command)
@@ -125,15 +123,12 @@ inline std::string ToolOutput(const std::string& command)
     return out;
 }
 
-inline std::string Quote(const std::string& path)
-{
-    return "'" + path + "'";
-}
+inline std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
-#define SKIP_WITHOUT_TOOL(name)                                     \
-    do {                                                            \
-        if (!codec_test::HaveTool(name))                            \
-            GTEST_SKIP() << name << " is not installed";            \
+#define SKIP_WITHOUT_TOOL(name)                                                                                        \
+    do {                                                                                                               \
+        if (!codec_test::HaveTool(name))                                                                               \
+            GTEST_SKIP() << name << " is not installed";                                                               \
     } while (0)
 
 } // namespace codec_test

@@ -16,7 +16,7 @@ struct PngFile {
     int width = 1, height = 1, bitDepth = 8, colorType = PNG_COLOR_TYPE_RGB;
     Bytes rows; // packed rows as the file holds them, 16-bit samples big-endian
     std::vector<png_color> palette;
-    Bytes trnsAlpha;                  // palette transparency
+    Bytes trnsAlpha; // palette transparency
     std::optional<png_color_16> trnsColour;
     std::optional<png_color_16> bkgd;
     double gamma = 0;
@@ -125,8 +125,12 @@ TEST_F(PngCodec, SavedPixelIsRedGreenBlueInAnEightBitRgbFileWithOnlyTheLibrarysC
     CLDIB picture;
     ASSERT_TRUE(picture.Create(2, 1, 24));
     BYTE* p = picture.GetScanLine(0);
-    p[0] = 1; p[1] = 2; p[2] = 3;       // blue 1, green 2, red 3
-    p[3] = 200; p[4] = 100; p[5] = 50;
+    p[0] = 1;
+    p[1] = 2;
+    p[2] = 3; // blue 1, green 2, red 3
+    p[3] = 200;
+    p[4] = 100;
+    p[5] = 50;
     ASSERT_EQ(picture.SavePNG(Device("p.png").c_str()), 0);
 
     PngRead file = ReadWithLibrary(Host("p.png"));
@@ -183,10 +187,7 @@ png_color_16 Colour16(png_uint_16 r, png_uint_16 g, png_uint_16 b, png_uint_16 g
     return c;
 }
 
-png_color_16 Grey16(png_uint_16 grey)
-{
-    return Colour16(0, 0, 0, grey);
-}
+png_color_16 Grey16(png_uint_16 grey) { return Colour16(0, 0, 0, grey); }
 
 struct FlattenCase {
     const char* name;
@@ -228,62 +229,75 @@ std::vector<FlattenCase> FlattenCases()
                   f.palette = {{0, 255, 0}, {0, 0, 255}};
                   f.trnsAlpha = {0};
               }),
-         kWhite, {{255, 255, 255}, {255, 0, 0}}},
+         kWhite,
+         {{255, 255, 255}, {255, 0, 0}}},
         // g 100 at alpha 128 over black: 100 * 128 / 255 = 50.2, rounded.
         {"GreyAlphaHalfOverBlack", Make(1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {100, 128}), kBlack, {{50, 50, 50}}},
         {"RgbaOpaqueTransparentAndHalf",
-         Make(3, 8, PNG_COLOR_TYPE_RGB_ALPHA, {10, 20, 30, 255, 10, 20, 30, 0, 200, 100, 0, 128}), kBlue,
+         Make(3, 8, PNG_COLOR_TYPE_RGB_ALPHA, {10, 20, 30, 255, 10, 20, 30, 0, 200, 100, 0, 128}),
+         kBlue,
          // 200*128/255 = 100.4 -> 100; 100*128/255 = 50.2 -> 50; blue: (0*128 + 255*127)/255 = 127.
          {{30, 20, 10}, {255, 0, 0}, {127, 50, 100}}},
         // The file's own background wins over the caller's.
         {"RgbaBkgdRedWins",
          With(Make(1, 8, PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 0}), [](PngFile& f) { f.bkgd = Colour16(255, 0, 0); }),
-         kBlue, {{0, 0, 255}}},
+         kBlue,
+         {{0, 0, 255}}},
         {"Rgba16BkgdShiftedToEightBits",
          With(Make(1, 16, PNG_COLOR_TYPE_RGB_ALPHA, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0, 0}),
               [](PngFile& f) { f.bkgd = Colour16(0xFFFF, 0x8000, 0x0000); }),
-         kBlack, {{0, 128, 255}}},
+         kBlack,
+         {{0, 128, 255}}},
         // 16-bit samples lose their low byte.
-        {"Rgb16Stripped", Make(1, 16, PNG_COLOR_TYPE_RGB, {0xAB, 0xCD, 0x12, 0x34, 0x00, 0xFF}), kBlack, {{0, 0x12, 0xAB}}},
+        {"Rgb16Stripped",
+         Make(1, 16, PNG_COLOR_TYPE_RGB, {0xAB, 0xCD, 0x12, 0x34, 0x00, 0xFF}),
+         kBlack,
+         {{0, 0x12, 0xAB}}},
         {"Grey4BkgdFifteenIsWhite",
          With(Make(2, 4, PNG_COLOR_TYPE_GRAY, {0x35}),
               [](PngFile& f) {
                   f.bkgd = Grey16(15);
                   f.trnsColour = Grey16(3);
               }),
-         kBlack, {{255, 255, 255}, {85, 85, 85}}},
+         kBlack,
+         {{255, 255, 255}, {85, 85, 85}}},
         {"Grey2BkgdOne",
          With(Make(2, 2, PNG_COLOR_TYPE_GRAY, {0x40 | 0x20}), // pixels 1, 2
               [](PngFile& f) {
                   f.bkgd = Grey16(1);
                   f.trnsColour = Grey16(2);
               }),
-         kBlack, {{85, 85, 85}, {85, 85, 85}}},
+         kBlack,
+         {{85, 85, 85}, {85, 85, 85}}},
         {"Grey1BkgdOne",
          With(Make(2, 1, PNG_COLOR_TYPE_GRAY, {0x40}), // pixels 0, 1
               [](PngFile& f) {
                   f.bkgd = Grey16(1);
                   f.trnsColour = Grey16(0);
               }),
-         kBlack, {{255, 255, 255}, {255, 255, 255}}},
+         kBlack,
+         {{255, 255, 255}, {255, 255, 255}}},
         {"Grey8BkgdAsItIs",
          With(Make(2, 8, PNG_COLOR_TYPE_GRAY, {7, 9}),
               [](PngFile& f) {
                   f.bkgd = Grey16(40);
                   f.trnsColour = Grey16(7);
               }),
-         kWhite, {{40, 40, 40}, {9, 9, 9}}},
+         kWhite,
+         {{40, 40, 40}, {9, 9, 9}}},
         {"Grey16BkgdShifted",
          With(Make(2, 16, PNG_COLOR_TYPE_GRAY, {0x12, 0x34, 0xAB, 0xCD}),
               [](PngFile& f) {
                   f.bkgd = Grey16(0x8080);
                   f.trnsColour = Grey16(0x1234);
               }),
-         kWhite, {{128, 128, 128}, {0xAB, 0xAB, 0xAB}}},
+         kWhite,
+         {{128, 128, 128}, {0xAB, 0xAB, 0xAB}}},
         {"RgbColourKey",
          With(Make(2, 8, PNG_COLOR_TYPE_RGB, {10, 20, 30, 40, 50, 60}),
               [](PngFile& f) { f.trnsColour = Colour16(10, 20, 30); }),
-         RGB(7, 8, 9), {{9, 8, 7}, {60, 50, 40}}},
+         RGB(7, 8, 9),
+         {{9, 8, 7}, {60, 50, 40}}},
         // For a palette the library hands over the colour of the background's entry.
         {"PaletteBkgdIndex",
          With(Make(2, 8, PNG_COLOR_TYPE_PALETTE, {0, 1}),
@@ -292,13 +306,19 @@ std::vector<FlattenCase> FlattenCases()
                   f.trnsAlpha = {0};
                   f.bkgd = Colour16(0, 0, 0, 0, 1);
               }),
-         kBlue, {{0, 255, 0}, {0, 255, 0}}},
-        {"GreyWithoutTransparency", Make(3, 8, PNG_COLOR_TYPE_GRAY, {0, 128, 255}), kBlue,
+         kBlue,
+         {{0, 255, 0}, {0, 255, 0}}},
+        {"GreyWithoutTransparency",
+         Make(3, 8, PNG_COLOR_TYPE_GRAY, {0, 128, 255}),
+         kBlue,
          {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}},
         {"PaletteFourBits",
          With(Make(3, 4, PNG_COLOR_TYPE_PALETTE, {0x01, 0x20}),
-              [](PngFile& f) { f.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}; }),
-         kBlue, {{3, 2, 1}, {6, 5, 4}, {9, 8, 7}}},
+              [](PngFile& f) {
+                  f.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+              }),
+         kBlue,
+         {{3, 2, 1}, {6, 5, 4}, {9, 8, 7}}},
     };
 }
 
@@ -422,8 +442,8 @@ TEST_F(PngCodec, FullCardFailsTheSave)
 
 struct BrokenPngCase {
     const char* name;
-    int keep;        // bytes of a good file to keep (negative: counted from the end), 0: replacement
-    int flipAt;      // a byte of the good file to change, or -1
+    int keep;   // bytes of a good file to keep (negative: counted from the end), 0: replacement
+    int flipAt; // a byte of the good file to change, or -1
     Bytes replacement;
     int expected;
 };
@@ -456,8 +476,7 @@ TEST_P(PngBroken, LoadEndsWithTheStageCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PngBroken,
-    testing::Values(BrokenPngCase{"Empty", 0, -1, {}, -2},
-                    BrokenPngCase{"SevenBytes", 7, -1, {}, -2},
+    testing::Values(BrokenPngCase{"Empty", 0, -1, {}, -2}, BrokenPngCase{"SevenBytes", 7, -1, {}, -2},
                     BrokenPngCase{"JpegBytes", 0, -1, {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}, -3},
                     BrokenPngCase{"CutInIhdr", 20, -1, {}, -6},
                     // 8 signature + 25 IHDR + some IDAT.

@@ -53,14 +53,14 @@ TEST(CldibClone, RefusesEmptyAndOtherDepths)
 TEST(CldibCrop, CutsTheRectangleIntoABottomUpPicture)
 {
     struct Case {
-        int height;  // of the source
+        int height; // of the source
         int x, y, width, rows;
     };
     const Case cases[] = {
-        {6, 0, 0, 7, 6},   // whole bottom-up picture
-        {-6, 0, 0, 7, 6},  // whole top-down picture gives a bottom-up copy of the same picture
+        {6, 0, 0, 7, 6},  // whole bottom-up picture
+        {-6, 0, 0, 7, 6}, // whole top-down picture gives a bottom-up copy of the same picture
         {6, 2, 1, 3, 4},
-        {-6, 6, 5, 1, 1},  // the last pixel
+        {-6, 6, 5, 1, 1}, // the last pixel
     };
     for (const Case& c : cases) {
         auto source = Patterned(7, c.height);
@@ -122,7 +122,8 @@ TEST(CldibPaste, FarEdgesDecide)
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) {
                 bool copied = c.fits && x >= c.dx && x < c.dx + c.width && y >= c.dy && y < c.dy + c.height;
-                ASSERT_EQ(Rgb(target, x, y), copied ? PatternRgb(c.sx + x - c.dx, c.sy + y - c.dy) : 0u) << x << "," << y;
+                ASSERT_EQ(Rgb(target, x, y), copied ? PatternRgb(c.sx + x - c.dx, c.sy + y - c.dy) : 0u)
+                    << x << "," << y;
             }
     }
 }
@@ -169,14 +170,11 @@ TEST(CldibShrink, EveryOutputPixelIsTheTruncatedMeanOfItsBlock)
         int width, height, newWidth, newHeight;
     };
     const Case cases[] = {
-        {4, 4, 2, 2},
-        {6, 4, 6, 2},      // width unchanged: each output pixel averages two rows
-        {6, 4, 3, 4},      // height unchanged
-        {5, 5, 2, 2},      // blocks of 3 and 2
-        {7, 3, 3, 2},
-        {13, 11, 1, 1},    // the whole picture in one pixel
-        {100, 75, 64, 48},
-        {101, 37, 100, 36},
+        {4, 4, 2, 2},      {6, 4, 6, 2},   // width unchanged: each output pixel averages two rows
+        {6, 4, 3, 4},                      // height unchanged
+        {5, 5, 2, 2},                      // blocks of 3 and 2
+        {7, 3, 3, 2},      {13, 11, 1, 1}, // the whole picture in one pixel
+        {100, 75, 64, 48}, {101, 37, 100, 36},
     };
     std::mt19937 random(7);
     for (const Case& c : cases) {
@@ -215,8 +213,8 @@ TEST(CldibShrink, FiveByFiveBlocks)
         int X, Y, red, green;
     };
     const Expect blocks[] = {
-        {0, 0, 10, 10},  // columns 0..2 mean 10, rows 0..2 mean 10
-        {1, 0, 35, 10},  // columns 3..4 mean 35
+        {0, 0, 10, 10}, // columns 0..2 mean 10, rows 0..2 mean 10
+        {1, 0, 35, 10}, // columns 3..4 mean 35
         {0, 1, 10, 35},
         {1, 1, 35, 35},
     };

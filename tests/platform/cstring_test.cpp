@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "platform/mfc.h"
 #include "platform/backend/host_text.h"
+#include "platform/mfc.h"
 
 // Readable failures: gtest prints the text instead of the object's bytes.
-void PrintTo(const CString& s, std::ostream* os)
-{
-    *os << '"' << platform::NarrowFromWide(s.Str()) << '"';
-}
+void PrintTo(const CString& s, std::ostream* os) { *os << '"' << platform::NarrowFromWide(s.Str()) << '"'; }
 
 namespace {
 
@@ -196,7 +193,7 @@ TEST(CStringTest, ReplaceRemoveInsertDelete)
     EXPECT_EQ(path, L"/Program Files/S/S.exe");
     EXPECT_EQ(path.Replace(L"absent", L"x"), 0);
     CString aaa(L"aaaa");
-    EXPECT_EQ(aaa.Replace(L"aa", L"a"), 2);  // no re-scan of replaced text
+    EXPECT_EQ(aaa.Replace(L"aa", L"a"), 2); // no re-scan of replaced text
     EXPECT_EQ(aaa, L"aa");
 
     CString s(L"a-b-c");
@@ -214,7 +211,7 @@ TEST(CStringTest, BufferAccessForCallersThatFillText)
 {
     CString s(L"old");
     wchar_t* buffer = s.GetBuffer(260);
-    EXPECT_EQ(std::wstring(buffer), L"old");  // the current text is in the buffer
+    EXPECT_EQ(std::wstring(buffer), L"old"); // the current text is in the buffer
     wcscpy(buffer, L"\\My Documents");
     s.ReleaseBuffer();
     EXPECT_EQ(s.GetLength(), 13);
@@ -242,7 +239,7 @@ TEST(CStringTest, BufferAccessForCallersThatFillText)
 
 TEST(CStringTest, ConstructionConcatenationAndConversion)
 {
-    EXPECT_EQ(CString("caf\xc3\xa9 \xe2\x82\xac"), L"caf\u00e9 \u20ac");  // UTF-8 narrow text
+    EXPECT_EQ(CString("caf\xc3\xa9 \xe2\x82\xac"), L"caf\u00e9 \u20ac"); // UTF-8 narrow text
     EXPECT_EQ(CString("bad\xff"), L"bad\ufffd");
     EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());
     EXPECT_TRUE(CString(static_cast<const wchar_t*>(nullptr)).IsEmpty());
@@ -260,7 +257,7 @@ TEST(CStringTest, ConstructionConcatenationAndConversion)
     built += static_cast<const wchar_t*>(nullptr);
     EXPECT_EQ(built, L"abc");
 
-    LPCTSTR raw = built;  // passes where the system API wants a text
+    LPCTSTR raw = built; // passes where the system API wants a text
     EXPECT_EQ(wcslen(raw), 3u);
     EXPECT_EQ(built[1], L'b');
     built.SetAt(1, L'B');

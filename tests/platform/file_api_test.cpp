@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/platform/file_test_root.h"
 #include "platform/win32.h"
+#include "tests/platform/file_test_root.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ TEST_F(FileApi, WriteReadSeekAndSize)
     HANDLE file = OpenFor(L"\\notes.bin", GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     // Handles are small numbers that survive a trip through an int.
-    EXPECT_EQ(reinterpret_cast<HANDLE>(static_cast<intptr_t>(static_cast<int>(reinterpret_cast<intptr_t>(file)))), file);
+    EXPECT_EQ(reinterpret_cast<HANDLE>(static_cast<intptr_t>(static_cast<int>(reinterpret_cast<intptr_t>(file)))),
+              file);
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(file, "hello, card", 11, &written, nullptr));
     EXPECT_EQ(written, 11u);
@@ -57,15 +58,15 @@ TEST_F(FileApi, DispositionsAndTheirErrors)
         DWORD error;       // expected last error (ERROR_SUCCESS: opens)
         const char* after; // content of old.txt afterwards
     } cases[] = {
-        {L"\\OLD.TXT", OPEN_EXISTING, ERROR_SUCCESS, "old"},          // names match without regard to case
+        {L"\\OLD.TXT", OPEN_EXISTING, ERROR_SUCCESS, "old"}, // names match without regard to case
         {L"\\old.txt", CREATE_NEW, ERROR_FILE_EXISTS, "old"},
         {L"\\missing.txt", OPEN_EXISTING, ERROR_FILE_NOT_FOUND, "old"},
         {L"\\No Folder\\x.txt", OPEN_EXISTING, ERROR_PATH_NOT_FOUND, "old"},
         {L"\\No Folder\\x.txt", CREATE_ALWAYS, ERROR_PATH_NOT_FOUND, "old"},
         {L"\\Folder", OPEN_EXISTING, ERROR_ACCESS_DENIED, "old"},
         {L"\\bad*.txt", OPEN_EXISTING, ERROR_INVALID_NAME, "old"},
-        {L"\\old.txt", OPEN_ALWAYS, ERROR_ALREADY_EXISTS, "old"},     // success that met a file
-        {L"\\old.txt", CREATE_ALWAYS, ERROR_ALREADY_EXISTS, ""},      // emptied
+        {L"\\old.txt", OPEN_ALWAYS, ERROR_ALREADY_EXISTS, "old"}, // success that met a file
+        {L"\\old.txt", CREATE_ALWAYS, ERROR_ALREADY_EXISTS, ""},  // emptied
     };
     for (const Case& c : cases) {
         HANDLE file = OpenFor(c.path, GENERIC_READ, FILE_SHARE_READ, c.disposition);
@@ -87,7 +88,7 @@ TEST_F(FileApi, ShareModesBetweenHandles)
         bool allowed;
     } cases[] = {
         {GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},
-        {GENERIC_READ, 0, GENERIC_READ, FILE_SHARE_READ, false},          // exclusive first handle
+        {GENERIC_READ, 0, GENERIC_READ, FILE_SHARE_READ, false}, // exclusive first handle
         {GENERIC_READ, FILE_SHARE_READ, GENERIC_WRITE, FILE_SHARE_READ, false},
         {GENERIC_WRITE, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, false}, // second does not share write
         {GENERIC_WRITE, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
@@ -115,7 +116,8 @@ TEST_F(FileApi, ReadOnlyFilesRefuseWritesAndDeletion)
 {
     WriteHostFile("locked.txt", "keep");
     ASSERT_TRUE(SetFileAttributesW(L"\\locked.txt", FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(GetFileAttributesW(L"\\locked.txt") & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(GetFileAttributesW(L"\\locked.txt") & FILE_ATTRIBUTE_READONLY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     struct stat info {};
     ::stat(Host("locked.txt").c_str(), &info);
     EXPECT_EQ(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH), 0u); // kept as the host's permission bits

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/file_test_root.h"
 #include "platform/win32.h"
+#include "tests/platform/file_test_root.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using FileSearch = FileTestRoot;
 std::vector<std::wstring> Names(const wchar_t* pattern)
 {
     std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data {};
+    WIN32_FIND_DATAW data{};
     HANDLE search = FindFirstFileW(pattern, &data);
     if (search == INVALID_HANDLE_VALUE)
         return names;
@@ -56,15 +56,15 @@ TEST_F(FileSearch, RecordsCarryAttributesSizesAndTimes)
     WriteHostFile("locked.txt", "x");
     ::chmod(Host("locked.txt").c_str(), 0444);
     ::mkdir(Host("Folder").c_str(), 0777);
-    WIN32_FIND_DATAW data {};
+    WIN32_FIND_DATAW data{};
     HANDLE search = FindFirstFileW(L"\\five.bin", &data);
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
     FindClose(search);
     EXPECT_EQ(data.nFileSizeLow, 5u);
     EXPECT_EQ(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY), 0u);
-    SYSTEMTIME written {};
+    SYSTEMTIME written{};
     ASSERT_TRUE(FileTimeToSystemTime(&data.ftLastWriteTime, &written));
-    SYSTEMTIME now {};
+    SYSTEMTIME now{};
     GetSystemTime(&now);
     EXPECT_EQ(written.wYear, now.wYear);
 
@@ -81,7 +81,7 @@ TEST_F(FileSearch, RecordsCarryAttributesSizesAndTimes)
 
 TEST_F(FileSearch, FailuresSayWhatIsMissing)
 {
-    WIN32_FIND_DATAW data {};
+    WIN32_FIND_DATAW data{};
     EXPECT_EQ(FindFirstFileW(L"\\*.none", &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(FindFirstFileW(L"\\No Folder\\*", &data), INVALID_HANDLE_VALUE);
@@ -96,7 +96,7 @@ TEST_F(FileSearch, FailuresSayWhatIsMissing)
 
 TEST_F(FileSearch, StorageCardsAreMarkedFoldersOfTheRoot)
 {
-    WIN32_FIND_DATAW data {};
+    WIN32_FIND_DATAW data{};
     EXPECT_EQ(FindFirstFlashCard(&data), INVALID_HANDLE_VALUE);
     ASSERT_TRUE(platform::MarkStorageCard(L"Storage Card"));
     ASSERT_TRUE(platform::MarkStorageCard(L"SD Card"));
@@ -110,13 +110,14 @@ TEST_F(FileSearch, StorageCardsAreMarkedFoldersOfTheRoot)
         EXPECT_EQ(data.dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY));
     } while (FindNextFlashCard(search, &data));
     FindClose(search);
-    EXPECT_EQ(cards, (std::vector<std::wstring> {L"SD Card", L"Storage Card"}));
+    EXPECT_EQ(cards, (std::vector<std::wstring>{L"SD Card", L"Storage Card"}));
 
     // The root lists cards with their attributes; a card lists its files but not its marker.
-    EXPECT_EQ(GetFileAttributesW(L"\\Storage Card"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY));
+    EXPECT_EQ(GetFileAttributesW(L"\\Storage Card"),
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY));
     EXPECT_EQ(GetFileAttributesW(L"\\My Documents"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     WriteHostFile("Storage Card/pic.jpg", "x");
-    EXPECT_EQ(Names(L"\\Storage Card\\*"), (std::vector<std::wstring> {L"pic.jpg"}));
+    EXPECT_EQ(Names(L"\\Storage Card\\*"), (std::vector<std::wstring>{L"pic.jpg"}));
     EXPECT_FALSE(platform::MarkStorageCard(L"a\\b"));
 }
 
@@ -132,11 +133,11 @@ TEST(FileTime, ConversionsBothWays)
         {{2026, 12, 4, 31, 23, 59, 59, 999}, 134432351999990000ULL},
     };
     for (const Case& c : cases) {
-        FILETIME file {};
+        FILETIME file{};
         ASSERT_TRUE(SystemTimeToFileTime(&c.time, &file));
         unsigned long long ticks = (static_cast<unsigned long long>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
         EXPECT_EQ(ticks, c.ticks) << c.time.wYear;
-        SYSTEMTIME back {};
+        SYSTEMTIME back{};
         ASSERT_TRUE(FileTimeToSystemTime(&file, &back));
         EXPECT_EQ(back.wYear, c.time.wYear);
         EXPECT_EQ(back.wMonth, c.time.wMonth);
@@ -147,7 +148,7 @@ TEST(FileTime, ConversionsBothWays)
         EXPECT_EQ(back.wSecond, c.time.wSecond);
         EXPECT_EQ(back.wMilliseconds, c.time.wMilliseconds);
     }
-    SYSTEMTIME invalid {2023, 2, 0, 29, 0, 0, 0, 0}; // not a leap year
+    SYSTEMTIME invalid{2023, 2, 0, 29, 0, 0, 0, 0}; // not a leap year
     FILETIME file;
     EXPECT_FALSE(SystemTimeToFileTime(&invalid, &file));
 }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/gdi_fixture.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/win32.h"
+#include "tests/platform/gdi_fixture.h"
 
 using namespace gditest;
 
@@ -158,7 +158,7 @@ TEST(GdiSaveDC, ExcludedAndSelectedClipRegions)
 
     HRGN region = CreateRectRgn(1, 0, 3, 1);
     EXPECT_EQ(SelectClipRgn(s.dc, region), SIMPLEREGION);
-    DeleteObject(region);  // the DC keeps its own copy
+    DeleteObject(region); // the DC keeps its own copy
     s.Fill(kWhite);
     FillRect(s.dc, &all, brush);
     EXPECT_EQ(s.Picture(kWhite, kRed), ".##...\n");
@@ -210,12 +210,13 @@ TEST_F(SurfaceDCTest, DrawingStartsAtTheWindowsOriginAndStaysInItsVisibleArea)
     HBRUSH brush = CreateSolidBrush(kRed);
     RECT everything{-10, -10, 100, 100};
     FillRect(dc, &everything, brush);
-    EXPECT_EQ(Picture(), "........\n"
-                         "..#####.\n"
-                         "..#####.\n"
-                         "..###...\n"
-                         "..###...\n"
-                         "........\n");
+    EXPECT_EQ(Picture(),
+              "........\n"
+              "..#####.\n"
+              "..#####.\n"
+              "..###...\n"
+              "..###...\n"
+              "........\n");
     EXPECT_EQ(platform::SurfacePixel(surface, 2, 1), kRed);
     EXPECT_EQ(GetPixel(dc, 0, 0), kRed) << "client (0, 0) is surface (2, 1)";
     EXPECT_EQ(GetPixel(dc, 4, 3), CLR_INVALID) << "covered";
@@ -224,12 +225,13 @@ TEST_F(SurfaceDCTest, DrawingStartsAtTheWindowsOriginAndStaysInItsVisibleArea)
     std::fill(pixels.begin(), pixels.end(), 0x00FFFFFF);
     IntersectClipRect(dc, 1, 0, 2, 10);
     FillRect(dc, &everything, brush);
-    EXPECT_EQ(Picture(), "........\n"
-                         "...#....\n"
-                         "...#....\n"
-                         "...#....\n"
-                         "...#....\n"
-                         "........\n");
+    EXPECT_EQ(Picture(),
+              "........\n"
+              "...#....\n"
+              "...#....\n"
+              "...#....\n"
+              "...#....\n"
+              "........\n");
 
     // Reused for another update area: new origin and visible part, the program's clip dropped.
     std::fill(pixels.begin(), pixels.end(), 0x00FFFFFF);

@@ -29,7 +29,7 @@ inline DibInfo MakeDibInfo(int width, int height, int bitsPerPixel)
     DibInfo info;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
     info.header.biWidth = width;
-    info.header.biHeight = height;  // positive: bottom-up
+    info.header.biHeight = height; // positive: bottom-up
     info.header.biPlanes = 1;
     info.header.biBitCount = static_cast<WORD>(bitsPerPixel);
     info.header.biCompression = BI_RGB;

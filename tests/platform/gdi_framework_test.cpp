@@ -2,9 +2,9 @@
 // the selection protocol that the canvas relies on.
 #include <gtest/gtest.h>
 
-#include "tests/platform/gdi_fixture.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/mfc.h"
+#include "tests/platform/gdi_fixture.h"
 
 using namespace gditest;
 
@@ -113,14 +113,14 @@ TEST(FrameworkGdi, SelectObjectGivesBackTheProgramsOwnObjectsAndTemporaryWrapper
 
 TEST(FrameworkGdi, TemporaryWrappersGoWithTheirHandles)
 {
-    DeleteDC(CreateCompatibleDC(nullptr));  // the stock objects exist from the first DC on
+    DeleteDC(CreateCompatibleDC(nullptr)); // the stock objects exist from the first DC on
     int dcsBefore = platform::LiveDeviceContexts(), objectsBefore = platform::LiveGdiObjects();
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
     CPen* wrapper = CPen::FromHandle(pen);
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(wrapper->m_hObject, pen);
     EXPECT_EQ(CBrush::FromHandle(pen), nullptr) << "a pen is not a brush";
-    EXPECT_TRUE(DeleteObject(pen));  // frees the wrapper too; the sanitizer build would see a leak
+    EXPECT_TRUE(DeleteObject(pen)); // frees the wrapper too; the sanitizer build would see a leak
 
     HDC raw = CreateCompatibleDC(nullptr);
     CDC* temporary = CDC::FromHandle(raw);

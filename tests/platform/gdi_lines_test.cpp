@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/gdi_fixture.h"
 #include "platform/win32.h"
+#include "tests/platform/gdi_fixture.h"
 
 using namespace gditest;
 
@@ -173,17 +173,16 @@ TEST(GdiLines, ClippedAndOffsetLinesLandWhereTheOriginPutsThem)
 
 struct RectangleCase {
     const char* why;
-    int penStyle;  // -1: the stock null pen
+    int penStyle; // -1: the stock null pen
     int penWidth;
     bool nullBrush;
-    const char* picture;  // 8 x 6, '#' pen, 'o' brush, '.' untouched
+    const char* picture; // 8 x 6, '#' pen, 'o' brush, '.' untouched
 };
 
 const RectangleCase kRectangleCases[] = {
     {"outline on the edges, right/bottom excluded", PS_SOLID, 1, false,
      "........\n.#####..\n.#ooo#..\n.#ooo#..\n.#####..\n........\n"},
-    {"null brush leaves the inside", PS_SOLID, 1, true,
-     "........\n.#####..\n.#...#..\n.#...#..\n.#####..\n........\n"},
+    {"null brush leaves the inside", PS_SOLID, 1, true, "........\n.#####..\n.#...#..\n.#...#..\n.#####..\n........\n"},
     {"null pen: the filled area is one pixel smaller", -1, 1, false,
      "........\n.oooo...\n.oooo...\n.oooo...\n........\n........\n"},
     {"width 2 grows outwards by one on the top and left", PS_SOLID, 2, false,

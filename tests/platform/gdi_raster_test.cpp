@@ -2,8 +2,8 @@
 // clip rectangle, origins, and transfers between pixel formats.
 #include <gtest/gtest.h>
 
-#include "tests/platform/gdi_fixture.h"
 #include "platform/win32.h"
+#include "tests/platform/gdi_fixture.h"
 
 using namespace gditest;
 
@@ -13,10 +13,10 @@ namespace {
 
 struct FillCase {
     const char* why;
-    RECT rect;           // as passed
-    POINT origin;        // viewport origin
-    RECT clip;           // logical clip rectangle; empty = none
-    RECT expected;       // target pixels painted
+    RECT rect;     // as passed
+    POINT origin;  // viewport origin
+    RECT clip;     // logical clip rectangle; empty = none
+    RECT expected; // target pixels painted
 };
 
 const FillCase kFillCases[] = {
@@ -54,7 +54,8 @@ TEST_P(FillTest, FillSolidRectAndPatBltPaintExactlyTheRectangle)
         }
         SelectObject(s.dc, oldBrush);
         DeleteObject(brush);
-        EXPECT_EQ(s.Picture(kWhite, kRed), RectPicture(10, 10, c.expected)) << c.why << " (primitive " << primitive << ")";
+        EXPECT_EQ(s.Picture(kWhite, kRed), RectPicture(10, 10, c.expected))
+            << c.why << " (primitive " << primitive << ")";
     }
 }
 
@@ -64,7 +65,7 @@ TEST(GdiPatBlt, RasterOperationsWithoutSourceCombinePatternAndDestination)
 {
     struct Case {
         DWORD rop;
-        COLORREF expected;  // brush red over a blue destination
+        COLORREF expected; // brush red over a blue destination
     } cases[] = {
         {PATCOPY, kRed},
         {BLACKNESS, kBlack},
@@ -98,8 +99,8 @@ TEST(GdiPatBlt, ANullBrushPaintsNothingAndASourceOperationIsRefused)
 struct BlitCase {
     const char* why;
     int x, y, width, height, sourceX, sourceY;
-    RECT clip;      // destination clip; empty = none
-    RECT expected;  // destination pixels copied
+    RECT clip;     // destination clip; empty = none
+    RECT expected; // destination pixels copied
 };
 
 const BlitCase kBlitCases[] = {
@@ -133,7 +134,7 @@ TEST(GdiBitBlt, CopiesPixelsToTheirPlaceAndHonoursBothOrigins)
     SetPixel(source.dc, 1, 2, kRed);
     SetPixel(source.dc, 2, 0, kBlue);
     Surface dest(8, 8, kBlack);
-    SetViewportOrgEx(source.dc, -1, 0, nullptr);  // logical (2, 2) is pixel (1, 2)
+    SetViewportOrgEx(source.dc, -1, 0, nullptr); // logical (2, 2) is pixel (1, 2)
     SetViewportOrgEx(dest.dc, 3, 3, nullptr);
     BitBlt(dest.dc, 0, 0, 4, 4, source.dc, 0, 0, SRCCOPY);
     // Source logical (x, y) = pixel (x - 1, y) lands on destination pixel (x + 3, y + 3).
@@ -158,7 +159,7 @@ TEST(GdiBitBlt, SourceRasterOperationsCombineSourceAndDestination)
 {
     struct Case {
         DWORD rop;
-        COLORREF expected;  // source 0x00F0F0 (COLORREF) over destination 0x0000FF... as below
+        COLORREF expected; // source 0x00F0F0 (COLORREF) over destination 0x0000FF... as below
     } cases[] = {
         {SRCCOPY, RGB(0xF0, 0x0F, 0x33)},
         {SRCAND, RGB(0xF0 & 0xCC, 0x0F & 0xAA, 0x33 & 0x55)},
@@ -213,16 +214,16 @@ TEST(GdiFormats, PalettisedSourcesGoThroughTheirColourTables)
 {
     struct Case {
         int bitsPerPixel;
-        std::uint8_t firstByte;  // first stored byte of the bottom row
-        int index;               // colour index of pixel (0, bottom)
+        std::uint8_t firstByte; // first stored byte of the bottom row
+        int index;              // colour index of pixel (0, bottom)
     } cases[] = {{8, 2, 2}, {4, 0x31, 3}, {1, 0x80, 1}};
     for (const Case& c : cases) {
         DibInfo info = MakeDibInfo(2, 2, c.bitsPerPixel);
         info.header.biClrUsed = c.bitsPerPixel == 1 ? 2 : 4;
         info.colors[0] = {0, 0, 0, 0};
-        info.colors[1] = {255, 0, 0, 0};  // blue
-        info.colors[2] = {0, 255, 0, 0};  // green
-        info.colors[3] = {0, 0, 255, 0};  // red
+        info.colors[1] = {255, 0, 0, 0}; // blue
+        info.colors[2] = {0, 255, 0, 0}; // green
+        info.colors[3] = {0, 0, 255, 0}; // red
         void* bits = nullptr;
         HBITMAP section = CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0);
         ASSERT_NE(section, nullptr);
@@ -250,7 +251,7 @@ TEST(GdiFormats, MonochromeDeviceBitmapsTakeTheDestinationsTextAndBackgroundColo
 
     // Colour to monochrome: the source's background colour becomes white, all else black.
     HDC monoDc = CreateCompatibleDC(nullptr);
-    HBITMAP target = CreateCompatibleBitmap(monoDc, 2, 2);  // monochrome, like the DC's first bitmap
+    HBITMAP target = CreateCompatibleBitmap(monoDc, 2, 2); // monochrome, like the DC's first bitmap
     BITMAP description{};
     GetObjectW(target, sizeof description, &description);
     EXPECT_EQ(description.bmBitsPixel, 1);
@@ -270,8 +271,8 @@ TEST(GdiFormats, SixteenBitSectionsKeepFiveOrSixBitsPerChannel)
         DWORD masks[3];
         COLORREF written, read;
     } cases[] = {
-        {{0, 0, 0}, RGB(255, 128, 9), RGB(255, 132, 8)},                  // default 5-5-5
-        {{0xF800, 0x07E0, 0x001F}, RGB(255, 128, 9), RGB(255, 130, 8)},   // 5-6-5 bit fields
+        {{0, 0, 0}, RGB(255, 128, 9), RGB(255, 132, 8)},                // default 5-5-5
+        {{0xF800, 0x07E0, 0x001F}, RGB(255, 128, 9), RGB(255, 130, 8)}, // 5-6-5 bit fields
     };
     for (const Case& c : cases) {
         struct {
@@ -284,7 +285,8 @@ TEST(GdiFormats, SixteenBitSectionsKeepFiveOrSixBitsPerChannel)
             std::memcpy(info.masks, c.masks, sizeof info.masks);
         }
         void* bits = nullptr;
-        HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP section =
+            CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
         ASSERT_NE(section, nullptr);
         Surface s(2, 2, section, c.written);
         EXPECT_EQ(s.At(1, 1), c.read) << std::hex << c.masks[1];
@@ -334,8 +336,8 @@ TEST(GdiFormats, ColourTablesFollowHeadersOfAnySizeAndPaletteIndexes)
     } big{};
     big.header = MakeDibInfo(1, 1, 1).header;
     big.header.biSize = 108;
-    big.colors[0] = {0, 0, 255, 0};  // red
-    big.colors[1] = {255, 0, 0, 0};  // blue
+    big.colors[0] = {0, 0, 255, 0}; // red
+    big.colors[1] = {255, 0, 0, 0}; // blue
     void* bits = nullptr;
     HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&big), DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(section, nullptr);
@@ -357,7 +359,7 @@ TEST(GdiFormats, ColourTablesFollowHeadersOfAnySizeAndPaletteIndexes)
         BITMAPINFOHEADER header;
         WORD indexes[2];
     } info{MakeDibInfo(2, 1, 1).header, {2, 0}};
-    const std::uint8_t row[4] = {0x40, 0, 0, 0};  // pixel 0 uses entry 0, pixel 1 entry 1
+    const std::uint8_t row[4] = {0x40, 0, 0, 0}; // pixel 0 uses entry 0, pixel 1 entry 1
     SetDIBitsToDevice(device.dc, 0, 0, 2, 1, 0, 0, 0, 1, row, reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS);
     EXPECT_EQ(device.At(0, 0), RGB(70, 80, 90));
     EXPECT_EQ(device.At(1, 0), RGB(10, 20, 30));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/gdi_fixture.h"
 #include "platform/win32.h"
+#include "tests/platform/gdi_fixture.h"
 
 using namespace gditest;
 
@@ -123,7 +123,7 @@ TEST(GdiText, AGlyphDrawsPixelsOfTheTextColourBlendedAtItsEdges)
                 EXPECT_EQ(GetGValue(c), GetBValue(c));
             }
         }
-    (void)partial;  // a hinted 'H' may have no grey pixels at all
+    (void)partial; // a hinted 'H' may have no grey pixels at all
 }
 
 TEST(GdiText, CentredSingleLineTextLandsInTheMiddleOfTheRectangle)

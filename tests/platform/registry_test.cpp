@@ -1,9 +1,9 @@
 #include <cstring>
 #include <string>
 
-#include "tests/platform/file_test_root.h"
 #include "platform/registry/registry_store.h"
 #include "platform/win32.h"
+#include "tests/platform/file_test_root.h"
 
 namespace {
 
@@ -104,20 +104,19 @@ TEST_F(Registry, DeletedKeysAndAFileWrittenByHand)
 
 TEST(RegistryText, UnreadableLinesAreSkippedAndCounted)
 {
-    const char* text =
-        "; comment\n"
-        "[HKEY_LOCAL_MACHINE\\A\\B]\r\n"
-        "\"good\"=sz:\"yes\"\n"
-        "\"bad escape\"=sz:\"\\q\"\n"
-        "\"unterminated\"=sz:\"open\n"
-        "\"n\"=dword:123456789\n"
-        "\"h\"=hex(3):0g\n"
-        "\"h2\"=hex(3):01,\n"
-        "[HKEY_NOWHERE\\X]\n"
-        "\"orphan\"=sz:\"lost\"\n"
-        "[HKEY_LOCAL_MACHINE\\A\n"
-        "@=dword:0000002a\n"
-        "garbage\n";
+    const char* text = "; comment\n"
+                       "[HKEY_LOCAL_MACHINE\\A\\B]\r\n"
+                       "\"good\"=sz:\"yes\"\n"
+                       "\"bad escape\"=sz:\"\\q\"\n"
+                       "\"unterminated\"=sz:\"open\n"
+                       "\"n\"=dword:123456789\n"
+                       "\"h\"=hex(3):0g\n"
+                       "\"h2\"=hex(3):01,\n"
+                       "[HKEY_NOWHERE\\X]\n"
+                       "\"orphan\"=sz:\"lost\"\n"
+                       "[HKEY_LOCAL_MACHINE\\A\n"
+                       "@=dword:0000002a\n"
+                       "garbage\n";
     platform::RegistryTree tree;
     EXPECT_EQ(platform::ParseRegistryText(text, tree), 10);
     const platform::RegistryKey& b = tree.localMachine.subKeys[L"A"].subKeys[L"B"];

@@ -50,7 +50,9 @@ TEST(CodePages, WideToUtf8JoinsSurrogatePairsAndReplacesLoneOnes)
     } cases[] = {
         {L"\u20AC", "\xE2\x82\xAC"},
         {std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}, "\xF0\x9F\x98\x80"}, // a pair from 16-bit text
-        {std::wstring{wchar_t(0xD800), L'a'}, "\xEF\xBF\xBD" "a"},
+        {std::wstring{wchar_t(0xD800), L'a'},
+         "\xEF\xBF\xBD"
+         "a"},
         {std::wstring{wchar_t(0x110000)}, "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {

@@ -16,10 +16,7 @@ std::vector<std::string>& Calls()
     return calls;
 }
 
-void Note(const std::string& call)
-{
-    Calls().push_back(call);
-}
+void Note(const std::string& call) { Calls().push_back(call); }
 
 class ProbeWnd : public CWnd {
     DECLARE_DYNAMIC(ProbeWnd)
@@ -288,8 +285,8 @@ TEST_F(WindowFramework, DestroyingTheParentDeletesSelfDeletingChildrenAndEndsThe
     EXPECT_FALSE(IsWindow(canvasHandle));
     EXPECT_EQ(CWnd::FromHandlePermanent(canvasHandle), nullptr);
     // The host had the focus; it loses it first.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"OnKillFocus", "OnDestroy", "OnDestroy", "PostNcDestroy",
-                                                 "PostNcDestroy"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"OnKillFocus", "OnDestroy", "OnDestroy", "PostNcDestroy", "PostNcDestroy"}));
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
     screen.RunUntilIdle();
     EXPECT_TRUE(screen.QuitRequested()) << "the main window's end ends the message loop";
@@ -314,8 +311,9 @@ TEST_F(WindowFramework, StylusHandlersGetClientPointsAndFlagsThroughCapture)
     screen.Tap({60, 100});
     screen.AdvanceClock(100);
     screen.Tap({60, 100});
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"OnLButtonDown", "OnMouseMove", "OnLButtonUp", "OnLButtonDown",
-                                                 "OnLButtonUp", "OnLButtonDblClk", "OnLButtonUp"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"OnLButtonDown", "OnMouseMove", "OnLButtonUp", "OnLButtonDown", "OnLButtonUp",
+                                        "OnLButtonDblClk", "OnLButtonUp"}));
 }
 
 TEST_F(WindowFramework, PaintEraseSizeTimerKeysAndFocus)
@@ -346,8 +344,8 @@ TEST_F(WindowFramework, PaintEraseSizeTimerKeysAndFocus)
     screen.Key(VK_LEFT);
     host->SetFocus();
     // Host and canvas are both probes: each move of the focus is a kill and a set.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"OnKillFocus", "OnSetFocus", "OnKeyDown 37 1", "OnKillFocus",
-                                                 "OnSetFocus"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"OnKillFocus", "OnSetFocus", "OnKeyDown 37 1", "OnKillFocus", "OnSetFocus"}));
 }
 
 TEST_F(WindowFramework, OwnerDrawMessagesReachTheirHandlers)

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
 #include "platform/host/launcher.h"
-#include "platform/backend/message_box_script.h"
 #include "platform/host/screen_message_box.h"
-#include "tests/support/headless_device.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/support/headless_device.h"
 
 namespace {
 
@@ -27,8 +27,14 @@ TEST(WindowLauncher, OptionsAreParsedAndCheckedBeforeAnythingStarts)
         const char* idle;
     } cases[] = {
         {"defaults", {}, true, 480, 640, 1, nullptr, ""},
-        {"every option", {"--device", "/tmp/d", "--screen", "240x320", "--scale", "2", "--notify-idle", "/tmp/i"},
-         true, 240, 320, 2, "/tmp/d", "/tmp/i"},
+        {"every option",
+         {"--device", "/tmp/d", "--screen", "240x320", "--scale", "2", "--notify-idle", "/tmp/i"},
+         true,
+         240,
+         320,
+         2,
+         "/tmp/d",
+         "/tmp/i"},
         {"the = form", {"--screen=640x480", "--scale=3"}, true, 640, 480, 3, nullptr, ""},
         {"landscape small screen", {"--screen", "480x272"}, true, 480, 272, 1, nullptr, ""},
         {"a size the device does not come in", {"--screen", "800x600"}, false, 0, 0, 0, nullptr, nullptr},

@@ -1,8 +1,8 @@
 // Stylus and keys as a person gives them: where taps go, capture, double clicks, focus.
 #include <gtest/gtest.h>
 
-#include "tests/support/headless_device.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/support/headless_device.h"
 
 using namespace window_test;
 
@@ -14,7 +14,7 @@ protected:
     {
         RegisterRecorders();
         top = MakeTopLevel({0, 26, 480, 640});
-        pad = MakeChild(top, {40, 60, 240, 260}, 1, WS_CHILD | WS_VISIBLE | WS_BORDER);  // client at (41, 87) on screen
+        pad = MakeChild(top, {40, 60, 240, 260}, 1, WS_CHILD | WS_VISIBLE | WS_BORDER); // client at (41, 87) on screen
         screen.RunUntilIdle();
         Log().clear();
     }
@@ -50,10 +50,10 @@ TEST_F(WindowInput, ATapReachesTheWindowUnderItInClientCoordinates)
     screen.Tap({300, 300});
     EXPECT_EQ(Messages(top, {WM_LBUTTONDOWN}).size(), 1u) << "outside the child the parent takes it";
     Log().clear();
-    screen.Tap({40, 86});  // the child's border
+    screen.Tap({40, 86}); // the child's border
     EXPECT_TRUE(Only({WM_LBUTTONDOWN}).empty()) << "the frame takes no stylus input";
     Log().clear();
-    screen.Tap({10, 10});  // the task bar stays in front of the program
+    screen.Tap({10, 10}); // the task bar stays in front of the program
     EXPECT_TRUE(Only({WM_LBUTTONDOWN}).empty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(WindowInput, InputQueuedAtOnceFollowsACaptureTakenOnTheWay)
 
 TEST_F(WindowInput, DoubleClicksNeedTheClassStyleTimeAndPlace)
 {
-    HWND dbl = MakeChild(top, {300, 60, 400, 160}, 2, WS_CHILD | WS_VISIBLE, L"DblRecorder");  // client at (300, 86)
+    HWND dbl = MakeChild(top, {300, 60, 400, 160}, 2, WS_CHILD | WS_VISIBLE, L"DblRecorder"); // client at (300, 86)
     struct Case {
         const char* why;
         HWND window;
@@ -142,8 +142,8 @@ TEST_F(WindowInput, DoubleClicksNeedTheClassStyleTimeAndPlace)
         screen.AdvanceClock(c.pause);
         screen.Tap(c.second);
         auto downs = Messages(c.window, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
-        std::vector<UINT> expected{WM_LBUTTONDOWN, c.doubleClick ? static_cast<UINT>(WM_LBUTTONDBLCLK)
-                                                                 : static_cast<UINT>(WM_LBUTTONDOWN)};
+        std::vector<UINT> expected{
+            WM_LBUTTONDOWN, c.doubleClick ? static_cast<UINT>(WM_LBUTTONDBLCLK) : static_cast<UINT>(WM_LBUTTONDOWN)};
         EXPECT_EQ(downs, expected) << c.why;
     }
     // A third quick tap starts a new pair instead of making another double click.
@@ -163,7 +163,7 @@ TEST_F(WindowInput, DisabledWindowsTakeNoTaps)
     EXPECT_EQ(Messages(top, {WM_LBUTTONDOWN}).size(), 1u) << "a disabled child hands the tap to its parent";
     Log().clear();
     EnableWindow(pad, TRUE);
-    EnableWindow(top, FALSE);  // as a modal box disables its owner
+    EnableWindow(top, FALSE); // as a modal box disables its owner
     screen.Tap({61, 107});
     EXPECT_TRUE(Only({WM_LBUTTONDOWN}).empty());
 }
@@ -173,7 +173,7 @@ TEST_F(WindowInput, HitTestingFollowsTheZOrder)
     HWND back = MakeChild(top, {0, 300, 200, 400}, 3);
     HWND front = MakeChild(top, {100, 300, 300, 400}, 4);
     // New children go below their siblings: the one made first is in front.
-    POINT overlap{150, 376};  // on the screen, inside both
+    POINT overlap{150, 376}; // on the screen, inside both
     EXPECT_EQ(WindowFromPoint(overlap), back);
     SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(WindowFromPoint(overlap), front);
@@ -215,7 +215,7 @@ TEST_F(WindowInput, KeysGoToTheFocusAndTranslateToCharacters)
     screen.Key('B');
     screen.KeyUp(VK_SHIFT);
     screen.Key(VK_RETURN);
-    screen.Key(0xDE, L'\u00e9');  // a key whose character the backend knows
+    screen.Key(0xDE, L'\u00e9'); // a key whose character the backend knows
     std::wstring typed;
     for (const Seen& s : Only({WM_CHAR})) {
         EXPECT_EQ(s.window, pad);
@@ -242,7 +242,7 @@ TEST_F(WindowInput, ActivationFollowsShowingAndTapping)
     EXPECT_EQ(GetActiveWindow(), top);
     SetForegroundWindow(other);
     EXPECT_EQ(GetForegroundWindow(), other);
-    screen.Tap({470, 630});  // the input-panel button
+    screen.Tap({470, 630}); // the input-panel button
     EXPECT_EQ(GetActiveWindow(), other) << "the shell's windows never take activation";
 }
 

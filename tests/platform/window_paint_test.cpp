@@ -1,9 +1,9 @@
 // Painting on the screen: clipping to parents and by z-order, the update area, erasing, exposure.
 #include <gtest/gtest.h>
 
+#include "tests/platform/window_test_support.h"
 #include "tests/support/headless_device.h"
 #include "tests/support/screen_png.h"
-#include "tests/platform/window_test_support.h"
 
 using namespace window_test;
 
@@ -55,7 +55,7 @@ TEST_F(WindowPaint, AChildNeverDrawsOutsideItsParent)
     HWND child = MakeChild(parent, {150, 150, 250, 250}, 1, WS_CHILD | WS_VISIBLE, L"Painter");
     painter = [&](HWND w, HDC dc, const PAINTSTRUCT&) {
         if (w == child)
-            FillClient(dc, {-500, -500, 500, 500}, kRed);  // far more than the child
+            FillClient(dc, {-500, -500, 500, 500}, kRed); // far more than the child
     };
     screen.RunUntilIdle();
     COLORREF desktop = screen.Pixel(300, 300);

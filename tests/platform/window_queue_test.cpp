@@ -2,8 +2,8 @@
 // running from the advanced clock.
 #include <gtest/gtest.h>
 
-#include "tests/support/headless_device.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/support/headless_device.h"
 
 using namespace window_test;
 
@@ -50,14 +50,14 @@ TEST_F(WindowQueue, SendCallsAtOncePostWaitsForTheLoopInOrder)
 TEST_F(WindowQueue, SeveralInvalidationsGiveOnePaintAfterEverythingElse)
 {
     InvalidateRect(window, nullptr, FALSE);
-    EXPECT_TRUE(UpdateWindow(window));  // paint now, nothing pending any more
+    EXPECT_TRUE(UpdateWindow(window)); // paint now, nothing pending any more
     EXPECT_EQ(Only({WM_PAINT}).size(), 1u);
     Log().clear();
 
     RECT a{10, 10, 50, 50};
-    RECT inside{20, 20, 30, 30};  // covered by a pending area: skipped
+    RECT inside{20, 20, 30, 30}; // covered by a pending area: skipped
     RECT b{100, 100, 120, 130};
-    RECT outside{-40, -40, -10, -10};  // nothing of it lies in the client area
+    RECT outside{-40, -40, -10, -10}; // nothing of it lies in the client area
     InvalidateRect(window, &a, FALSE);
     PostMessageW(window, WM_USER, 0, 0);
     InvalidateRect(window, &inside, FALSE);
@@ -125,7 +125,7 @@ TEST_F(WindowQueue, TimerIdsBelongToTheirWindowAndResettingRestartsThePeriod)
     SetTimer(window, 1, 100, nullptr);
     SetTimer(other, 1, 300, nullptr);
     screen.AdvanceClock(50);
-    SetTimer(window, 1, 100, nullptr);  // same id again: starts over from now
+    SetTimer(window, 1, 100, nullptr); // same id again: starts over from now
     screen.AdvanceClock(99);
     EXPECT_TRUE(Only({WM_TIMER}).empty());
     screen.AdvanceClock(1);
@@ -226,7 +226,7 @@ TEST_F(WindowQueue, AModalLoopWaitingForInputIsFedByTheTest)
     screen.SetWaitHandler(nullptr);
     EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0)) << "nobody will ever type: the loop ends";
     EXPECT_TRUE(screen.BlockedWithoutInput());
-    screen.ForgetBlockedWait();  // made on purpose here; the fixture checks for it by accident
+    screen.ForgetBlockedWait(); // made on purpose here; the fixture checks for it by accident
 }
 
 } // namespace

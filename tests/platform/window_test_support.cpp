@@ -50,10 +50,7 @@ std::vector<UINT> Messages(HWND window, std::initializer_list<UINT> messages)
     return out;
 }
 
-void SetHandler(Handler handler)
-{
-    CurrentHandler() = std::move(handler);
-}
+void SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
 
 void RegisterRecorders()
 {
@@ -77,8 +74,8 @@ HWND MakeTopLevel(RECT rect, DWORD style, const wchar_t* className)
 HWND MakeChild(HWND parent, RECT rect, int id, DWORD style, const wchar_t* className)
 {
     return CreateWindowExW(0, className, L"child", style, rect.left, rect.top, rect.right - rect.left,
-                           rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                           nullptr, nullptr);
+                           rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr,
+                           nullptr);
 }
 
 } // namespace window_test

@@ -1,8 +1,8 @@
 // Creating and destroying windows, their geometry, relations, z-order and the shell's windows.
 #include <gtest/gtest.h>
 
-#include "tests/support/headless_device.h"
 #include "tests/platform/window_test_support.h"
+#include "tests/support/headless_device.h"
 
 using namespace window_test;
 
@@ -62,7 +62,7 @@ TEST_F(WindowTree, CreationFailsCleanly)
 {
     struct Case {
         const char* why;
-        UINT refuse;      // message answered with failure
+        UINT refuse; // message answered with failure
         LRESULT answer;
     } cases[] = {
         {"WM_CREATE answers -1", WM_CREATE, -1},
@@ -85,8 +85,8 @@ TEST_F(WindowTree, CreationFailsCleanly)
     SetHandler(nullptr);
     EXPECT_EQ(CreateWindowExW(0, L"NoSuchClass", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
-    EXPECT_EQ(CreateWindowExW(0, L"Recorder", L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
-              nullptr) << "a child needs a parent";
+    EXPECT_EQ(CreateWindowExW(0, L"Recorder", L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr)
+        << "a child needs a parent";
 }
 
 TEST_F(WindowTree, DestroyTellsTheWindowThenItsChildrenAndFreesChildrenFirst)
@@ -112,9 +112,9 @@ TEST_F(WindowTree, DestroyTellsTheWindowThenItsChildrenAndFreesChildrenFirst)
     for (const Seen& s : Only({WM_DESTROY, WM_NCDESTROY}))
         order.emplace_back(s.window, s.message);
     std::vector<std::pair<HWND, UINT>> expected = {
-        {popup, WM_DESTROY},      {popup, WM_NCDESTROY},  // owned windows go first, whole
-        {owner, WM_DESTROY},      {first, WM_DESTROY},      {grandchild, WM_DESTROY}, {second, WM_DESTROY},
-        {grandchild, WM_NCDESTROY}, {first, WM_NCDESTROY}, {second, WM_NCDESTROY}, {owner, WM_NCDESTROY},
+        {popup, WM_DESTROY},        {popup, WM_NCDESTROY}, // owned windows go first, whole
+        {owner, WM_DESTROY},        {first, WM_DESTROY},   {grandchild, WM_DESTROY}, {second, WM_DESTROY},
+        {grandchild, WM_NCDESTROY}, {first, WM_NCDESTROY}, {second, WM_NCDESTROY},   {owner, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
     EXPECT_TRUE(childrenAliveDuringParentDestroy);
@@ -150,7 +150,7 @@ TEST_F(WindowTree, FrameStylesTakeTheirWidthsFromTheClientArea)
         DWORD exStyle;
         int clientWidth;
         int clientHeight;
-        POINT clientOrigin;  // client (0, 0) on the screen for a window at (100, 100)
+        POINT clientOrigin; // client (0, 0) on the screen for a window at (100, 100)
     } cases[] = {
         {"no frame", 0, 0, 200, 100, {100, 100}},
         {"border", WS_BORDER, 0, 198, 98, {101, 101}},
@@ -186,7 +186,7 @@ TEST_F(WindowTree, NestedChildrenMapBetweenClientAndScreen)
 {
     HWND top = MakeTopLevel({0, 26, 480, 640}, WS_POPUP | WS_VISIBLE | WS_BORDER);
     HWND child = MakeChild(top, {10, 20, 210, 220}, 1, WS_CHILD | WS_VISIBLE | WS_BORDER);
-    POINT p{-5, 7};  // client points may lie outside the client area
+    POINT p{-5, 7}; // client points may lie outside the client area
     ClientToScreen(child, &p);
     EXPECT_EQ(p.x, 1 + 10 + 1 - 5);
     EXPECT_EQ(p.y, 26 + 1 + 20 + 1 + 7);
@@ -300,7 +300,7 @@ TEST_F(WindowTree, ScreenSizesAndMetrics)
     struct Case {
         int width;
         int height;
-        int icon;  // icons grow on screens with the higher dpi
+        int icon; // icons grow on screens with the higher dpi
     } cases[] = {{480, 640, 64}, {240, 320, 32}, {640, 480, 64}, {480, 272, 32}};
     for (const Case& c : cases) {
         test_support::HeadlessDevice other(c.width, c.height);

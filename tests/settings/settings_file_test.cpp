@@ -36,7 +36,7 @@ std::vector<std::string> NamesOf(const Attributes& attributes)
 TEST_F(SettingsFileTest, FirstStartShowsOneBoxAndLeavesACompleteDefaultFile)
 {
     CSettings settings;
-    settings.SetEmailAccount(L"ActiveSync");  // lives only while the program runs
+    settings.SetEmailAccount(L"ActiveSync"); // lives only while the program runs
     EXPECT_EQ(settings.Load(), -1);
     ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
     const auto& box = platform::RecordedMessageBoxes()[0].request;
@@ -92,7 +92,8 @@ TEST_F(SettingsFileTest, BrokenFilesKeepTheDefaultsAndAreReplacedAtTheNextSave)
 
 TEST_F(SettingsFileTest, RootElementIsReadWhateverItsName)
 {
-    WriteConfig(std::string(kDeclaration) + "<Preferences>\n    <System StartOpt=\"2\" />\n"
+    WriteConfig(std::string(kDeclaration) +
+                "<Preferences>\n    <System StartOpt=\"2\" />\n"
                 "    <Session PenStyleIndex=\"2\" PenColorIndex=\"5\" />\n</Preferences>\n");
     CSettings settings;
     EXPECT_EQ(settings.Load(), 0);
@@ -200,7 +201,7 @@ TEST_F(SettingsFileTest, ColoursAreWrittenBlueByteFirstAndReadBackUnchanged)
     CSettings settings;
     settings.SetColor1(0x00B9DAFF);
     settings.SetColor2(0x000000FF);
-    settings.SetColorCANVAS(0x7F0A0B0C);  // the high byte is not part of the file
+    settings.SetColorCANVAS(0x7F0A0B0C); // the high byte is not part of the file
     settings.Save();
     Attributes drawing = SavedAttributes("Drawing");
     EXPECT_EQ(ValueOf(drawing, "Color1"), "b9daff");
@@ -224,11 +225,33 @@ TEST_F(SettingsFileTest, EveryElementAndAttributeIsWrittenInItsOrder)
               (std::vector<std::string>{"StartOpt", "JpegSubSample", "CameraXRes", "CameraYRes", "CameraRotation",
                                         "SkinDefault", "BulbTimerDelay", "XButtonClose", "EmailImgExt"}));
     EXPECT_EQ(NamesOf(SavedAttributes("Drawing")),
-              (std::vector<std::string>{"Thin", "Medium", "Thick", "Eraser", "Color1", "Color2", "Color3", "Color4",
-                                        "Color5", "Color6", "Color7", "Color8", "ColorCANVAS", "CanvasCustom0",
-                                        "CanvasCustom1", "CanvasCustom2", "CanvasCustom3", "XPoint", "YPoint",
-                                        "ProxyIP", "ProxyPort", "FacebookEmail", "FacebookTransportAccount",
-                                        "MFACEBOOK_MRU0", "LastSavePath", "LastSaveFile", "LastOpenPath",
+              (std::vector<std::string>{"Thin",
+                                        "Medium",
+                                        "Thick",
+                                        "Eraser",
+                                        "Color1",
+                                        "Color2",
+                                        "Color3",
+                                        "Color4",
+                                        "Color5",
+                                        "Color6",
+                                        "Color7",
+                                        "Color8",
+                                        "ColorCANVAS",
+                                        "CanvasCustom0",
+                                        "CanvasCustom1",
+                                        "CanvasCustom2",
+                                        "CanvasCustom3",
+                                        "XPoint",
+                                        "YPoint",
+                                        "ProxyIP",
+                                        "ProxyPort",
+                                        "FacebookEmail",
+                                        "FacebookTransportAccount",
+                                        "MFACEBOOK_MRU0",
+                                        "LastSavePath",
+                                        "LastSaveFile",
+                                        "LastOpenPath",
                                         "LastOpenFile"}));
     EXPECT_EQ(SavedAttributes("MRUFile"), (Attributes{{"Count", "1"}, {"File.00", "\\one.jpg"}}));
     EXPECT_EQ(NamesOf(SavedAttributes("Session")), (std::vector<std::string>{"PenStyleIndex", "PenColorIndex"}));
@@ -237,7 +260,7 @@ TEST_F(SettingsFileTest, EveryElementAndAttributeIsWrittenInItsOrder)
 struct MruFile {
     const char* why;
     std::string attributes;
-    std::vector<std::string> saved;  // MFACEBOOK_MRU0.. written by the next save
+    std::vector<std::string> saved; // MFACEBOOK_MRU0.. written by the next save
 };
 
 const MruFile kMruFiles[] = {
@@ -245,7 +268,8 @@ const MruFile kMruFiles[] = {
     {"a blank second entry ends the list", R"(MFACEBOOK_MRU0="a@x" MFACEBOOK_MRU1="" MFACEBOOK_MRU2="c@x")", {"a@x"}},
     {"white space counts as blank", R"(MFACEBOOK_MRU0=" &#x09;" MFACEBOOK_MRU1="b@x")", {}},
     {"a missing first entry ends the list", R"(MFACEBOOK_MRU1="b@x")", {}},
-    {"a fourth entry is never read", R"(MFACEBOOK_MRU0="a@x" MFACEBOOK_MRU1="b@x" MFACEBOOK_MRU2="c@x" MFACEBOOK_MRU3="d@x")",
+    {"a fourth entry is never read",
+     R"(MFACEBOOK_MRU0="a@x" MFACEBOOK_MRU1="b@x" MFACEBOOK_MRU2="c@x" MFACEBOOK_MRU3="d@x")",
      {"a@x", "b@x", "c@x"}},
 };
 
@@ -313,10 +337,12 @@ struct RecentFilesCase {
 };
 
 const RecentFilesCase kRecentFilesCases[] = {
-    {"Count is not read", R"(<MRUFile Count="9" File.00="\a" File.01="\b" File.02="\c" File.03="\d" File.04="\e" />)",
+    {"Count is not read",
+     R"(<MRUFile Count="9" File.00="\a" File.01="\b" File.02="\c" File.03="\d" File.04="\e" />)",
      {{"Count", "4"}, {"File.00", "\\a"}, {"File.01", "\\b"}, {"File.02", "\\c"}, {"File.03", "\\d"}}},
     {"File.00 missing loads none", R"(<MRUFile Count="2" File.01="\b" />)", {{"Count", "0"}}},
-    {"a blank entry ends the list", R"(<MRUFile File.00="\a" File.01="  " File.02="\c" />)",
+    {"a blank entry ends the list",
+     R"(<MRUFile File.00="\a" File.01="  " File.02="\c" />)",
      {{"Count", "1"}, {"File.00", "\\a"}}},
     {"no MRUFile element", "", {{"Count", "0"}}},
 };
@@ -326,7 +352,7 @@ TEST_F(SettingsFileTest, RecentFilesLoadUpToTheFirstBlankEntry)
     for (const auto& row : kRecentFilesCases) {
         WriteConfig(FileWith("    " + row.element + "\n"));
         CSettings settings;
-        settings.AddRecentFile(L"\\before-load.jpg");  // every load starts the list afresh
+        settings.AddRecentFile(L"\\before-load.jpg"); // every load starts the list afresh
         ASSERT_EQ(settings.Load(), 0) << row.why;
         settings.Save();
         EXPECT_EQ(SavedAttributes("MRUFile"), row.saved) << row.why;
@@ -340,15 +366,21 @@ TEST_F(SettingsFileTest, RecentFilesKeepFourNewestFirst)
         settings.AddRecentFile(path);
     settings.Save();
     EXPECT_EQ(SavedAttributes("MRUFile"),
-              (Attributes{{"Count", "4"}, {"File.00", "\\5.jpg"}, {"File.01", "\\4.jpg"}, {"File.02", "\\3.jpg"},
+              (Attributes{{"Count", "4"},
+                          {"File.00", "\\5.jpg"},
+                          {"File.01", "\\4.jpg"},
+                          {"File.02", "\\3.jpg"},
                           {"File.03", "\\2.jpg"}}));
 
-    settings.AddRecentFile(L"\\3.jpg");   // present: to the front, nothing drops out
-    settings.AddRecentFile(L"\\3.JPG");   // differs in case: a new entry
+    settings.AddRecentFile(L"\\3.jpg"); // present: to the front, nothing drops out
+    settings.AddRecentFile(L"\\3.JPG"); // differs in case: a new entry
     settings.AddRecentFile(L"");
     settings.Save();
     EXPECT_EQ(SavedAttributes("MRUFile"),
-              (Attributes{{"Count", "4"}, {"File.00", "\\3.JPG"}, {"File.01", "\\3.jpg"}, {"File.02", "\\5.jpg"},
+              (Attributes{{"Count", "4"},
+                          {"File.00", "\\3.JPG"},
+                          {"File.01", "\\3.jpg"},
+                          {"File.02", "\\5.jpg"},
                           {"File.03", "\\4.jpg"}}));
 }
 

@@ -39,10 +39,7 @@ void SettingsFileTest::WriteConfig(const std::string& bytes) const
     out << bytes;
 }
 
-std::string SettingsFileTest::ReadConfig() const
-{
-    return ReadFile(ConfigFile());
-}
+std::string SettingsFileTest::ReadConfig() const { return ReadFile(ConfigFile()); }
 
 std::string SettingsFileTest::ReadFile(const std::filesystem::path& path)
 {

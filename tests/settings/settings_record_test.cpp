@@ -3,10 +3,7 @@
 #include "platform/backend/host_text.h"
 #include "settings/Settings.h"
 
-void PrintTo(const CString& s, std::ostream* os)
-{
-    *os << '"' << platform::NarrowFromWide(s.Str()) << '"';
-}
+void PrintTo(const CString& s, std::ostream* os) { *os << '"' << platform::NarrowFromWide(s.Str()) << '"'; }
 
 namespace {
 

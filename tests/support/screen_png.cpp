@@ -14,7 +14,7 @@ namespace {
 struct Rgb {
     int width = 0;
     int height = 0;
-    std::vector<png_byte> bytes;  // three a pixel
+    std::vector<png_byte> bytes; // three a pixel
 };
 
 Rgb ScreenRgb()
@@ -88,8 +88,8 @@ bool SaveScreenPng(const std::string& path)
             return ::testing::AssertionFailure() << "cannot write " << referencePath;
         }
         WritePng(Beside(referencePath, ".actual.png"), actual);
-        return ::testing::AssertionFailure() << "no reference picture " << referencePath
-                                             << " (set SCRIVELARK_UPDATE_REFERENCES=1 to make it)";
+        return ::testing::AssertionFailure()
+            << "no reference picture " << referencePath << " (set SCRIVELARK_UPDATE_REFERENCES=1 to make it)";
     }
     if (reference.width != actual.width || reference.height != actual.height) {
         WritePng(Beside(referencePath, ".actual.png"), actual);
