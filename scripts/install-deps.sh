@@ -8,6 +8,8 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libtinyxml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick libjpeg-turbo-progs pngcheck
+  binutils-mingw-w64-x86-64 libgmime-3.0-dev libopenobex2-dev openobex-apps obexftp mpack
+  libimage-exiftool-perl libpcre2-dev libfontconfig-dev python3 valgrind
 )
 
 missing=()

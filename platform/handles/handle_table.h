@@ -1,0 +1,61 @@
+// The layer's one table of handles: windows, GDI objects and device contexts, kernel objects,
+// registry keys, sockets, menus, cursors, icons, image lists, accelerator tables and resources.
+// Internal to the platform layer.
+//
+// A handle is a slot number and the slot's generation: when an object goes, its slot's generation
+// moves on, so a stale handle, a handle of another kind or one closed twice is refused instead of
+// naming whatever object took the slot next. Handle values fit in 31 bits, so they survive being
+// carried in an int, and are never 0 or INVALID_HANDLE_VALUE. The table is safe to use from any
+// thread; an object found stays alive for as long as the caller holds the returned pointer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+enum class HandleKind : std::uint8_t {
+    Window = 1,
+    GdiObject,
+    DeviceContext,
+    Kernel,
+    RegistryKey,
+    Socket,
+    Menu,
+    Cursor,
+    Icon,
+    ImageList,
+    Accelerators,
+    Resource,
+    Other,
+};
+
+class HandleObject {
+public:
+    virtual ~HandleObject() = default;
+};
+
+// Registers the object under a new handle of the kind.
+std::uintptr_t AddHandle(HandleKind kind, std::shared_ptr<HandleObject> object);
+// The live object behind the handle, or null when the handle is stale, foreign or of another kind.
+std::shared_ptr<HandleObject> FindHandle(std::uintptr_t handle, HandleKind kind);
+// Removes the handle and returns its object (null, and nothing removed, when it was not live).
+std::shared_ptr<HandleObject> RemoveHandle(std::uintptr_t handle, HandleKind kind);
+// The kind of a live handle, or no value (HandleKind{}) for anything else.
+HandleKind KindOfHandle(std::uintptr_t handle);
+// How many handles of the kind are live (tests show that a path leaves nothing behind).
+int CountHandles(HandleKind kind);
+
+template <typename T>
+std::shared_ptr<T> FindHandleOf(std::uintptr_t handle, HandleKind kind)
+{
+    return std::dynamic_pointer_cast<T>(FindHandle(handle, kind));
+}
+
+template <typename Handle>
+std::uintptr_t HandleValue(Handle handle)
+{
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
+
+} // namespace platform
