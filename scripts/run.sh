@@ -14,7 +14,7 @@ build=$top/build
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DSCRIVELARK_TESTS=OFF -DSCRIVELARK_BENCH=OFF >/dev/null
 fi
-if ! ninja -C "$build" -n scrivelark 2>/dev/null | grep -q "^ninja: no work to do"; then
-  cmake --build "$build" --target scrivelark
-fi
+# An up-to-date build says nothing; a build that has work shows its progress.
+cmake --build "$build" --target scrivelark |
+  { grep -v -e "Re-checking globbed directories" -e "^ninja: no work to do" || true; }
 exec "$build/scrivelark" "$@"
