@@ -91,6 +91,19 @@ void AfxInstallHooks()
     platform::SetPreTranslateHook(&PreTranslateHook);
 }
 
+void AfxHookWindowCreate(CWnd* pWnd)
+{
+    AfxInstallHooks();
+    t_creating = pWnd;
+}
+
+BOOL AfxUnhookWindowCreate()
+{
+    BOOL attached = t_creating == nullptr;
+    t_creating = nullptr;
+    return attached;
+}
+
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 const CWnd CWnd::wndTop(HWND_TOP);
