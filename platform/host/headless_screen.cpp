@@ -1,6 +1,6 @@
 #include "platform/host/headless_screen.h"
 
-#include "platform/window/window_hooks.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -26,17 +26,22 @@ int HeadlessScreen::RunUntilIdle()
     constexpr int kLimit = 200000;
     int handled = 0;
     MSG msg;
-    while (handled < kLimit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            m_quit = true;
-            m_exitCode = static_cast<int>(msg.wParam);
-            break;
+    for (;;) {
+        while (handled < kLimit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                m_quit = true;
+                m_exitCode = static_cast<int>(msg.wParam);
+                break;
+            }
+            ++handled;
+            ProcessMessage(&msg);
         }
-        ++handled;
-        if (RunPreTranslateHook(&msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (m_quit || handled >= kLimit)
+            break;
+        // The same idle step as every loop's; it may queue more work.
+        RunIdleSteps();
+        if (!PeekMessageW(nullptr, nullptr, 0, 0, PM_NOREMOVE))
+            break;
     }
     QueueWentIdle();
     return handled;

@@ -4,6 +4,7 @@
 // Message boxes are answered from the script in platform/backend/message_box_script.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -64,7 +65,7 @@ public:
 
 private:
     bool m_started = false;
-    std::uint64_t m_now = 1000;
+    std::atomic<std::uint64_t> m_now{1000}; // read by threads that post
     bool m_quit = false;
     int m_exitCode = 0;
     bool m_blocked = false;
