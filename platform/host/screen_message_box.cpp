@@ -239,6 +239,24 @@ RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
 
 } // namespace
 
+bool MessageBoxButtonCentre(int answer, POINT* screenPoint)
+{
+    HWND window = FindWindowW(kBoxClass, nullptr);
+    auto* box = window ? reinterpret_cast<BoxState*>(GetWindowLongW(window, GWL_USERDATA)) : nullptr;
+    if (!box)
+        return false;
+    for (const BoxButton& b : box->buttons) {
+        if (b.answer != answer)
+            continue;
+        POINT centre{(b.rect.left + b.rect.right) / 2, (b.rect.top + b.rect.bottom) / 2};
+        ClientToScreen(window, &centre);
+        if (screenPoint)
+            *screenPoint = centre;
+        return true;
+    }
+    return false;
+}
+
 int ShowMessageBoxOnScreen(const MessageBoxRequest& request)
 {
     RegisterBoxClass();

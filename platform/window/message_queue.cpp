@@ -225,7 +225,12 @@ void Post(QueueItem item, bool stampWithLastPoint = false)
 
 } // namespace
 
-void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate = hook; }
+PreTranslateHook SetPreTranslateHook(PreTranslateHook hook)
+{
+    PreTranslateHook previous = g_preTranslate;
+    g_preTranslate = hook;
+    return previous;
+}
 
 bool RunPreTranslateHook(MSG* msg) { return g_preTranslate && g_preTranslate(msg); }
 

@@ -19,7 +19,12 @@ struct LoopGuard {
 
 } // namespace
 
-void SetIdleHook(IdleHook hook) { g_idleHook = hook; }
+IdleHook SetIdleHook(IdleHook hook)
+{
+    IdleHook previous = g_idleHook;
+    g_idleHook = hook;
+    return previous;
+}
 
 int ModalLoopDepth() { return static_cast<int>(g_loops.size()); }
 

@@ -55,6 +55,7 @@ int ModalLoopDepth();
 // The framework's idle step: called with a count that starts at 0 each time the queue runs empty
 // and grows while the hook asks for more idle time by returning true.
 using IdleHook = bool (*)(long count);
-void SetIdleHook(IdleHook hook);
+// Returns the hook it replaces.
+IdleHook SetIdleHook(IdleHook hook);
 
 } // namespace platform
