@@ -2,24 +2,12 @@
 #include "platform/gdi/device_context.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_set>
 
+#include "platform/geometry/rect_region.h"
 #include "platform/win32_gdi.h"
 
 namespace platform {
 namespace {
-
-struct DcRegistry {
-    std::mutex lock;
-    std::unordered_set<const DeviceContext*> live;
-};
-
-DcRegistry& TheDcRegistry()
-{
-    static DcRegistry* registry = new DcRegistry;
-    return *registry;
-}
 
 void HoldState(const DcState& s)
 {
@@ -51,9 +39,6 @@ DeviceContext::DeviceContext()
     state.font = StockFont(SYSTEM_FONT);
     state.palette = StockPalette();
     HoldState(state);
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.live.insert(this);
 }
 
 DeviceContext::~DeviceContext()
@@ -61,9 +46,6 @@ DeviceContext::~DeviceContext()
     for (const DcState& s : saved)
         ReleaseState(s);
     ReleaseState(state);
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.live.erase(this);
 }
 
 RasterTarget DeviceContext::Target() const
@@ -110,22 +92,23 @@ const std::vector<RECT>& DeviceContext::Clip()
     return m_clip;
 }
 
-DeviceContext* DcFromHandle(HDC dc)
+DeviceContext* NewDeviceContext()
 {
-    if (dc == nullptr)
+    auto context = std::make_shared<DeviceContext>();
+    std::uintptr_t handle = AddHandle(HandleKind::DeviceContext, context);
+    if (handle == 0)
         return nullptr;
-    auto* context = reinterpret_cast<DeviceContext*>(dc);
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return registry.live.count(context) ? context : nullptr;
+    context->handle = reinterpret_cast<HDC>(handle);
+    return context.get();
 }
 
-int LiveDeviceContexts()
+DeviceContext* DcFromHandle(HDC dc)
 {
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return static_cast<int>(registry.live.size());
+    // Only DCs are ever registered under this kind.
+    return static_cast<DeviceContext*>(PeekHandle(HandleValue(dc), HandleKind::DeviceContext));
 }
+
+int LiveDeviceContexts() { return CountHandles(HandleKind::DeviceContext); }
 
 void HoldObject(GdiObject* object)
 {
@@ -139,15 +122,12 @@ void ReleaseObject(GdiObject* object)
         --object->selectedCount;
 }
 
-// ---- rectangle lists
+// ---- rectangle lists, split and met through the shared region arithmetic
 
 bool IntersectRects(const RECT& a, const RECT& b, RECT& out)
 {
-    out.left = std::max(a.left, b.left);
-    out.top = std::max(a.top, b.top);
-    out.right = std::min(a.right, b.right);
-    out.bottom = std::min(a.bottom, b.bottom);
-    return out.left < out.right && out.top < out.bottom;
+    out = RectIntersection(a, b);
+    return !RectIsEmpty(out);
 }
 
 std::vector<RECT> IntersectRectLists(const std::vector<RECT>& a, const std::vector<RECT>& b)
@@ -165,35 +145,16 @@ std::vector<RECT> IntersectRectLists(const std::vector<RECT>& a, const std::vect
 std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut)
 {
     std::vector<RECT> result;
-    for (const RECT& r : from) {
-        RECT overlap;
-        if (!IntersectRects(r, cut, overlap)) {
-            result.push_back(r);
-            continue;
-        }
-        if (r.top < overlap.top)
-            result.push_back(MakeRect(r.left, r.top, r.right, overlap.top));
-        if (overlap.bottom < r.bottom)
-            result.push_back(MakeRect(r.left, overlap.bottom, r.right, r.bottom));
-        if (r.left < overlap.left)
-            result.push_back(MakeRect(r.left, overlap.top, overlap.left, overlap.bottom));
-        if (overlap.right < r.right)
-            result.push_back(MakeRect(overlap.right, overlap.top, r.right, overlap.bottom));
-    }
+    for (const RECT& r : from)
+        AppendRectDifference(r, cut, result);
     return result;
 }
 
 RECT BoundingBox(const std::vector<RECT>& rects)
 {
-    if (rects.empty())
-        return MakeRect(0, 0, 0, 0);
-    RECT box = rects.front();
-    for (const RECT& r : rects) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
+    RECT box = MakeRect(0, 0, 0, 0);
+    for (const RECT& r : rects)
+        box = RectUnion(box, r);
     return box;
 }
 
@@ -206,7 +167,7 @@ HDC CreateCompatibleDC(HDC dc)
 {
     if (dc != nullptr && DcFromHandle(dc) == nullptr)
         return nullptr;
-    return platform::HandleFromDc(new DeviceContext);
+    return platform::HandleFromDc(platform::NewDeviceContext());
 }
 
 BOOL DeleteDC(HDC dc)
@@ -215,7 +176,7 @@ BOOL DeleteDC(HDC dc)
     if (context == nullptr)
         return FALSE;
     platform::NotifyGdiHandleReleased(dc);
-    delete context;
+    platform::RemoveHandle(platform::HandleValue(dc), platform::HandleKind::DeviceContext);
     return TRUE;
 }
 
