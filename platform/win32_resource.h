@@ -55,14 +55,15 @@ using HACCEL = HACCEL__*;
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 // Finds a resource of exactly that language; LANG_NEUTRAL finds as FindResourceW does.
 HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language);
-// The resource's data handle. Data stays valid and unchanged for the rest of the run.
+// The resource's data handle. Its data stays valid until the module's resources are replaced.
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 
 // Copies string `id` into `buffer` (at most capacity - 1 characters and a terminator) and returns
 // the characters copied; 0 when there is no such string. With a capacity of 0 the buffer receives
-// a read-only pointer to the whole string (terminated here) and the result is its length.
+// a read-only pointer to the whole string (terminated here, valid until the module's resources
+// are replaced) and the result is its length.
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int capacity);
 // A bitmap resource as a DIB section of the bitmap's own depth, or null.
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
@@ -91,7 +92,8 @@ struct ResourceBlock {
 // Declares a block that the build embedded with scrivelark_embed_resources (cmake/).
 #define SCRIVELARK_EMBEDDED_RESOURCES(name) platform::ResourceBlock name()
 
-// Makes a copy of `bytes` the module's resources, in place of the ones it had. A block that does
+// Makes a copy of `bytes` the module's resources, in place of the ones it had (whose handles and
+// data go with them, as a library's go when it is unloaded). A block that does
 // not read whole (cut short, sizes past its end, a name without its end) is refused: the result is
 // false, `problem` (when given) says why, GetLastError gives ERROR_INVALID_DATA and the module
 // keeps its resources.

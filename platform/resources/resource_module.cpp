@@ -15,7 +15,6 @@ constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 struct ModuleState {
     std::mutex lock;
     std::shared_ptr<ResourceModuleBlock> current;
-    std::vector<std::shared_ptr<ResourceModuleBlock>> retired;
 };
 
 ModuleState& State()
@@ -37,8 +36,8 @@ std::shared_ptr<ResourceModuleBlock> ProgramBlock()
     return block;
 }
 
-// Withdraws the handles made from a block that is being replaced.
-void Retire(std::shared_ptr<ResourceModuleBlock> block, ModuleState& state)
+// Withdraws the handles made from a block that is being replaced; the block goes with its last user.
+void Retire(const std::shared_ptr<ResourceModuleBlock>& block)
 {
     if (!block)
         return;
@@ -52,14 +51,13 @@ void Retire(std::shared_ptr<ResourceModuleBlock> block, ModuleState& state)
     block->resourceHandles.clear();
     block->dataHandles.clear();
     block->acceleratorHandles.clear();
-    state.retired.push_back(std::move(block));
 }
 
 void Replace(std::shared_ptr<ResourceModuleBlock> block)
 {
     ModuleState& state = State();
     std::lock_guard guard(state.lock);
-    Retire(std::move(state.current), state);
+    Retire(state.current);
     state.current = std::move(block);
 }
 

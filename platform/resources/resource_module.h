@@ -28,8 +28,8 @@ struct ResourceModuleBlock {
     std::map<UINT, std::wstring> strings; // for LoadStringW's read-only pointers
 };
 
-// The block in use. A block that is replaced stays alive (its handles are withdrawn), so data a
-// caller still holds never goes away under it.
+// The block in use. When it is replaced its handles are withdrawn, and it goes when the last
+// caller holding it lets go.
 std::shared_ptr<ResourceModuleBlock> CurrentResources();
 
 // A resource's bytes inside a block.

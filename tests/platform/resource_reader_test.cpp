@@ -83,8 +83,7 @@ TEST_F(ResourceReader, HandlesAreMadeOnceAndWithdrawnWithTheirBlock)
     EXPECT_EQ(FindResourceW(nullptr, L"hello", RT_RCDATA), first);
     HGLOBAL loaded = LoadResource(nullptr, first);
     EXPECT_EQ(LoadResource(nullptr, first), loaded);
-    const void* data = LockResource(loaded);
-    ASSERT_NE(data, nullptr);
+    ASSERT_NE(LockResource(loaded), nullptr);
     int live = platform::CountHandles(platform::HandleKind::Resource);
 
     platform::ResetResources();
@@ -92,8 +91,6 @@ TEST_F(ResourceReader, HandlesAreMadeOnceAndWithdrawnWithTheirBlock)
     EXPECT_EQ(LockResource(loaded), nullptr);
     EXPECT_EQ(SizeofResource(nullptr, first), 0u);
     EXPECT_EQ(LoadResource(nullptr, first), nullptr);
-    // Data taken before stays readable: blocks that are replaced are kept.
-    EXPECT_EQ(std::memcmp(data, "hi", 3), 0);
     // The program's own resources are back.
     EXPECT_EQ(FindResourceW(nullptr, L"HELLO", RT_RCDATA), nullptr);
     EXPECT_NE(FindResourceW(nullptr, MAKEINTRESOURCE(1), RT_VERSION), nullptr);
