@@ -1,6 +1,7 @@
 // CWnd: attaching objects to windows, creation and destruction, and message dispatch.
 #include <map>
 
+#include "platform/afx_controls.h"
 #include "platform/afx_wnd.h"
 #include "platform/window/window_hooks.h"
 
@@ -384,6 +385,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     case AfxSig_lwl:
         result = (this->*h.lwl)(wParam, lParam);
+        break;
+    case AfxSig_vwwS:
+        // A scroll bar control names itself in lParam; a standard bar sends none.
+        (this->*h.vwwS)(LOWORD(wParam), HIWORD(wParam), AfxScrollBarFromHandle(reinterpret_cast<HWND>(lParam)));
         break;
     default:
         return FALSE;
