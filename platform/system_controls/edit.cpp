@@ -470,14 +470,11 @@ int ScrollLines(HWND window, EditState& s, int code)
 void Paint(HWND window)
 {
     EditState* s = StateOf(window);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (!dc || !s) {
-        EndPaint(window, &ps);
+    ControlPaint paint(window);
+    HDC dc = paint.Dc();
+    if (!dc || !s)
         return;
-    }
-    RECT client;
-    GetClientRect(window, &client);
+    const RECT& client = paint.Client();
     bool enabled = IsWindowEnabled(window) != FALSE;
     bool plain = IsReadOnly(window) || !enabled;
     HBRUSH background = ControlColors(window, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
@@ -515,7 +512,6 @@ void Paint(HWND window)
         }
     }
     SelectObject(dc, oldFont);
-    EndPaint(window, &ps);
 }
 
 // --- The window procedure -------------------------------------------------------------------
@@ -762,14 +758,6 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-void RegisterEditClass()
-{
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = kControlExtraBytes;
-    wc.lpszClassName = WC_EDITW;
-    RegisterClassW(&wc);
-}
+void RegisterEditClass() { RegisterControlClass(WC_EDITW, EditProc, CS_DBLCLKS); }
 
 } // namespace platform
