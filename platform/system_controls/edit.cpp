@@ -37,7 +37,7 @@ struct EditState {
     int scrollX = 0;   // pixels of the text scrolled off to the left
     PressTracker press;
     // Layout, made again whenever the text, the font or the size changes.
-    std::vector<EditLine> lines;
+    std::vector<EditLine> lines{EditLine{}};
     int lineHeight = 1;
     RECT area{}; // where text goes inside the client area
 };
@@ -120,8 +120,12 @@ int VisibleLines(const EditState& s) { return std::max(1, (s.area.bottom - s.are
 void Layout(HWND window, EditState& s)
 {
     MeasureDc dc(window, s);
-    if (!dc.Get())
+    if (!dc.Get()) {
+        // Nothing to measure with: one line a paragraph, so that there are always lines.
+        s.lines = BreakLines(s.text.Text(), IsMultiLine(window), false, 0, [](wchar_t) { return 0; });
+        s.firstLine = 0;
         return;
+    }
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.Get(), &metrics);
     s.lineHeight = std::max<int>(1, metrics.tmHeight);
