@@ -1,6 +1,7 @@
 // The device screen: its surface, its start and stop, and what was drawn on it since the last look.
 #include <algorithm>
 
+#include "platform/system_controls/register_controls.h"
 #include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
 
@@ -23,8 +24,10 @@ void DestroyEverything()
         HWND top = desktop->children.front();
         if (!DestroyWindow(top)) {
             // A window already on its way out: drop it from the tree without more messages.
-            desktop->children.erase(desktop->children.begin());
-            state.windows.erase(reinterpret_cast<std::uintptr_t>(top));
+            if (WindowFromHandle(top))
+                ForgetWindowTree(top);
+            else
+                desktop->children.erase(desktop->children.begin());
         }
         desktop = WindowFromHandle(state.desktop);
     }
@@ -79,6 +82,7 @@ bool StartScreen(int width, int height, HostBackend* backend)
     desktop->noActivate = true;
 
     RegisterShellClasses();
+    RegisterSystemControlClasses();
     CreateShellWindows();
     InvalidateScreenArea({0, 0, width, height});
     return true;
@@ -91,7 +95,7 @@ void StopScreen()
         return;
     DestroyEverything();
     ReleaseAllDcs();
-    state.windows.clear();
+    ForgetWindowTree(state.desktop);
     state.desktop = nullptr;
     state.focus = nullptr;
     state.active = nullptr;
