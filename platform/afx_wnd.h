@@ -12,9 +12,12 @@
 #include "platform/afx_string.h"
 #include "platform/afx_types.h"
 #include "platform/win32.h"
+#include "platform/win32_controls.h"
 
 class CCmdTarget;
 class CCmdUI;
+class CDataExchange;
+class CScrollBar;
 class CWnd;
 struct CCreateContext;
 
@@ -38,6 +41,7 @@ enum AfxSig : UINT_PTR {
     AfxSig_vwWb,      // void (UINT, CWnd*, BOOL)
     AfxSig_vbw,       // void (BOOL, UINT)
     AfxSig_lwl,       // LRESULT (WPARAM, LPARAM)
+    AfxSig_vwwS,      // void (UINT, UINT, CScrollBar*)
     AfxSig_cmd_v,     // command: void ()
     AfxSig_cmd_range, // command range: void (UINT)
     AfxSig_cmd_ui,    // command update: void (CCmdUI*)
@@ -65,6 +69,7 @@ union AfxHandler {
     void (CCmdTarget::*cmd_range)(UINT);
     void (CCmdTarget::*cmd_ui)(CCmdUI*);
     void (CCmdTarget::*notify)(NMHDR*, LRESULT*);
+    void (CWnd::*vwwS)(UINT, UINT, CScrollBar*);
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -136,6 +141,8 @@ protected:                                                                      
 #define ON_WM_CAPTURECHANGED() SCRIVELARK_ON(WM_CAPTURECHANGED, vW, void (CWnd::*)(CWnd*), OnCaptureChanged)
 #define ON_WM_ACTIVATE() SCRIVELARK_ON(WM_ACTIVATE, vwWb, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_SHOWWINDOW() SCRIVELARK_ON(WM_SHOWWINDOW, vbw, void (CWnd::*)(BOOL, UINT), OnShowWindow)
+#define ON_WM_VSCROLL() SCRIVELARK_ON(WM_VSCROLL, vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnVScroll)
+#define ON_WM_HSCROLL() SCRIVELARK_ON(WM_HSCROLL, vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnHScroll)
 
 #define ON_MESSAGE(message, memberFxn) SCRIVELARK_ON(message, lwl, LRESULT (CWnd::*)(WPARAM, LPARAM), memberFxn)
 #define ON_COMMAND(id, memberFxn)                                                                                      \
@@ -273,6 +280,27 @@ public:
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
 
+    // Scrolling: the standard scroll bars (SB_HORZ, SB_VERT) and the contents.
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
+    int GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE)
+    {
+        ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw);
+    }
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const
+    {
+        ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos);
+    }
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE) { ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow); }
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr)
+    {
+        ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
+    }
+    int ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate, LPRECT lpRectUpdate,
+                       UINT flags);
+
     // Input.
     CWnd* SetCapture();
     static CWnd* GetCapture();
@@ -293,6 +321,39 @@ public:
     int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
     static CWnd* FindWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName);
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+    // Dialog data exchange (platform/afx_dialog.h): UpdateData runs DoDataExchange inside the
+    // framework's exception frame and answers FALSE when a routine failed.
+    virtual void DoDataExchange(CDataExchange* pDX);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Attaches this object to an existing window and routes the window's messages through it.
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow();
+    // Centres the window over its owner (or the screen).
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // The dialog calls on this window's controls.
+    void CheckDlgButton(int nIDButton, UINT nCheck) { ::CheckDlgButton(m_hWnd, nIDButton, nCheck); }
+    UINT IsDlgButtonChecked(int nIDButton) const { return ::IsDlgButtonChecked(m_hWnd, nIDButton); }
+    void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck)
+    {
+        ::CheckRadioButton(m_hWnd, nIDFirst, nIDLast, nIDCheck);
+    }
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const
+    {
+        return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+    }
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE) { ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned); }
+    int GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const
+    {
+        return static_cast<int>(::GetDlgItemTextW(m_hWnd, nID, lpStr, nMaxCount));
+    }
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemText(int nID, LPCTSTR lpszString) { ::SetDlgItemTextW(m_hWnd, nID, lpszString); }
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::SendDlgItemMessageW(m_hWnd, nID, message, wParam, lParam);
+    }
 
     // The framework's handlers, for derived classes to call: each hands the message on as it came.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -318,6 +379,8 @@ public:
     void OnCaptureChanged(CWnd* pWnd);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnShowWindow(BOOL bShow, UINT nStatus);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     // SetWindowPos's places in the z-order.
     static const CWnd wndTop;
@@ -411,3 +474,7 @@ int AfxWinMain();
 // Routes a message through the PreTranslateMessage of its window and the window's parents up to
 // the main window; TRUE when one of them handled it.
 BOOL AfxPreTranslateMessage(MSG* pMsg);
+// The next window made on this thread is attached to pWnd from its first message on (as Create
+// does); AfxUnhookWindowCreate ends that and answers whether a window was attached.
+void AfxHookWindowCreate(CWnd* pWnd);
+BOOL AfxUnhookWindowCreate();

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/afx/afx_hooks.h"
+#include "platform/afx_controls.h"
 #include "platform/afx_wnd.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window_hooks.h"
@@ -89,6 +90,19 @@ void AfxFreeTemporaryWindows()
         standIn->m_hWnd = nullptr; // a stand-in never destroys the window it stood for
         delete standIn;
     }
+}
+
+void AfxHookWindowCreate(CWnd* pWnd)
+{
+    AfxInstallHooks();
+    t_creating = pWnd;
+}
+
+BOOL AfxUnhookWindowCreate()
+{
+    BOOL attached = t_creating == nullptr;
+    t_creating = nullptr;
+    return attached;
 }
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -384,6 +398,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     case AfxSig_lwl:
         result = (this->*h.lwl)(wParam, lParam);
+        break;
+    case AfxSig_vwwS:
+        // A scroll bar control names itself in lParam; a standard bar sends none.
+        (this->*h.vwwS)(LOWORD(wParam), HIWORD(wParam), AfxScrollBarFromHandle(reinterpret_cast<HWND>(lParam)));
         break;
     default:
         return FALSE;
