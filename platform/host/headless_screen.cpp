@@ -102,6 +102,15 @@ void HeadlessScreen::Key(UINT virtualKey, wchar_t character)
     KeyUp(virtualKey);
 }
 
+void HeadlessScreen::Type(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        QueueKey(kTextInputKey, true, c);
+        QueueKey(kTextInputKey, false);
+    }
+    RunUntilIdle();
+}
+
 void HeadlessScreen::KeyDown(UINT virtualKey, wchar_t character)
 {
     QueueKey(virtualKey, true, character);
