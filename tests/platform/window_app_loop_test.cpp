@@ -26,20 +26,7 @@ public:
     }
 };
 
-class AppLoop : public test_support::HeadlessDeviceTest {
-protected:
-    void SetUp() override
-    {
-        window_test::RegisterRecorders();
-        window = window_test::MakeTopLevel({0, 26, 480, 640});
-    }
-    void TearDown() override
-    {
-        window_test::SetHandler(nullptr);
-        HeadlessDeviceTest::TearDown();
-    }
-    HWND window = nullptr;
-};
+using AppLoop = window_test::RecorderWindowTest;
 
 TEST_F(AppLoop, RunCallsOnIdleWhenTheQueueEmptiesAndEndsWithTheQuitCode)
 {

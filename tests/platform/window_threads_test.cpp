@@ -13,21 +13,7 @@
 
 namespace {
 
-class ThreadsPosting : public test_support::HeadlessDeviceTest {
-protected:
-    void SetUp() override
-    {
-        window_test::RegisterRecorders();
-        window = window_test::MakeTopLevel({0, 26, 480, 640});
-        screen.RunUntilIdle();
-    }
-    void TearDown() override
-    {
-        window_test::SetHandler(nullptr);
-        HeadlessDeviceTest::TearDown();
-    }
-    HWND window = nullptr;
-};
+using ThreadsPosting = window_test::RecorderWindowTest;
 
 TEST_F(ThreadsPosting, MessagesPostedFromAnotherThreadArriveInOrderWhileInputIsHandled)
 {
