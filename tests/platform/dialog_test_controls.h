@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog/control_codes.h"
+#include "platform/win32.h"
 #include "platform/host/headless_screen.h"
 #include "platform/win32.h"
 
