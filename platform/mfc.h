@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/afx_gdi.h"
+#include "platform/afx_lists.h"
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
 #include "platform/afx_types.h"

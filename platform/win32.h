@@ -7,6 +7,7 @@
 #include "platform/shell_folders.h"
 #include "platform/win32_file.h"
 #include "platform/win32_gdi.h"
+#include "platform/win32_lists.h"
 #include "platform/win32_registry.h"
 #include "platform/win32_text.h"
 #include "platform/win32_types.h"
