@@ -17,13 +17,41 @@
 
 namespace {
 
-// Pictures this large are valid results, but walking them only measures the machine.
-constexpr DWORD kLargestCheckedImage = 1u << 20;
+// Headers may ask for up to the layer's bitmap bound (hundreds of megabytes), and making and
+// clearing such a picture for every input would leave the fuzzer a few hundred inputs a second.
+// Files whose header asks for more than this are left to the unit tests of that bound; the
+// reader's paths are the same below it.
+constexpr std::int64_t kLargestLoadedImage = 256 * 1024;
+
+std::int64_t Little32(const std::uint8_t* bytes)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// The pixel bytes the info header asks for, as the reader computes them.
+std::int64_t ClaimedImageBytes(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 30)
+        return 0;
+    std::int64_t width = Little32(data + 18);
+    std::int64_t height = Little32(data + 22);
+    std::int64_t bitCount = data[28] | data[29] << 8;
+    if (height < 0)
+        height = -height;
+    std::int64_t stride = (bitCount * width + 31) / 32 * 4;
+    if (stride <= 0 || height == 0)
+        return 0;
+    return height > INT64_MAX / stride ? INT64_MAX : stride * height;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (ClaimedImageBytes(data, size) > kLargestLoadedImage)
+        return 0;
     if (!fuzzing::WriteInputFile("bmp", "input.bmp", data, size))
         std::abort();
 
@@ -35,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (!picture.IsValid() || picture.GetImageSize() > kLargestCheckedImage)
+    if (!picture.IsValid())
         return 0;
 
     unsigned sum = 0;

@@ -8,6 +8,10 @@
 // Both texts are copied into heap blocks of exactly their size, and programs are allocated at
 // exactly their size, so the sanitizers catch any read past the subject or the program. Every
 // result must be one the engine documents, and a match must lie inside the subject.
+//
+// Searches run on a step budget far below the program's own: a pattern that backtracks
+// exponentially would otherwise spend seconds of the fuzzer's time on one input, and the paths
+// past the budget are the same whatever its size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +23,8 @@
 #include "platform/backend/message_box_script.h"
 
 namespace {
+
+constexpr long long kFuzzStepBudget = 20000;
 
 // Splits the input into pattern and subject, decoding the escapes on the way; a 0 byte inside an
 // escape is part of its value, not the separator.
@@ -79,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int slotCount = re_nsubexp(program);
         Check(slotCount >= 1);
         auto slots = std::make_unique<RegExpMatch[]>(static_cast<std::size_t>(slotCount));
-        result = regexec(program, subject.get(), slotCount, slots.get());
+        result = regexec_budget(program, subject.get(), slotCount, slots.get(), kFuzzStepBudget);
         Check(result == 1 || result == 0 || result == REGEXP_TOO_COMPLEX);
         if (result == 1) {
             Check(0 <= slots[0].start && slots[0].start <= slots[0].end && slots[0].end <= length);
@@ -93,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         regfree(program);
     }
 
-    // The owning object gives the same answer (a search given up is not run twice).
+    // The owning object gives the same answer: a search that stayed inside the small budget takes
+    // the same steps under the program's own (a search given up is not run twice).
     RegExp object(pattern.get());
     if (result != REGEXP_TOO_COMPLEX)
         Check(object.Match(subject.get()) == result);

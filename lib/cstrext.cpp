@@ -1,6 +1,7 @@
 #include "lib/cstrext.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,10 +75,11 @@ char StrHexDigitChar(int v)
 
 int StrHexToInt(const char* s, int n)
 {
-    int value = 0;
+    // The device's 32-bit arithmetic: a long run of digits wraps instead of overflowing.
+    std::uint32_t value = 0;
     for (int i = 0; i < n && s[i] && IsHexDigit(s[i]); ++i)
-        value = value * 16 + StrHexDigitValue(s[i]);
-    return value;
+        value = value * 16 + static_cast<std::uint32_t>(StrHexDigitValue(s[i]));
+    return static_cast<int>(value);
 }
 
 int StrUnescape(char* s)
@@ -255,12 +257,13 @@ int StrParseDecimal(const char* s, int n)
     int i = 0;
     while (i < n && (s[i] == ' ' || s[i] == '\t'))
         ++i;
-    int value = 0;
+    // Wraps as the device's 32-bit arithmetic does.
+    std::uint32_t value = 0;
     while (i < n && s[i] >= '0' && s[i] <= '9') {
-        value = value * 10 + (s[i] - '0');
+        value = value * 10 + static_cast<std::uint32_t>(s[i] - '0');
         ++i;
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 char* StrFromInt(int value, char* out, int radix)

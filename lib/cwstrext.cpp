@@ -1,6 +1,7 @@
 // Functions on NUL-terminated wide strings.
 #include "lib/cwstrext.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 
@@ -54,7 +55,8 @@ wchar_t* WcsMove(wchar_t* dst, const wchar_t* src, int count)
 
 int WcsHexToInt(const wchar_t* text, int count)
 {
-    int value = 0;
+    // The device's 32-bit arithmetic: a long run of digits wraps instead of overflowing.
+    std::uint32_t value = 0;
     for (int i = 0; i < count && text[i]; ++i) {
         wchar_t c = text[i];
         int digit;
@@ -66,9 +68,9 @@ int WcsHexToInt(const wchar_t* text, int count)
             digit = c - L'A' + 10;
         else
             break;
-        value = value * 16 + digit;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 wchar_t* WcsTrimRightChar(wchar_t* text, wchar_t ch)

@@ -25,7 +25,8 @@ constexpr int REGEXP_INTERNAL = -99;
 constexpr int REGEXP_TOO_COMPLEX = -98;
 
 // How deep one search may nest its open choices (alternatives, loop turns, groups). Each level is
-// one frame of the matcher on the stack; the bound keeps a search far inside any thread's stack.
+// one frame of the matcher on the stack, so a search also stops nesting where the stack of the
+// thread it runs on nears its end: the bound holds on a thread of any stack size.
 constexpr int REGEXP_MAX_DEPTH = 10000;
 // How much work one search may do: nodes visited plus characters counted by the repeats.
 constexpr long long REGEXP_MAX_STEPS = 5000000;
@@ -33,6 +34,9 @@ constexpr long long REGEXP_MAX_STEPS = 5000000;
 int regcomp(RegExpProgram** out, const wchar_t* pattern);
 void regerror(const char* message);
 int regexec(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots);
+// regexec with a step budget of the caller's instead of REGEXP_MAX_STEPS.
+int regexec_budget(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots,
+                   long long maxSteps);
 int re_nsubexp(const RegExpProgram* program);
 void regfree(RegExpProgram* program);
 

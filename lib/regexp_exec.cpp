@@ -2,14 +2,18 @@
 // the positions to try, regtry makes one attempt, regmatch walks the nodes and recurses at every
 // choice it may have to undo, regrepeat counts the run of one simple node.
 //
-// Bounds: a search nests at most REGEXP_MAX_DEPTH choices and does at most REGEXP_MAX_STEPS steps.
-// Past either it is given up with REGEXP_TOO_COMPLEX (and one message box), so that no subject and
-// no pattern can overflow the stack or hold the caller for long.
+// Bounds: a search nests at most REGEXP_MAX_DEPTH choices, never closer than a reserve to the end
+// of the stack of the thread it runs on, and does at most its budget of steps. Past any of them it
+// is given up with REGEXP_TOO_COMPLEX, so that no subject and no pattern can overflow the stack or
+// hold the caller for long. The one message box for that is shown after the walk has unwound, so
+// that the box's own work never runs at the bottom of a nearly full stack.
 #include "lib/regexp.h"
 
+#include <cstdint>
 #include <cwchar>
 
 #include "platform/com.h"
+#include "platform/thread_stack.h"
 
 namespace {
 
@@ -22,16 +26,32 @@ struct MatchState {
     int slotCount;
     int depth;
     long long steps;
+    long long maxSteps;
+    std::uintptr_t stackFloor; // no choice is nested with its frame below this address
+    const char* givenUp;       // why the search was given up, shown once it has unwound
 };
 
-// Charges work to the search; false (after the one message) once the budget is spent.
+// Stack kept free below the deepest choice: the matcher's own last frames and the C library
+// calls they make. A thread with a tiny stack keeps a quarter of it instead.
+constexpr std::uintptr_t kStackReserve = 32 * 1024;
+
+std::uintptr_t StackFloor()
+{
+    std::uintptr_t lowest = platform::ThreadStackLowest();
+    if (lowest == 0)
+        return 0;
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    std::uintptr_t room = here > lowest ? here - lowest : 0;
+    return lowest + (room / 4 < kStackReserve ? room / 4 : kStackReserve);
+}
+
+// Charges work to the search; false once the budget is spent.
 bool Spend(MatchState& state, long long work)
 {
     state.steps += work;
-    if (state.steps <= REGEXP_MAX_STEPS)
+    if (state.steps <= state.maxSteps)
         return true;
-    if (state.steps - work <= REGEXP_MAX_STEPS)
-        regerror("regexp too complex: step limit");
+    state.givenUp = "regexp too complex: step limit";
     return false;
 }
 
@@ -65,8 +85,9 @@ int regmatch(MatchState& state, const wchar_t* node);
 // One choice: the nested walk, with the depth it adds.
 int Try(MatchState& state, const wchar_t* node)
 {
-    if (state.depth >= REGEXP_MAX_DEPTH) {
-        regerror("regexp too complex: recursion too deep");
+    if (state.depth >= REGEXP_MAX_DEPTH ||
+        reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < state.stackFloor) {
+        state.givenUp = "regexp too complex: recursion too deep";
         return REGEXP_TOO_COMPLEX;
     }
     ++state.depth;
@@ -231,22 +252,8 @@ int regtry(MatchState& state, const RegExpProgram* program, const wchar_t* posit
     return 1;
 }
 
-} // namespace
-
-int regexec(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots)
+int Search(MatchState& state, const RegExpProgram* program, const wchar_t* subject)
 {
-    if (!program || !subject) {
-        regerror("NULL argument to regexec");
-        return -1;
-    }
-    if (RegExpCode(program)[0] != RegExpMagic) {
-        regerror("corrupted regexp");
-        return -1;
-    }
-    if (program->longestLiteral && !std::wcsstr(subject, program->longestLiteral))
-        return 0;
-
-    MatchState state{subject, subject, slots, slots ? slotCount : 0, 0, 0};
     if (program->anchored)
         return regtry(state, program, subject);
 
@@ -276,6 +283,34 @@ int regexec(const RegExpProgram* program, const wchar_t* subject, int slotCount,
         if (*position == 0)
             return 0;
     }
+}
+
+} // namespace
+
+int regexec(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots)
+{
+    return regexec_budget(program, subject, slotCount, slots, REGEXP_MAX_STEPS);
+}
+
+int regexec_budget(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots,
+                   long long maxSteps)
+{
+    if (!program || !subject) {
+        regerror("NULL argument to regexec");
+        return -1;
+    }
+    if (RegExpCode(program)[0] != RegExpMagic) {
+        regerror("corrupted regexp");
+        return -1;
+    }
+    if (program->longestLiteral && !std::wcsstr(subject, program->longestLiteral))
+        return 0;
+
+    MatchState state{subject, subject, slots, slots ? slotCount : 0, 0, 0, maxSteps, StackFloor(), nullptr};
+    int result = Search(state, program, subject);
+    if (result == REGEXP_TOO_COMPLEX && state.givenUp)
+        regerror(state.givenUp);
+    return result;
 }
 
 int re_nsubexp(const RegExpProgram* program)

@@ -185,8 +185,9 @@ int CLDIB::SaveBMP(const wchar_t* path) const
         std::memcpy(table, m_pColorTable, 4 * (held < entries ? held : entries));
     }
 
-    HANDLE file =
-        CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring partial = PartialPathOf(path);
+    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         std::free(table);
         return -1;
@@ -198,5 +199,5 @@ int CLDIB::SaveBMP(const wchar_t* path) const
     std::free(table);
     if (!CloseHandle(file))
         written = false;
-    return written ? 0 : -1;
+    return ReplaceWithPartial(partial, path, written) ? 0 : -1;
 }

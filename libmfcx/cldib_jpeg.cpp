@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "libmfcx/cldib.h"
+#include "libmfcx/cldib_internal.h"
 #include "libmfcx/exif_reader.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
@@ -174,7 +175,8 @@ int CLDIB::SaveJPEG(const wchar_t* path, int quality, int subSampling) const
         MessageBoxW(nullptr, L"CLDIB::SaveJPEG support 24 bit images only", L"Debug", MB_OK);
         return -1;
     }
-    FILE* file = _wfopen(path, L"wb");
+    const std::wstring partial = cldib_detail::PartialPathOf(path);
+    FILE* file = _wfopen(partial.c_str(), L"wb");
     if (file == nullptr)
         return -1;
     int result = CompressRows(file, *this, quality, subSampling);
@@ -185,11 +187,15 @@ int CLDIB::SaveJPEG(const wchar_t* path, int quality, int subSampling) const
         lost = true;
     if (lost)
         result = -1;
+    if (!cldib_detail::ReplaceWithPartial(partial, path, result == 0))
+        result = -1;
     return result;
 }
 
 int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)
 {
+    // Whatever happens below, a failed load leaves the picture empty, never the previous one.
+    Free();
     FILE* file = _wfopen(path, L"rb");
     if (file == nullptr)
         return -1;
@@ -202,5 +208,7 @@ int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)
     }
     int result = DecompressRows(file, *this);
     std::fclose(file);
+    if (result != 0)
+        Free(); // no half-decoded picture either
     return result;
 }

@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include "libmfcx/cldib.h"
+#include "libmfcx/cldib_internal.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 
@@ -204,18 +205,21 @@ int CLDIB::SavePNG(const wchar_t* path) const
         MessageBoxW(nullptr, L"CLDIB::SavePNG support 24 bit images only", L"Debug", MB_OK);
         return -99;
     }
-    FILE* file = _wfopen(path, L"wb");
+    const std::wstring partial = cldib_detail::PartialPathOf(path);
+    FILE* file = _wfopen(partial.c_str(), L"wb");
     if (file == nullptr)
         return -1;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) {
         std::fclose(file);
+        cldib_detail::ReplaceWithPartial(partial, path, false);
         return -2;
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
         std::fclose(file);
+        cldib_detail::ReplaceWithPartial(partial, path, false);
         return -3;
     }
     RowBuffers buffers;
@@ -229,11 +233,16 @@ int CLDIB::SavePNG(const wchar_t* path) const
     if (lost && result == 0)
         result = -8;
     buffers.Release();
+    // A file that is complete but cannot take the target's name fails as an unopenable one does.
+    if (!cldib_detail::ReplaceWithPartial(partial, path, result == 0) && result == 0)
+        result = -1;
     return result;
 }
 
 int CLDIB::LoadPNG(const wchar_t* path, COLORREF background)
 {
+    // Whatever happens below, a failed load leaves the picture empty, never the previous one.
+    Free();
     FILE* file = _wfopen(path, L"rb");
     if (file == nullptr)
         return -1;
@@ -262,5 +271,7 @@ int CLDIB::LoadPNG(const wchar_t* path, COLORREF background)
     buffers.Release();
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
+    if (result != 0)
+        Free(); // no half-read picture either
     return result;
 }

@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "lib/cwstrext.h"
 #include "lib/utf8_convert.h"
 #include "settings/SettingsMru.h"
+#include "settings/XmlNesting.h"
 #include <tinyxml.h>
 
 namespace {
@@ -52,6 +54,23 @@ bool ReplaceFileWithDocument(const TiXmlDocument& document, const CString& path)
         return true;
     DeleteFileW(partial);
     return false;
+}
+
+// TinyXML parses nested elements by recursion, so a file nested thousands deep would use up the
+// stack before the file could be refused as malformed. The program's own file is two deep.
+constexpr int kDeepestSettingsNesting = 200;
+
+// Reads the whole file and puts the position back at its start for the parser.
+bool NestsShallowEnoughToParse(FILE* file)
+{
+    std::string text;
+    char chunk[16384];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, count);
+    bool readWhole = std::ferror(file) == 0;
+    std::rewind(file);
+    return readWhole && XmlNestsWithin(text.data(), text.size(), kDeepestSettingsNesting);
 }
 
 } // namespace
@@ -129,7 +148,7 @@ int CSettings::Load()
     TiXmlDocument document(fileName.GetString());
     bool loaded = false;
     if (FILE* file = _wfopen(ConfigPath, L"rb")) {
-        loaded = document.LoadFile(file);
+        loaded = NestsShallowEnoughToParse(file) && document.LoadFile(file);
         std::fclose(file);
     }
     if (!loaded) {

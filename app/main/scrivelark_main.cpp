@@ -6,6 +6,7 @@
 #include "controls/WndDrawPad.h"
 #include "platform/host/launcher.h"
 #include "platform/mfc.h"
+#include "platform/program_locale.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -52,4 +53,8 @@ int ProgramEntry()
 
 } // namespace
 
-int main(int argc, char** argv) { return platform::RunLauncher(argc, argv, ProgramEntry); }
+int main(int argc, char** argv)
+{
+    platform::UseProgramLocale();
+    return platform::RunLauncher(argc, argv, ProgramEntry);
+}

@@ -15,6 +15,9 @@
 
 namespace platform {
 
+// The pointer shapes the device shows over its screen (LoadCursor's IDC_ARROW and IDC_WAIT).
+enum class CursorShape { Arrow, Wait };
+
 class HostBackend {
 public:
     virtual ~HostBackend() = default;
@@ -32,6 +35,8 @@ public:
     virtual void InputIdle() {}
     // Another thread posted a message: a WaitForInput in progress should return.
     virtual void Wake() {}
+    // Shows the pointer shape over the screen (SetCursor); a backend without a pointer ignores it.
+    virtual void ShowCursorShape(CursorShape shape) {}
 };
 
 struct ScreenSize {

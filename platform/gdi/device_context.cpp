@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/geometry/rect_region.h"
 #include "platform/win32_gdi.h"
 
 namespace platform {
@@ -139,15 +140,12 @@ void ReleaseObject(GdiObject* object)
         --object->selectedCount;
 }
 
-// ---- rectangle lists
+// ---- rectangle lists, split and met through the shared region arithmetic
 
 bool IntersectRects(const RECT& a, const RECT& b, RECT& out)
 {
-    out.left = std::max(a.left, b.left);
-    out.top = std::max(a.top, b.top);
-    out.right = std::min(a.right, b.right);
-    out.bottom = std::min(a.bottom, b.bottom);
-    return out.left < out.right && out.top < out.bottom;
+    out = RectIntersection(a, b);
+    return !RectIsEmpty(out);
 }
 
 std::vector<RECT> IntersectRectLists(const std::vector<RECT>& a, const std::vector<RECT>& b)
@@ -165,35 +163,16 @@ std::vector<RECT> IntersectRectLists(const std::vector<RECT>& a, const std::vect
 std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut)
 {
     std::vector<RECT> result;
-    for (const RECT& r : from) {
-        RECT overlap;
-        if (!IntersectRects(r, cut, overlap)) {
-            result.push_back(r);
-            continue;
-        }
-        if (r.top < overlap.top)
-            result.push_back(MakeRect(r.left, r.top, r.right, overlap.top));
-        if (overlap.bottom < r.bottom)
-            result.push_back(MakeRect(r.left, overlap.bottom, r.right, r.bottom));
-        if (r.left < overlap.left)
-            result.push_back(MakeRect(r.left, overlap.top, overlap.left, overlap.bottom));
-        if (overlap.right < r.right)
-            result.push_back(MakeRect(overlap.right, overlap.top, r.right, overlap.bottom));
-    }
+    for (const RECT& r : from)
+        AppendRectDifference(r, cut, result);
     return result;
 }
 
 RECT BoundingBox(const std::vector<RECT>& rects)
 {
-    if (rects.empty())
-        return MakeRect(0, 0, 0, 0);
-    RECT box = rects.front();
-    for (const RECT& r : rects) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
+    RECT box = MakeRect(0, 0, 0, 0);
+    for (const RECT& r : rects)
+        box = RectUnion(box, r);
     return box;
 }
 

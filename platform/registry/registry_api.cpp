@@ -59,19 +59,8 @@ void Save(Registry& state)
     std::string path = RegistryHostPath();
     size_t slash = path.rfind('/');
     ::mkdir(path.substr(0, slash).c_str(), 0777);
-    std::string text = FormatRegistryText(state.tree);
-    // Written beside the file and renamed over it, so a failed write keeps the old registry.
-    std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            ::unlink(temporary.c_str());
-            return;
-        }
-    }
-    ::rename(temporary.c_str(), path.c_str());
+    // The registry in memory stays as set when the file cannot be written, as on the device.
+    WriteRegistryFile(state.tree, kRegistryFile);
 }
 
 // Loads the registry of the current device root when another root was loaded before.

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/backend/host_text.h"
+#include "platform/win32_file.h"
 #include "platform/win32_registry.h"
 
 namespace platform {
@@ -314,6 +315,24 @@ std::string FormatRegistryText(const RegistryTree& tree)
     for (const RootName& root : kRoots)
         FormatKey(tree.*root.member, root.name, out);
     return out;
+}
+
+bool WriteRegistryFile(const RegistryTree& tree, const std::wstring& path)
+{
+    const std::string text = FormatRegistryText(tree);
+    const std::wstring partial = path + L".new";
+    HANDLE file =
+        CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool whole =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    whole = CloseHandle(file) && whole;
+    if (whole && MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(partial.c_str());
+    return false;
 }
 
 } // namespace platform

@@ -46,6 +46,11 @@ std::vector<std::wstring> SplitKeyPath(const std::wstring& path);
 int ParseRegistryText(const std::string& text, RegistryTree& tree);
 std::string FormatRegistryText(const RegistryTree& tree);
 
+// Writes the tree to the file at the device path: beside it first, then over it once the new file
+// is complete, so a full card or a failed write keeps the old registry whole. False when the file
+// could not be replaced; nothing is left beside it then.
+bool WriteRegistryFile(const RegistryTree& tree, const std::wstring& path);
+
 // A REG_SZ value's bytes for a text (terminator included).
 RegistryValue StringValue(const std::wstring& text);
 

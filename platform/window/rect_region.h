@@ -1,43 +1,4 @@
-// Areas made of non-overlapping rectangles: the window manager's update areas and visible areas.
-// Rectangles follow the RECT convention (right and bottom exclusive); empty ones are never stored.
+// The window manager's areas are the shared rectangle regions of platform/geometry.
 #pragma once
 
-#include <vector>
-
-#include "platform/win32_types.h"
-
-namespace platform {
-
-bool RectIsEmpty(const RECT& r);
-RECT RectIntersection(const RECT& a, const RECT& b);
-RECT RectUnion(const RECT& a, const RECT& b);
-bool RectContains(const RECT& outer, const RECT& inner);
-RECT RectOffset(RECT r, int dx, int dy);
-
-class RectRegion {
-public:
-    RectRegion() = default;
-    explicit RectRegion(const RECT& r) { Add(r); }
-
-    const std::vector<RECT>& Rects() const { return m_rects; }
-    bool IsEmpty() const { return m_rects.empty(); }
-    RECT Bounds() const;
-    void Clear() { m_rects.clear(); }
-
-    // True when the area already covers every pixel of r.
-    bool Covers(const RECT& r) const;
-    // Adds the part of r not covered yet; returns false when nothing was new.
-    bool Add(const RECT& r);
-    void Subtract(const RECT& r);
-    void IntersectWith(const RECT& r);
-    void Offset(int dx, int dy);
-
-    // Beyond this many pieces an area collapses to its bounding box: repainting a little more is
-    // cheaper than keeping a long list.
-    static constexpr std::size_t kMaxPieces = 32;
-
-private:
-    std::vector<RECT> m_rects;
-};
-
-} // namespace platform
+#include "platform/geometry/rect_region.h"

@@ -63,6 +63,34 @@ TEST(Cstrext, NumbersInAndOut)
     EXPECT_EQ(StrHexDigitChar(16), '0');
 }
 
+// Long runs of digits wrap as the device's 32-bit arithmetic does; the sanitizer build turns any
+// signed overflow on the way into a failure.
+TEST(Cstrext, LongDigitRunsWrapToThirtyTwoBits)
+{
+    struct Case {
+        const char* text;
+        int decimal; // StrParseDecimal over the whole text
+    } decimals[] = {
+        {"2147483647", INT_MAX},      {"2147483648", INT_MIN}, // one past the largest int
+        {"4294967295", -1},           {"4294967296", 0},
+        {"111111111111", -558038585}, {"99999999999999999999", 1661992959},
+    };
+    for (const Case& c : decimals)
+        EXPECT_EQ(StrParseDecimal(c.text, 64), c.decimal) << c.text;
+
+    struct HexCase {
+        const char* text;
+        int value;
+    } hexes[] = {
+        {"7fffffff", INT_MAX},
+        {"80000000", INT_MIN},
+        {"123456789", 0x23456789}, // the first digit is shifted out
+        {"ffffffffffffffffffffffffffffffffffffffff", -1},
+    };
+    for (const HexCase& c : hexes)
+        EXPECT_EQ(StrHexToInt(c.text, 64), c.value) << c.text;
+}
+
 TEST(Cstrext, UnescapeInPlace)
 {
     struct Case {

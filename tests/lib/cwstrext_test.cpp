@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -177,6 +178,10 @@ TEST(WcsHelpers, MoveHexAndCount)
     EXPECT_EQ(WcsHexToInt(L"1g2", 3), 1);
     EXPECT_EQ(WcsHexToInt(L"123", 2), 0x12);
     EXPECT_EQ(WcsHexToInt(L"z", 2), 0);
+    // Long runs wrap as the device's 32-bit arithmetic does, without a signed overflow on the way.
+    EXPECT_EQ(WcsHexToInt(L"80000000", 8), INT_MIN);
+    EXPECT_EQ(WcsHexToInt(L"123456789", 9), 0x23456789);
+    EXPECT_EQ(WcsHexToInt(L"ffffffffffffffffffffffffffffffff", 32), -1);
 
     const wchar_t counted[] = {L'|', L'a', L'\0', L'|', L'|'};
     EXPECT_EQ(WcsCountChar(counted, L'|', 5), 3); // goes past the terminator

@@ -2,6 +2,8 @@
 // the start optimisations, the errors at match time and the bounds on a search.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "lib/regexp.h"
 #include "platform/backend/message_box_script.h"
+#include "platform/program_locale.h"
 #include "tests/lib/regexp_test_support.h"
 
 namespace {
@@ -109,10 +112,11 @@ const Search kSearches[] = {
     {L"\\<\\w+\\>", L"..word..", 1, 2, 6},
 };
 
-TEST_F(RegExpMatching, SearchResultAndWholeMatch)
+template <std::size_t N>
+void ExpectSearches(const Search (&searches)[N])
 {
-    for (const Search& s : kSearches) {
-        SCOPED_TRACE(testing::Message() << "row #" << (&s - kSearches));
+    for (const Search& s : searches) {
+        SCOPED_TRACE(testing::Message() << "row #" << (&s - searches));
         ProgramPtr program = CompileOrNull(s.pattern);
         ASSERT_TRUE(program);
         std::vector<RegExpMatch> slots(program->slotCount, RegExpMatch{7, 7});
@@ -123,6 +127,27 @@ TEST_F(RegExpMatching, SearchResultAndWholeMatch)
         }
     }
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+}
+
+TEST_F(RegExpMatching, SearchResultAndWholeMatch) { ExpectSearches(kSearches); }
+
+// The device's character tests know Unicode, and so do the program's once it has set its locale.
+TEST_F(RegExpMatching, ClassesKnowLettersBeyondAscii)
+{
+    ASSERT_TRUE(platform::UseProgramLocale());
+    const Search searches[] = {
+        {L"^\\a+$", L"caf\u00e9", 1, 0, 4},
+        {L"^\\l+$", L"\u00df", 1, 0, 1},
+        {L"^\\w+$", L"stra\u00dfe", 1, 0, 6},
+        {L"\\u", L"\u00e9\u00c9", 1, 1, 2},
+        {L"\\A", L"caf\u00e9!", 1, 4, 5},
+        {L"^\\L", L"\u00df", 0},
+        // The accented letter belongs to the word, so the word neither ends before it nor starts at it.
+        {L"caf\\>", L"caf\u00e9", 0},
+        {L"\\<\u00e9", L"caf\u00e9", 0},
+        {L"\\<\\w+\\>", L"..\u00dfe..", 1, 2, 4},
+    };
+    ExpectSearches(searches);
 }
 
 TEST_F(RegExpMatching, RegExpObjectFilterListsOnlyPictureNames)
@@ -370,6 +395,71 @@ TEST_F(RegExpMatching, SearchesPastTheBoundsAreGivenUp)
     }
     RegExp deep(L"(a)*$");
     EXPECT_EQ(deep.Match(std::wstring(200000, L'a').c_str()), REGEXP_TOO_COMPLEX);
+}
+
+TEST_F(RegExpMatching, ACallersBudgetGivesUpSooner)
+{
+    ProgramPtr program = CompileOrNull(L"(a+)+b");
+    ASSERT_TRUE(program);
+    std::wstring subject = L"b" + std::wstring(12, L'a');
+    EXPECT_EQ(regexec(program.get(), subject.c_str(), 0, nullptr), 0);
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+    EXPECT_EQ(regexec_budget(program.get(), subject.c_str(), 0, nullptr, 1000), REGEXP_TOO_COMPLEX);
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.text, L"regexp too complex: step limit");
+}
+
+// Runs a search on a thread of its own with the given stack size.
+int SearchOnThread(const wchar_t* pattern, const std::wstring& subject, std::size_t stackBytes)
+{
+    struct Work {
+        const wchar_t* pattern;
+        const std::wstring* subject;
+        int result;
+    } work{pattern, &subject, 0};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, stackBytes);
+    pthread_t thread;
+    int made = pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            auto* w = static_cast<Work*>(argument);
+            RegExp expression(w->pattern);
+            w->result = expression.Match(w->subject->c_str());
+            return nullptr;
+        },
+        &work);
+    pthread_attr_destroy(&attributes);
+    if (made != 0)
+        return -1000;
+    pthread_join(thread, nullptr);
+    return work.result;
+}
+
+// A worker thread's stack is a fraction of the main thread's; the nesting bound must hold there too.
+TEST_F(RegExpMatching, DeepSearchesOnASmallStackAreGivenUpNotCrashed)
+{
+    constexpr std::size_t kSmallStack = 256 * 1024;
+    struct Row {
+        const char* what;
+        const wchar_t* pattern;
+        std::wstring subject;
+    } rows[] = {
+        {"loop over a group", L"(a)*$", std::wstring(20000, L'a')},
+        {"alternatives", L"(a|b)+c", std::wstring(20000, L'b') + L"c"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        platform::ClearRecordedMessageBoxes();
+        EXPECT_EQ(SearchOnThread(row.pattern, row.subject, kSmallStack), REGEXP_TOO_COMPLEX);
+        ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.text, L"regexp too complex: recursion too deep");
+    }
+    // A search that fits the small stack still finds its match there.
+    platform::ClearRecordedMessageBoxes();
+    EXPECT_EQ(SearchOnThread(L"(a)*$", std::wstring(100, L'a'), kSmallStack), 1);
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
 }
 
 } // namespace

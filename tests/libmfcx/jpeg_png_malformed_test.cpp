@@ -43,9 +43,11 @@ TEST_P(MalformedJpeg, FailsCleanly)
 {
     std::wstring path = CopyIn();
     CLDIB picture;
+    FillSolid(picture, 3, 3, 10, 20, 30); // an earlier picture, which a failed load must not leave
     ExifOrientation orientation;
     int result = picture.LoadJPEG(path.c_str(), &orientation);
     EXPECT_TRUE(result == -1 || result == -99) << result;
+    EXPECT_FALSE(picture.IsValid());
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
 }
 
@@ -57,8 +59,10 @@ TEST_P(MalformedPng, FailsCleanly)
 {
     std::wstring path = CopyIn();
     CLDIB picture;
+    FillSolid(picture, 3, 3, 10, 20, 30); // an earlier picture, which a failed load must not leave
     int result = picture.LoadPNG(path.c_str(), RGB(255, 255, 255));
     EXPECT_LT(result, 0);
+    EXPECT_FALSE(picture.IsValid());
     EXPECT_NE(result, -1) << "the file exists; -1 would mean it was not opened";
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
 }

@@ -131,3 +131,53 @@ TEST(RegistryText, UnreadableLinesAreSkippedAndCounted)
 }
 
 } // namespace
+
+namespace {
+
+// A change the file cannot take keeps the registry file as it was and leaves nothing beside it,
+// while the value itself is still set in memory.
+TEST_F(Registry, AFileThatCannotBeWrittenKeepsTheOldRegistryFile)
+{
+    struct Row {
+        const char* what;
+        long long budget; // bytes the card still takes; -1 for no limit
+        bool folderInTheWay;
+    } rows[] = {
+        {"card full from the start", 0, false},
+        {"card full part way", 100, false},
+        // The new file is written but cannot take the old one's name.
+        {"folder where the file goes", -1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Scrivelark", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
+        std::filesystem::path file = Host("Windows/Registry.txt");
+        if (row.folderInTheWay) {
+            std::filesystem::remove(file);
+            std::filesystem::create_directories(file / "inside");
+        }
+        auto contents = [&] { return row.folderInTheWay ? std::string() : ReadHostFile("Windows/Registry.txt"); };
+        const std::string before = contents();
+        platform::SetWriteBudgetForTests(row.budget);
+        DWORD number = 42;
+        EXPECT_EQ(RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4),
+                  ERROR_SUCCESS);
+        platform::SetWriteBudgetForTests(-1);
+        EXPECT_EQ(contents(), before);
+        EXPECT_FALSE(std::filesystem::exists(Host("Windows/Registry.txt.new")));
+        DWORD read = 0;
+        DWORD size = sizeof read;
+        EXPECT_EQ(RegQueryValueExW(key, L"Number", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(read, 42u);
+        RegDeleteValueW(key, L"Number");
+        RegCloseKey(key);
+        if (row.folderInTheWay)
+            std::filesystem::remove_all(file);
+    }
+}
+
+} // namespace

@@ -60,6 +60,21 @@ TEST_F(SettingsFileTest, FirstStartShowsOneBoxAndLeavesACompleteDefaultFile)
     EXPECT_TRUE(again.GetEmailAccount().IsEmpty());
 }
 
+// A settings file whose System element sits `depth` elements down.
+std::string DeeplyNested(int depth, bool closed)
+{
+    std::string text = std::string(kDeclaration) + "<Settings>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    text += "<System StartOpt=\"2\" />";
+    if (closed) {
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        text += "</Settings>\n";
+    }
+    return text;
+}
+
 struct BrokenFile {
     const char* why;
     std::string bytes;
@@ -73,6 +88,9 @@ const BrokenFile kBrokenFiles[] = {
     {"mismatched end tag", "<Settings><System StartOpt=\"2\" /></Setting>", L"No Config file. Using Default"},
     {"declaration only", kDeclaration, L"Error loading conf (2)"},
     {"comment only", std::string(kDeclaration) + "<!-- StartOpt=2 -->\n", L"Error loading conf (2)"},
+    // Deeper than the parser's recursion can go on the stack: refused before it is parsed.
+    {"nested 40,000 deep", DeeplyNested(40000, true), L"No Config file. Using Default"},
+    {"opened 40,000 deep and never closed", DeeplyNested(40000, false), L"No Config file. Using Default"},
 };
 
 TEST_F(SettingsFileTest, BrokenFilesKeepTheDefaultsAndAreReplacedAtTheNextSave)

@@ -1,4 +1,4 @@
-#include "platform/window/rect_region.h"
+#include "platform/geometry/rect_region.h"
 
 #include <algorithm>
 
@@ -39,10 +39,7 @@ RECT RectOffset(RECT r, int dx, int dy)
     return r;
 }
 
-namespace {
-
-// Appends the parts of r outside cut (at most four bands).
-void AppendDifference(const RECT& r, const RECT& cut, std::vector<RECT>& out)
+void AppendRectDifference(const RECT& r, const RECT& cut, std::vector<RECT>& out)
 {
     RECT overlap = RectIntersection(r, cut);
     if (RectIsEmpty(overlap)) {
@@ -58,8 +55,6 @@ void AppendDifference(const RECT& r, const RECT& cut, std::vector<RECT>& out)
     if (overlap.right < r.right)
         out.push_back({overlap.right, overlap.top, r.right, overlap.bottom});
 }
-
-} // namespace
 
 RECT RectRegion::Bounds() const
 {
@@ -77,7 +72,7 @@ bool RectRegion::Covers(const RECT& r) const
     for (const RECT& have : m_rects) {
         std::vector<RECT> next;
         for (const RECT& piece : rest)
-            AppendDifference(piece, have, next);
+            AppendRectDifference(piece, have, next);
         rest.swap(next);
         if (rest.empty())
             return true;
@@ -93,7 +88,7 @@ bool RectRegion::Add(const RECT& r)
     for (const RECT& have : m_rects) {
         std::vector<RECT> next;
         for (const RECT& piece : fresh)
-            AppendDifference(piece, have, next);
+            AppendRectDifference(piece, have, next);
         fresh.swap(next);
         if (fresh.empty())
             return false;
@@ -112,7 +107,7 @@ void RectRegion::Subtract(const RECT& r)
         return;
     std::vector<RECT> next;
     for (const RECT& have : m_rects)
-        AppendDifference(have, r, next);
+        AppendRectDifference(have, r, next);
     m_rects.swap(next);
 }
 
