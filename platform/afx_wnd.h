@@ -15,6 +15,7 @@
 
 class CCmdTarget;
 class CCmdUI;
+class CDataExchange;
 class CWnd;
 struct CCreateContext;
 
@@ -294,6 +295,39 @@ public:
     static CWnd* FindWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName);
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
+    // Dialog data exchange (platform/afx_dialog.h): UpdateData runs DoDataExchange inside the
+    // framework's exception frame and answers FALSE when a routine failed.
+    virtual void DoDataExchange(CDataExchange* pDX);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Attaches this object to an existing window and routes the window's messages through it.
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow();
+    // Centres the window over its owner (or the screen).
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // The dialog calls on this window's controls.
+    void CheckDlgButton(int nIDButton, UINT nCheck) { ::CheckDlgButton(m_hWnd, nIDButton, nCheck); }
+    UINT IsDlgButtonChecked(int nIDButton) const { return ::IsDlgButtonChecked(m_hWnd, nIDButton); }
+    void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck)
+    {
+        ::CheckRadioButton(m_hWnd, nIDFirst, nIDLast, nIDCheck);
+    }
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const
+    {
+        return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+    }
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE) { ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned); }
+    int GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const
+    {
+        return static_cast<int>(::GetDlgItemTextW(m_hWnd, nID, lpStr, nMaxCount));
+    }
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemText(int nID, LPCTSTR lpszString) { ::SetDlgItemTextW(m_hWnd, nID, lpszString); }
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return ::SendDlgItemMessageW(m_hWnd, nID, message, wParam, lParam);
+    }
+
     // The framework's handlers, for derived classes to call: each hands the message on as it came.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
@@ -411,3 +445,7 @@ int AfxWinMain();
 // Routes a message through the PreTranslateMessage of its window and the window's parents up to
 // the main window; TRUE when one of them handled it.
 BOOL AfxPreTranslateMessage(MSG* pMsg);
+// The next window made on this thread is attached to pWnd from its first message on (as Create
+// does); AfxUnhookWindowCreate ends that and answers whether a window was attached.
+void AfxHookWindowCreate(CWnd* pWnd);
+BOOL AfxUnhookWindowCreate();

@@ -2,6 +2,7 @@
 // platform/mfc.h for the framework); nothing of the host shows through.
 #pragma once
 
+#include "platform/aygshell.h"
 #include "platform/com.h"
 #include "platform/message_box.h"
 #include "platform/shell_folders.h"
@@ -9,6 +10,7 @@
 #include "platform/win32_file.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_lists.h"
+#include "platform/win32_menu.h"
 #include "platform/win32_registry.h"
 #include "platform/win32_text.h"
 #include "platform/win32_types.h"

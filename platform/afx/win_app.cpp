@@ -1,7 +1,7 @@
 // The application objects and the framework's message loop.
+#include "platform/afx/afx_hooks.h"
 #include "platform/afx_wnd.h"
-
-void AfxInstallHooks();
+#include "platform/window/modal_loop.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -16,26 +16,36 @@ int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 
 BOOL CWinThread::OnIdle(LONG) { return FALSE; }
 
+// One message through the layer's steps: the pre-translate hook (AfxPreTranslateMessage) first.
 BOOL CWinThread::PumpMessage()
 {
-    if (!::GetMessageW(&m_msgCur, nullptr, 0, 0))
-        return FALSE;
-    if (!AfxPreTranslateMessage(&m_msgCur)) {
-        ::TranslateMessage(&m_msgCur);
-        ::DispatchMessageW(&m_msgCur);
-    }
-    return TRUE;
+    AfxInstallHooks();
+    return platform::PumpMessage(&m_msgCur) ? TRUE : FALSE;
 }
 
+// The layer's loop, as the application's own: OnIdle runs in its idle step, and WM_QUIT ends it.
 int CWinThread::Run()
 {
-    LONG idleCount = 0;
-    for (;;) {
-        while (!::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {}
-        idleCount = 0;
-        if (!PumpMessage())
-            return ExitInstance();
-    }
+    AfxInstallHooks();
+    platform::ModalLoopOptions loop;
+    loop.repostQuit = false;
+    platform::ModalLoopEnd end = platform::RunModalLoop(loop);
+    m_msgCur = MSG{};
+    m_msgCur.message = WM_QUIT;
+    m_msgCur.wParam = static_cast<WPARAM>(end.exitCode);
+    return ExitInstance();
+}
+
+bool AfxIdleStep(long count)
+{
+    if (!platform::IdleStepIsOutermost())
+        return false;
+    CWinApp* app = AfxGetApp();
+    if (app && app->OnIdle(count))
+        return true;
+    AfxFreeTemporaryWindows();
+    AfxFreeTemporaryGdiObjects();
+    return false;
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg)

@@ -1,7 +1,9 @@
 // CWnd: attaching objects to windows, creation and destruction, and message dispatch.
 #include <map>
 
+#include "platform/afx/afx_hooks.h"
 #include "platform/afx_wnd.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/window_hooks.h"
 
 namespace {
@@ -12,8 +14,8 @@ std::map<HWND, CWnd*>& PermanentMap()
     return map;
 }
 
-// Stand-ins for windows that no framework object owns (FromHandle); dropped once the window is gone,
-// and all of them when the program ends.
+// Stand-ins for windows that no framework object owns (FromHandle); freed by the outermost loop's
+// idle step, and all of them when the program ends.
 struct TemporaryWindows {
     std::map<HWND, CWnd*> map;
     ~TemporaryWindows()
@@ -50,20 +52,6 @@ LPCTSTR DefaultWindowClass()
     return kDefaultClass;
 }
 
-void SweepTemporaries()
-{
-    auto& temporaries = TemporaryMap();
-    for (auto it = temporaries.begin(); it != temporaries.end();) {
-        if (!::IsWindow(it->first)) {
-            it->second->m_hWnd = nullptr;
-            delete it->second;
-            it = temporaries.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 bool PreTranslateHook(MSG* msg) { return AfxPreTranslateMessage(msg) != FALSE; }
 
 } // namespace
@@ -89,6 +77,31 @@ void AfxInstallHooks()
 {
     platform::SetWindowCreationHook(&AfxWindowAttach::Hook);
     platform::SetPreTranslateHook(&PreTranslateHook);
+    platform::SetIdleHook(&AfxIdleStep);
+}
+
+void AfxFreeTemporaryWindows()
+{
+    auto& temporaries = TemporaryMap();
+    std::map<HWND, CWnd*> freeing;
+    freeing.swap(temporaries);
+    for (auto& [window, standIn] : freeing) {
+        standIn->m_hWnd = nullptr; // a stand-in never destroys the window it stood for
+        delete standIn;
+    }
+}
+
+void AfxHookWindowCreate(CWnd* pWnd)
+{
+    AfxInstallHooks();
+    t_creating = pWnd;
+}
+
+BOOL AfxUnhookWindowCreate()
+{
+    BOOL attached = t_creating == nullptr;
+    t_creating = nullptr;
+    return attached;
 }
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -134,7 +147,7 @@ CWnd* CWnd::FromHandle(HWND window)
     auto found = temporaries.find(window);
     if (found != temporaries.end())
         return found->second;
-    SweepTemporaries();
+    AfxInstallHooks(); // so that the idle step frees it, even without an application object
     auto* w = new CWnd;
     w->m_hWnd = window;
     temporaries[window] = w;

@@ -128,7 +128,7 @@ SIZE MeasureBaseUnits(HFONT font)
 }
 
 HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND parent, DLGPROC dialogProc,
-                              LPARAM initParam)
+                              LPARAM initParam, const RECT* givenPlace)
 {
     if (parent && !IsWindow(parent))
         return nullptr;
@@ -148,7 +148,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
         style &= ~(WS_CAPTION | WS_SYSMENU | WS_POPUP);
         exStyle |= WS_EX_CONTROLPARENT;
     }
-    RECT place = PlaceDialog(t, state, parent, style);
+    RECT place = givenPlace ? *givenPlace : PlaceDialog(t, state, parent, style);
     std::wstring className = ClassNameOf(t.windowClass, WC_DIALOG);
     HWND dialog =
         CreateWindowExW(exStyle, className.c_str(), t.title.c_str(), style, place.left, place.top,

@@ -35,8 +35,10 @@ void EnsureDialogClass();
 
 // Makes the dialog from a template that has been read: the window, its font, its controls, then
 // WM_INITDIALOG. Null when the window or (without DS_NOFAILCREATE) a control cannot be made.
+// `place`, when given, is the window's rectangle in pixels (the parent's client coordinates for a
+// child), instead of the template's position and size.
 HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND parent, DLGPROC dialogProc,
-                              LPARAM initParam);
+                              LPARAM initParam, const RECT* place = nullptr);
 
 // Runs a dialog that exists as a modal one and destroys it at the end; returns its result.
 INT_PTR RunModalDialog(HWND dialog, HWND parent);

@@ -1,12 +1,17 @@
 // The framework's GDI classes: handle ownership, the handle-to-object maps and CDC.
 //
 // A handle owned by a framework object (Attach) maps to that object for as long as it is attached.
-// Any other handle met through FromHandle gets a temporary wrapper of the class its kind calls for,
-// which is forgotten and freed when the handle itself is deleted.
+// Any other handle met through FromHandle gets a temporary wrapper of the class its kind calls for.
+// Temporaries live until the outermost loop's idle step, as the framework's do: a wrapper whose
+// handle is deleted or released before then leaves the map (so the handle's next user gets a fresh
+// one) but stays valid, holding its stale handle, which every call refuses.
 #include "platform/afx_gdi.h"
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/afx/afx_hooks.h"
 
 #include "platform/gdi/gdi_object.h"
 
@@ -19,6 +24,9 @@ struct WrapperMaps {
     std::unordered_map<const void*, CGdiObject*> temporaryObjects;
     std::unordered_map<const void*, CDC*> permanentDcs;
     std::unordered_map<const void*, CDC*> temporaryDcs;
+    // Temporaries whose handle went before the idle step.
+    std::vector<CGdiObject*> releasedObjects;
+    std::vector<CDC*> releasedDcs;
 };
 
 WrapperMaps& Maps();
@@ -26,29 +34,16 @@ WrapperMaps& Maps();
 void ForgetHandle(const void* handle)
 {
     WrapperMaps& maps = Maps();
-    CGdiObject* object = nullptr;
-    CDC* dc = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(maps.lock);
-        auto o = maps.temporaryObjects.find(handle);
-        if (o != maps.temporaryObjects.end()) {
-            object = o->second;
-            maps.temporaryObjects.erase(o);
-        }
-        auto d = maps.temporaryDcs.find(handle);
-        if (d != maps.temporaryDcs.end()) {
-            dc = d->second;
-            maps.temporaryDcs.erase(d);
-        }
+    std::lock_guard<std::mutex> guard(maps.lock);
+    auto o = maps.temporaryObjects.find(handle);
+    if (o != maps.temporaryObjects.end()) {
+        maps.releasedObjects.push_back(o->second);
+        maps.temporaryObjects.erase(o);
     }
-    // A wrapper never owned its handle: detach before freeing so nothing is deleted twice.
-    if (object != nullptr) {
-        object->m_hObject = nullptr;
-        delete object;
-    }
-    if (dc != nullptr) {
-        dc->m_hDC = dc->m_hAttribDC = nullptr;
-        delete dc;
+    auto d = maps.temporaryDcs.find(handle);
+    if (d != maps.temporaryDcs.end()) {
+        maps.releasedDcs.push_back(d->second);
+        maps.temporaryDcs.erase(d);
     }
 }
 
@@ -100,6 +95,7 @@ CGdiObject* WrapperOf(HGDIOBJ handle)
         return nullptr;
     wrapper->m_hObject = handle;
     maps.temporaryObjects[handle] = wrapper;
+    AfxInstallHooks(); // so that the idle step frees it, even without an application object
     return wrapper;
 }
 
@@ -205,7 +201,35 @@ CDC* CDC::FromHandle(HDC dc)
     auto* wrapper = new CDC;
     wrapper->m_hDC = wrapper->m_hAttribDC = dc;
     maps.temporaryDcs[dc] = wrapper;
+    AfxInstallHooks(); // so that the idle step frees it, even without an application object
     return wrapper;
+}
+
+void AfxFreeTemporaryGdiObjects()
+{
+    std::vector<CGdiObject*> objects;
+    std::vector<CDC*> dcs;
+    {
+        platform::WrapperMaps& maps = platform::Maps();
+        std::lock_guard<std::mutex> guard(maps.lock);
+        objects.swap(maps.releasedObjects);
+        dcs.swap(maps.releasedDcs);
+        for (auto& [handle, object] : maps.temporaryObjects)
+            objects.push_back(object);
+        for (auto& [handle, dc] : maps.temporaryDcs)
+            dcs.push_back(dc);
+        maps.temporaryObjects.clear();
+        maps.temporaryDcs.clear();
+    }
+    // A wrapper never owned its handle: detach before freeing so nothing is deleted or released.
+    for (CGdiObject* object : objects) {
+        object->m_hObject = nullptr;
+        delete object;
+    }
+    for (CDC* dc : dcs) {
+        dc->m_hDC = dc->m_hAttribDC = nullptr;
+        delete dc;
+    }
 }
 
 BOOL CDC::Attach(HDC dc)

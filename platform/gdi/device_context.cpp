@@ -2,25 +2,12 @@
 #include "platform/gdi/device_context.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_set>
 
 #include "platform/geometry/rect_region.h"
 #include "platform/win32_gdi.h"
 
 namespace platform {
 namespace {
-
-struct DcRegistry {
-    std::mutex lock;
-    std::unordered_set<const DeviceContext*> live;
-};
-
-DcRegistry& TheDcRegistry()
-{
-    static DcRegistry* registry = new DcRegistry;
-    return *registry;
-}
 
 void HoldState(const DcState& s)
 {
@@ -52,9 +39,6 @@ DeviceContext::DeviceContext()
     state.font = StockFont(SYSTEM_FONT);
     state.palette = StockPalette();
     HoldState(state);
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.live.insert(this);
 }
 
 DeviceContext::~DeviceContext()
@@ -62,9 +46,6 @@ DeviceContext::~DeviceContext()
     for (const DcState& s : saved)
         ReleaseState(s);
     ReleaseState(state);
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.live.erase(this);
 }
 
 RasterTarget DeviceContext::Target() const
@@ -111,22 +92,23 @@ const std::vector<RECT>& DeviceContext::Clip()
     return m_clip;
 }
 
-DeviceContext* DcFromHandle(HDC dc)
+DeviceContext* NewDeviceContext()
 {
-    if (dc == nullptr)
+    auto context = std::make_shared<DeviceContext>();
+    std::uintptr_t handle = AddHandle(HandleKind::DeviceContext, context);
+    if (handle == 0)
         return nullptr;
-    auto* context = reinterpret_cast<DeviceContext*>(dc);
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return registry.live.count(context) ? context : nullptr;
+    context->handle = reinterpret_cast<HDC>(handle);
+    return context.get();
 }
 
-int LiveDeviceContexts()
+DeviceContext* DcFromHandle(HDC dc)
 {
-    DcRegistry& registry = TheDcRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return static_cast<int>(registry.live.size());
+    // Only DCs are ever registered under this kind.
+    return static_cast<DeviceContext*>(PeekHandle(HandleValue(dc), HandleKind::DeviceContext));
 }
+
+int LiveDeviceContexts() { return CountHandles(HandleKind::DeviceContext); }
 
 void HoldObject(GdiObject* object)
 {
@@ -185,7 +167,7 @@ HDC CreateCompatibleDC(HDC dc)
 {
     if (dc != nullptr && DcFromHandle(dc) == nullptr)
         return nullptr;
-    return platform::HandleFromDc(new DeviceContext);
+    return platform::HandleFromDc(platform::NewDeviceContext());
 }
 
 BOOL DeleteDC(HDC dc)
@@ -194,7 +176,7 @@ BOOL DeleteDC(HDC dc)
     if (context == nullptr)
         return FALSE;
     platform::NotifyGdiHandleReleased(dc);
-    delete context;
+    platform::RemoveHandle(platform::HandleValue(dc), platform::HandleKind::DeviceContext);
     return TRUE;
 }
 

@@ -31,9 +31,9 @@ struct DcState {
     std::vector<RECT> clip; // device coordinates, disjoint rectangles
 };
 
-struct DeviceContext {
+struct DeviceContext : HandleObject {
     DeviceContext();
-    ~DeviceContext();
+    ~DeviceContext() override;
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
@@ -44,6 +44,9 @@ struct DeviceContext {
     PixelSurface* surface = nullptr;
     POINT surfaceOrigin{0, 0};
     std::vector<RECT> visible; // target coordinates
+
+    // The DC's handle in the table, set when it is registered.
+    HDC handle = nullptr;
 
     bool IsMemory() const { return surface == nullptr; }
     RasterTarget Target() const;
@@ -59,8 +62,10 @@ private:
     std::vector<RECT> m_clip;
 };
 
+// A new DC under a new handle (null when the table is full); DeleteDC frees it.
+DeviceContext* NewDeviceContext();
 DeviceContext* DcFromHandle(HDC dc);
-inline HDC HandleFromDc(DeviceContext* dc) { return reinterpret_cast<HDC>(dc); }
+inline HDC HandleFromDc(const DeviceContext* dc) { return dc ? dc->handle : nullptr; }
 
 // Selection bookkeeping shared with SaveDC/RestoreDC: every held reference counts.
 void HoldObject(GdiObject* object);

@@ -42,14 +42,15 @@ GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignm
     if (stride > kLargestBitmapBytes / height)
         return nullptr;
     std::int64_t total = stride * height;
-    auto* bitmap = new (std::nothrow) GdiBitmap;
-    if (bitmap == nullptr)
+    auto* bits = static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
+    if (bits == nullptr)
         return nullptr;
-    bitmap->bits = static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
-    if (bitmap->bits == nullptr) {
-        delete bitmap;
+    auto* bitmap = NewGdiObject<GdiBitmap>();
+    if (bitmap == nullptr) {
+        std::free(bits);
         return nullptr;
     }
+    bitmap->bits = bits;
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPerPixel = bitsPerPixel;
@@ -145,7 +146,7 @@ BOOL DeleteObject(HGDIOBJ handle)
     if (object->selectedCount > 0)
         return FALSE;
     platform::NotifyGdiHandleReleased(handle);
-    delete object;
+    platform::RemoveGdiObject(handle);
     return TRUE;
 }
 

@@ -1,23 +1,9 @@
-// The registry of live GDI objects, so that every call can refuse a handle that names nothing.
+// GDI objects in the layer's handle table, so that every call can refuse a handle that names nothing.
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/surface_dc.h"
 
-#include <mutex>
-#include <unordered_set>
-
 namespace platform {
 namespace {
-
-struct Registry {
-    std::mutex lock;
-    std::unordered_set<const GdiObject*> live;
-};
-
-Registry& TheRegistry()
-{
-    static Registry* registry = new Registry; // outlives every static object that may still hold handles
-    return *registry;
-}
 
 GdiHandleReleasedHook g_releasedHook = nullptr;
 
@@ -32,36 +18,29 @@ T* Typed(HGDIOBJ handle, GdiKind kind)
 
 } // namespace
 
-GdiObject::GdiObject(GdiKind kind) : kind(kind)
+GdiObject* AddGdiObject(std::shared_ptr<GdiObject> object)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.live.insert(this);
+    if (!object)
+        return nullptr;
+    std::uintptr_t handle = AddHandle(HandleKind::GdiObject, object);
+    if (handle == 0)
+        return nullptr;
+    object->handle = reinterpret_cast<HGDIOBJ>(handle);
+    return object.get();
 }
 
-GdiObject::~GdiObject()
+std::shared_ptr<GdiObject> RemoveGdiObject(HGDIOBJ handle)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    registry.live.erase(this);
+    return std::static_pointer_cast<GdiObject>(RemoveHandle(HandleValue(handle), HandleKind::GdiObject));
 }
 
 GdiObject* ObjectFromHandle(HGDIOBJ handle)
 {
-    if (handle == nullptr)
-        return nullptr;
-    auto* object = reinterpret_cast<GdiObject*>(handle);
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return registry.live.count(object) ? object : nullptr;
+    // Only GDI objects are ever registered under this kind.
+    return static_cast<GdiObject*>(PeekHandle(HandleValue(handle), HandleKind::GdiObject));
 }
 
-int LiveGdiObjects()
-{
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    return static_cast<int>(registry.live.size());
-}
+int LiveGdiObjects() { return CountHandles(HandleKind::GdiObject); }
 
 void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook) { g_releasedHook = hook; }
 

@@ -1,12 +1,15 @@
 // The objects behind GDI handles. Internal to the platform layer: program code sees only handles.
 //
-// Every live object is registered, so a stale or foreign handle is refused instead of followed.
+// Every live object sits in the layer's handle table, which owns it: a stale handle (its object
+// deleted), a handle of another kind or one deleted twice is refused instead of followed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/handles/handle_table.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_types.h"
 
@@ -14,9 +17,9 @@ namespace platform {
 
 enum class GdiKind { Bitmap, Pen, Brush, Font, Palette, Region };
 
-struct GdiObject {
-    explicit GdiObject(GdiKind kind);
-    virtual ~GdiObject();
+struct GdiObject : HandleObject {
+    explicit GdiObject(GdiKind kind) : kind(kind) {}
+    ~GdiObject() override = default;
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
 
@@ -25,9 +28,22 @@ struct GdiObject {
     bool stock = false;
     // How many DCs (or their saved states) hold this object; a held object cannot be deleted.
     int selectedCount = 0;
+    // The object's handle in the table, set when it is registered.
+    HGDIOBJ handle = nullptr;
 };
 
-inline HGDIOBJ HandleFromObject(GdiObject* object) { return reinterpret_cast<HGDIOBJ>(object); }
+// Registers a new object under a new handle; the table owns it from then on and DeleteObject
+// frees it. Null when the table is full.
+GdiObject* AddGdiObject(std::shared_ptr<GdiObject> object);
+template <typename T>
+T* NewGdiObject()
+{
+    return static_cast<T*>(AddGdiObject(std::make_shared<T>()));
+}
+// Takes the object out of the table; it goes with the caller's reference.
+std::shared_ptr<GdiObject> RemoveGdiObject(HGDIOBJ handle);
+
+inline HGDIOBJ HandleFromObject(const GdiObject* object) { return object ? object->handle : nullptr; }
 // Null unless the handle names a live object.
 GdiObject* ObjectFromHandle(HGDIOBJ handle);
 

@@ -10,6 +10,7 @@
 namespace platform {
 namespace {
 
+// Stock objects are made once, early, while the table has room.
 template <typename T>
 T* MakeStock(T* object)
 {
@@ -19,7 +20,9 @@ T* MakeStock(T* object)
 
 GdiBrush* NewBrush(UINT style, COLORREF color)
 {
-    auto* brush = new GdiBrush;
+    auto* brush = NewGdiObject<GdiBrush>();
+    if (brush == nullptr)
+        return nullptr;
     brush->style = style;
     brush->color = color;
     return brush;
@@ -27,7 +30,9 @@ GdiBrush* NewBrush(UINT style, COLORREF color)
 
 GdiPen* NewPen(int style, int width, COLORREF color)
 {
-    auto* pen = new GdiPen;
+    auto* pen = NewGdiObject<GdiPen>();
+    if (pen == nullptr)
+        return nullptr;
     pen->style = style;
     pen->width = width < 0 ? 0 : width;
     pen->color = color;
@@ -36,7 +41,7 @@ GdiPen* NewPen(int style, int width, COLORREF color)
 
 GdiFont* NewStockFont(const wchar_t* face, int weight)
 {
-    auto* font = new GdiFont;
+    auto* font = NewGdiObject<GdiFont>();
     // Height 0 means the display's default size, worked out when the font is used.
     font->logFont.lfWeight = weight;
     std::wcsncpy(font->logFont.lfFaceName, face, LF_FACESIZE - 1);
@@ -139,7 +144,7 @@ GdiFont* StockFont(int index)
 GdiPalette* StockPalette()
 {
     static GdiPalette* palette = [] {
-        auto* p = new GdiPalette;
+        auto* p = NewGdiObject<GdiPalette>();
         DefaultColorTable(4, p->entries);
         return MakeStock(p);
     }();
@@ -207,7 +212,9 @@ HPALETTE CreatePalette(const LOGPALETTE* palette)
 {
     if (palette == nullptr || palette->palVersion != 0x300 || palette->palNumEntries == 0)
         return nullptr;
-    auto* p = new platform::GdiPalette;
+    auto* p = platform::NewGdiObject<platform::GdiPalette>();
+    if (p == nullptr)
+        return nullptr;
     // The entries run on past the structure's one declared element.
     const auto* entries = reinterpret_cast<const PALETTEENTRY*>(reinterpret_cast<const std::uint8_t*>(palette) +
                                                                 offsetof(LOGPALETTE, palPalEntry));
@@ -220,7 +227,9 @@ HPALETTE CreatePalette(const LOGPALETTE* palette)
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
-    auto* region = new platform::GdiRegion;
+    auto* region = platform::NewGdiObject<platform::GdiRegion>();
+    if (region == nullptr)
+        return nullptr;
     RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
     if (r.left < r.right && r.top < r.bottom)
         region->rects.push_back(r);

@@ -17,7 +17,9 @@ HDC CreateSurfaceDC(PixelSurface* target, POINT origin, std::vector<RECT> visibl
 {
     if (target == nullptr)
         return nullptr;
-    auto* context = new DeviceContext;
+    auto* context = NewDeviceContext();
+    if (context == nullptr)
+        return nullptr;
     // A window DC has no bitmap of its own to give back.
     ReleaseObject(context->state.bitmap);
     context->state.bitmap = nullptr;

@@ -248,7 +248,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* font)
 {
     if (font == nullptr)
         return nullptr;
-    auto* object = new GdiFont;
+    auto* object = NewGdiObject<GdiFont>();
+    if (object == nullptr)
+        return nullptr;
     object->logFont = *font;
     object->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
     return HandleFromObject(object);

@@ -1,5 +1,6 @@
 #include "platform/handles/handle_table.h"
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace {
 constexpr int kSlotBits = 20;
 constexpr std::uintptr_t kSlotMask = (std::uintptr_t{1} << kSlotBits) - 1;
 constexpr std::uintptr_t kGenerationLimit = std::uintptr_t{1} << (31 - kSlotBits);
+// A freed slot waits until this many others are free before it is used again, oldest first, so
+// that a generation wraps (and an old handle could name a new object) only after millions of closes.
+constexpr std::size_t kReuseAfterFree = 4096;
 
 struct Slot {
     std::shared_ptr<HandleObject> object;
@@ -19,14 +23,16 @@ struct Slot {
 
 struct Table {
     std::mutex lock;
-    std::vector<Slot> slots{Slot{}}; // slot 0 is never used, so no handle is 0
-    std::vector<std::uintptr_t> freeSlots;
+    std::vector<Slot> slots{Slot{}};      // slot 0 is never used, so no handle is 0
+    std::deque<std::uintptr_t> freeSlots; // oldest first
 };
 
 Table& T()
 {
-    static Table table;
-    return table;
+    // Never destroyed: objects still registered when the program ends may hold each other (a DC
+    // its selected objects), and static objects of other files may still close handles then.
+    static Table* table = new Table;
+    return *table;
 }
 
 // The slot behind a live handle, with the table locked by the caller.
@@ -51,14 +57,15 @@ std::uintptr_t AddHandle(HandleKind kind, std::shared_ptr<HandleObject> object)
     Table& t = T();
     std::lock_guard guard(t.lock);
     std::uintptr_t index;
-    if (!t.freeSlots.empty()) {
-        index = t.freeSlots.back();
-        t.freeSlots.pop_back();
-    } else {
-        if (t.slots.size() > kSlotMask)
-            return 0;
+    bool grow = t.freeSlots.size() < kReuseAfterFree && t.slots.size() <= kSlotMask;
+    if (grow) {
         index = t.slots.size();
         t.slots.emplace_back();
+    } else if (!t.freeSlots.empty()) {
+        index = t.freeSlots.front();
+        t.freeSlots.pop_front();
+    } else {
+        return 0; // every slot is taken
     }
     Slot& slot = t.slots[index];
     slot.object = std::move(object);
@@ -95,6 +102,16 @@ std::shared_ptr<HandleObject> RemoveHandle(std::uintptr_t handle, HandleKind kin
     // The object is destroyed by the caller's last reference, outside the lock, so that its
     // destructor may use the table.
     return object;
+}
+
+HandleObject* PeekHandle(std::uintptr_t handle, HandleKind kind)
+{
+    Table& t = T();
+    std::lock_guard guard(t.lock);
+    Slot* slot = LiveSlot(t, handle);
+    if (!slot || slot->kind != kind)
+        return nullptr;
+    return slot->object.get();
 }
 
 HandleKind KindOfHandle(std::uintptr_t handle)

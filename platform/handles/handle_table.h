@@ -39,6 +39,10 @@ public:
 std::uintptr_t AddHandle(HandleKind kind, std::shared_ptr<HandleObject> object);
 // The live object behind the handle, or null when the handle is stale, foreign or of another kind.
 std::shared_ptr<HandleObject> FindHandle(std::uintptr_t handle, HandleKind kind);
+// The same without taking a reference, for kinds whose objects are only ever removed on the
+// caller's own thread (windows and GDI objects on the UI thread): the pointer stays good until the
+// caller itself removes the handle.
+HandleObject* PeekHandle(std::uintptr_t handle, HandleKind kind);
 // Removes the handle and returns its object (null, and nothing removed, when it was not live).
 std::shared_ptr<HandleObject> RemoveHandle(std::uintptr_t handle, HandleKind kind);
 // The kind of a live handle, or no value (HandleKind{}) for anything else.

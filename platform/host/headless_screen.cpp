@@ -1,9 +1,23 @@
 #include "platform/host/headless_screen.h"
 
-#include "platform/window/window_hooks.h"
+#include <string>
+
+#include "platform/host/screen_message_box.h"
+
+#include "platform/window/modal_loop.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
+namespace {
+
+// The key code that carries typed text without a key of its own (the platform's VK_PACKET).
+constexpr UINT kTextInputKey = 0xE7;
+
+// A step that gives no input may still have changed what the waiting loop waits for (its end
+// condition): an empty message makes the loop come around and look.
+void ComeAround() { PostMessageW(nullptr, WM_NULL, 0, 0); }
+
+} // namespace
 
 HeadlessScreen::HeadlessScreen(int width, int height)
 {
@@ -26,17 +40,22 @@ int HeadlessScreen::RunUntilIdle()
     constexpr int kLimit = 200000;
     int handled = 0;
     MSG msg;
-    while (handled < kLimit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            m_quit = true;
-            m_exitCode = static_cast<int>(msg.wParam);
-            break;
+    for (;;) {
+        while (handled < kLimit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                m_quit = true;
+                m_exitCode = static_cast<int>(msg.wParam);
+                break;
+            }
+            ++handled;
+            ProcessMessage(&msg);
         }
-        ++handled;
-        if (RunPreTranslateHook(&msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (m_quit || handled >= kLimit)
+            break;
+        // The same idle step as every loop's; it may queue more work.
+        RunIdleSteps();
+        if (!PeekMessageW(nullptr, nullptr, 0, 0, PM_NOREMOVE))
+            break;
     }
     QueueWentIdle();
     return handled;
@@ -120,10 +139,160 @@ void HeadlessScreen::Present(const std::vector<RECT>&) { ++m_presents; }
 
 bool HeadlessScreen::WaitForInput(int timeoutMs)
 {
+    if (!m_script.empty())
+        return RunScriptStep();
     if (m_waitHandler && m_waitHandler(timeoutMs))
         return true;
     m_blocked = true;
     return false;
+}
+
+void HeadlessScreen::ClearScript()
+{
+    m_script.clear();
+    m_scriptFailure.clear();
+}
+
+// Takes the next step. The input it gives waits in the queue for the loop that is waiting now.
+bool HeadlessScreen::RunScriptStep()
+{
+    ScriptStep step = std::move(m_script.front());
+    m_script.pop_front();
+    switch (step.kind) {
+    case ScriptStep::Kind::Press:
+        QueueStylus(StylusAction::Down, step.at);
+        break;
+    case ScriptStep::Kind::MoveTo:
+        QueueStylus(StylusAction::Move, step.at);
+        break;
+    case ScriptStep::Kind::Release:
+        QueueStylus(StylusAction::Up, step.at);
+        break;
+    case ScriptStep::Kind::Tap:
+        QueueStylus(StylusAction::Down, step.at);
+        QueueStylus(StylusAction::Up, step.at);
+        break;
+    case ScriptStep::Kind::Key:
+        QueueKey(step.virtualKey, true, step.character);
+        QueueKey(step.virtualKey, false);
+        break;
+    case ScriptStep::Kind::Text:
+        for (wchar_t c : step.text) {
+            QueueKey(kTextInputKey, true, c);
+            QueueKey(kTextInputKey, false);
+        }
+        break;
+    case ScriptStep::Kind::AdvanceClock: {
+        int wait = MillisecondsToNextTimer();
+        if (wait >= 0 && static_cast<std::uint32_t>(wait) < step.ms) {
+            // Stop at the timer; the rest of the advance is the next step.
+            m_now += static_cast<std::uint64_t>(wait);
+            step.ms -= static_cast<std::uint32_t>(wait);
+            m_script.push_front(std::move(step));
+        } else {
+            m_now += step.ms;
+            ComeAround();
+        }
+        break;
+    }
+    case ScriptStep::Kind::Answer: {
+        POINT at{};
+        if (!MessageBoxButtonCentre(step.answer, &at)) {
+            m_scriptFailure = "no message box on the screen has a button for answer " + std::to_string(step.answer);
+            m_script.clear();
+            m_blocked = true;
+            return false;
+        }
+        QueueStylus(StylusAction::Down, at);
+        QueueStylus(StylusAction::Up, at);
+        break;
+    }
+    case ScriptStep::Kind::Call:
+        if (step.call)
+            step.call();
+        ComeAround();
+        break;
+    }
+    return true;
+}
+
+HeadlessScript& HeadlessScript::Add(ScriptStep step)
+{
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+HeadlessScript& HeadlessScript::Press(POINT at)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Press;
+    step.at = at;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::MoveTo(POINT to)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::MoveTo;
+    step.at = to;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::Release(POINT at)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Release;
+    step.at = at;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::Tap(POINT at)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Tap;
+    step.at = at;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::Key(UINT virtualKey, wchar_t character)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Key;
+    step.virtualKey = virtualKey;
+    step.character = character;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::Text(const std::wstring& text)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Text;
+    step.text = text;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::AdvanceClock(std::uint32_t ms)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::AdvanceClock;
+    step.ms = ms;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::Answer(int answer)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Answer;
+    step.answer = answer;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::Call(std::function<void()> callback)
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Call;
+    step.call = std::move(callback);
+    return Add(std::move(step));
 }
 
 } // namespace platform

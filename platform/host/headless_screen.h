@@ -1,17 +1,80 @@
 // The headless screen: the device screen for tests. It starts the screen at a known size, takes
 // stylus and key input as a person gives it, runs the message loop until nothing is left to do,
 // moves a clock that only the test advances (timers fire from it), and shows the screen as pixels.
-// Message boxes are answered from the script in platform/backend/message_box_script.h.
+// Message boxes are answered from the script in platform/backend/message_box_script.h, or shown on
+// the screen when a test installs ShowMessageBoxOnScreen as the presenter.
+//
+// Driving nested modal loops. A command that opens a modal loop (a dialog, a message box, a popup
+// menu, a question inside a dialog inside a command) returns only once that loop ends, so a test
+// cannot act after calling it. Instead the test queues a script of steps first and then starts the
+// command. Each time a loop of the program waits for input (its queue is empty and the idle step
+// has run: HostBackend::WaitForInput), the screen takes the next step, performs it and lets the
+// loop go on; a step that opens another loop is followed by the next step inside that loop. No
+// thread and no sleep is involved: the steps run on the program's own thread, one per wait.
+//
+//     screen.Script().Tap(okButton).Text(L"note").Key(VK_RETURN);  // inside the dialog
+//     screen.Script().Answer(IDYES);     // taps "Yes" on the question the dialog asks
+//     screen.Tap(menuEntry);             // the command runs its dialog; the steps close it
+//     EXPECT_TRUE(screen.ScriptDone());
+//     EXPECT_EQ(screen.ScriptFailure(), "");
+//
+// When the script is empty and a loop waits, the wait handler (SetWaitHandler) may act; without
+// one the loop gets WM_QUIT and BlockedWithoutInput says so, so a test that gives too few steps
+// fails instead of hanging. A step that cannot be done (Answer without such a button) ends the
+// wait the same way and ScriptFailure says why.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/backend/host_screen.h"
 #include "platform/win32_window.h"
 
 namespace platform {
+
+// One step of a script; see HeadlessScript for what each does.
+struct ScriptStep {
+    enum class Kind { Press, MoveTo, Release, Tap, Key, Text, AdvanceClock, Answer, Call };
+    Kind kind = Kind::Call;
+    POINT at{};
+    UINT virtualKey = 0;
+    wchar_t character = 0;
+    std::wstring text;
+    std::uint32_t ms = 0;
+    int answer = 0;
+    std::function<void()> call;
+};
+
+// Appends steps to a headless screen's script; every call is one step, taken at one wait.
+class HeadlessScript {
+public:
+    explicit HeadlessScript(std::deque<ScriptStep>& steps) : m_steps(steps) {}
+
+    // Stylus input in screen coordinates; Tap is a press and a release at one point.
+    HeadlessScript& Press(POINT at);
+    HeadlessScript& MoveTo(POINT to);
+    HeadlessScript& Release(POINT at);
+    HeadlessScript& Tap(POINT at);
+    // A key pressed and let go; character is what it types (0: what the key itself types).
+    HeadlessScript& Key(UINT virtualKey, wchar_t character = 0);
+    // Characters typed as text input (WM_CHAR each), as a soft keyboard gives them.
+    HeadlessScript& Text(const std::wstring& text);
+    // Moves the clock forward; a timer that falls due on the way fires at its moment, in the loop
+    // that waits, and the rest of the advance follows at the next wait.
+    HeadlessScript& AdvanceClock(std::uint32_t ms);
+    // Taps the button that gives `answer` on the message box shown on the screen.
+    HeadlessScript& Answer(int answer);
+    // Runs the callback (it may look at the screen, queue input or post messages).
+    HeadlessScript& Call(std::function<void()> callback);
+
+private:
+    HeadlessScript& Add(ScriptStep step);
+    std::deque<ScriptStep>& m_steps;
+};
 
 class HeadlessScreen final : public HostBackend {
 public:
@@ -53,6 +116,14 @@ public:
     bool BlockedWithoutInput() const { return m_blocked; }
     void ForgetBlockedWait() { m_blocked = false; }
 
+    // The script of steps taken one at each wait for input (see the top of this file).
+    HeadlessScript Script() { return HeadlessScript(m_script); }
+    bool ScriptDone() const { return m_script.empty(); }
+    std::size_t StepsLeft() const { return m_script.size(); }
+    // Why a step could not be done (empty when every step was); the rest of the script is dropped.
+    const std::string& ScriptFailure() const { return m_scriptFailure; }
+    void ClearScript();
+
     COLORREF Pixel(int x, int y) const;
     ScreenPixels Pixels() const;
     int PresentCount() const { return m_presents; }
@@ -64,12 +135,16 @@ public:
 
 private:
     bool m_started = false;
-    std::uint64_t m_now = 1000;
+    std::atomic<std::uint64_t> m_now{1000}; // read by threads that post
     bool m_quit = false;
     int m_exitCode = 0;
     bool m_blocked = false;
     int m_presents = 0;
     std::function<bool(int)> m_waitHandler;
+    std::deque<ScriptStep> m_script;
+    std::string m_scriptFailure;
+
+    bool RunScriptStep();
 };
 
 } // namespace platform

@@ -8,7 +8,7 @@
 #include "platform/backend/host_screen.h"
 #include "platform/device.h"
 #include "platform/win32_window.h"
-#include "platform/window/window_hooks.h"
+#include "platform/window/modal_loop.h"
 
 namespace platform {
 namespace {
@@ -101,14 +101,9 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error)
 
 int RunMessageLoop()
 {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0)) {
-        if (RunPreTranslateHook(&msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    ModalLoopOptions loop;
+    loop.repostQuit = false; // the application's own loop ends with the quit
+    return RunModalLoop(loop).exitCode;
 }
 
 } // namespace platform

@@ -1,5 +1,5 @@
 // Message boxes shown on the device screen: a modal window with the caption, the text and a row of
-// buttons, drawn with the GDI. It runs its own message loop until a button is tapped (pressed and
+// buttons, drawn with the GDI. It runs the layer's modal loop until a button is tapped (pressed and
 // let go on the same button), Enter (the default button) or Esc (Cancel, else No, else OK).
 #include "platform/host/screen_message_box.h"
 
@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
+#include "platform/window/modal_loop.h"
 
 namespace platform {
 namespace {
@@ -238,6 +239,24 @@ RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
 
 } // namespace
 
+bool MessageBoxButtonCentre(int answer, POINT* screenPoint)
+{
+    HWND window = FindWindowW(kBoxClass, nullptr);
+    auto* box = window ? reinterpret_cast<BoxState*>(GetWindowLongW(window, GWL_USERDATA)) : nullptr;
+    if (!box)
+        return false;
+    for (const BoxButton& b : box->buttons) {
+        if (b.answer != answer)
+            continue;
+        POINT centre{(b.rect.left + b.rect.right) / 2, (b.rect.top + b.rect.bottom) / 2};
+        ClientToScreen(window, &centre);
+        if (screenPoint)
+            *screenPoint = centre;
+        return true;
+    }
+    return false;
+}
+
 int ShowMessageBoxOnScreen(const MessageBoxRequest& request)
 {
     RegisterBoxClass();
@@ -260,16 +279,11 @@ int ShowMessageBoxOnScreen(const MessageBoxRequest& request)
         EnableWindow(owner, FALSE);
     SetFocus(window);
 
-    MSG msg;
-    bool quit = false;
-    while (box.answer == 0 && IsWindow(window)) {
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
-            quit = true;
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    // The layer's one loop: the pre-translate hook and the idle step run as in every other loop,
+    // and a quit that arrives while the box is open is posted again for the loop outside.
+    ModalLoopOptions loop;
+    loop.done = [&] { return box.answer != 0 || !IsWindow(window); };
+    RunModalLoop(loop);
     int answer = box.answer ? box.answer : EscapeAnswer(box);
     if (!answer)
         answer = box.buttons[box.defaultButton].answer;
@@ -279,9 +293,6 @@ int ShowMessageBoxOnScreen(const MessageBoxRequest& request)
         DestroyWindow(window);
     if (owner && IsWindow(owner))
         SetActiveWindow(owner);
-    // A quit that arrived while the box was open belongs to the loop outside.
-    if (quit)
-        PostQuitMessage(static_cast<int>(msg.wParam));
     return answer;
 }
 

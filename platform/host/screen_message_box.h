@@ -9,4 +9,8 @@ namespace platform {
 
 int ShowMessageBoxOnScreen(const MessageBoxRequest& request);
 
+// The centre, in screen coordinates, of the button that gives `answer` on the frontmost box shown
+// on the screen; false when no box is open or it has no such button. Tests tap it as a user would.
+bool MessageBoxButtonCentre(int answer, POINT* screenPoint);
+
 } // namespace platform

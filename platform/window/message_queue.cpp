@@ -6,6 +6,7 @@
 // made when nothing else waits, so several invalidations give one WM_PAINT and a timer that fell
 // behind gives one WM_TIMER, as on the platform.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -39,7 +40,8 @@ struct QueueState {
     int quitCode = 0;
     std::vector<Timer> timers;
     UINT_PTR nextThreadTimerId = 1;
-    std::uint64_t manualClock = 0;
+    // Posting threads read the clock, the test's thread sets it.
+    std::atomic<std::uint64_t> manualClock{0};
     DWORD lastTime = 0;
     POINT lastPoint{};
     bool inputSinceIdle = false;
@@ -203,27 +205,39 @@ int MillisecondsToNextTimer()
 
 namespace {
 
-void Post(const QueueItem& item)
+// Any thread may post: everything the queue shares is touched under its lock, and a wait of the
+// UI thread in the backend is woken.
+void Post(QueueItem item, bool stampWithLastPoint = false)
 {
     auto& q = Q();
+    bool otherThread;
     {
         std::lock_guard guard(q.lock);
+        if (stampWithLastPoint)
+            item.msg.pt = q.lastPoint;
         q.items.push_back(item);
+        otherThread = std::this_thread::get_id() != q.uiThread;
     }
-    if (std::this_thread::get_id() != q.uiThread && Wm().backend)
-        Wm().backend->Wake();
+    HostBackend* backend = Wm().backend;
+    if (otherThread && backend)
+        backend->Wake();
 }
 
 } // namespace
 
-void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate = hook; }
+PreTranslateHook SetPreTranslateHook(PreTranslateHook hook)
+{
+    PreTranslateHook previous = g_preTranslate;
+    g_preTranslate = hook;
+    return previous;
+}
 
 bool RunPreTranslateHook(MSG* msg) { return g_preTranslate && g_preTranslate(msg); }
 
 std::uint64_t NowMs()
 {
-    if (Wm().backend)
-        return Wm().backend->NowMs();
+    if (HostBackend* backend = Wm().backend)
+        return backend->NowMs();
     return Q().manualClock;
 }
 
@@ -306,8 +320,8 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Checking the handle reads the window table, which belongs to the UI thread.
-    if (window && std::this_thread::get_id() == Q().uiThread && !IsWindow(window))
+    // The handle table may be asked from any thread.
+    if (window && !IsWindow(window))
         return FALSE;
     QueueItem item;
     item.msg.hwnd = window;
@@ -315,21 +329,23 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     item.msg.wParam = wParam;
     item.msg.lParam = lParam;
     item.msg.time = static_cast<DWORD>(NowMs());
-    item.msg.pt = Q().lastPoint;
-    Post(item);
+    Post(item, true);
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode)
 {
     auto& q = Q();
+    bool otherThread;
     {
         std::lock_guard guard(q.lock);
         q.quitPending = true;
         q.quitCode = exitCode;
+        otherThread = std::this_thread::get_id() != q.uiThread;
     }
-    if (std::this_thread::get_id() != q.uiThread && Wm().backend)
-        Wm().backend->Wake();
+    HostBackend* backend = Wm().backend;
+    if (otherThread && backend)
+        backend->Wake();
 }
 
 BOOL PeekMessageW(LPMSG msg, HWND window, UINT first, UINT last, UINT remove)
@@ -401,11 +417,19 @@ LRESULT DispatchMessageW(const MSG* msg)
     return SendTo(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(Q().lastTime); }
+LONG GetMessageTime()
+{
+    std::lock_guard guard(Q().lock);
+    return static_cast<LONG>(Q().lastTime);
+}
 
 DWORD GetMessagePos()
 {
-    POINT p = Q().lastPoint;
+    POINT p;
+    {
+        std::lock_guard guard(Q().lock);
+        p = Q().lastPoint;
+    }
     return static_cast<DWORD>(MAKELONG(p.x, p.y));
 }
 

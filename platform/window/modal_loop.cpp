@@ -1,5 +1,7 @@
 #include "platform/window/modal_loop.h"
 
+#include <vector>
+
 #include "platform/window/window_hooks.h"
 #include "platform/window/window_manager.h"
 
@@ -7,9 +9,27 @@ namespace platform {
 namespace {
 
 IdleHook g_idleHook = nullptr;
-int g_depth = 0;
+// The loops running now, outermost first; true marks the application's own loop.
+std::vector<bool> g_loops;
 
-// Runs the idle step for as long as the queue stays empty and the hook wants more time.
+struct LoopGuard {
+    explicit LoopGuard(bool application) { g_loops.push_back(application); }
+    ~LoopGuard() { g_loops.pop_back(); }
+};
+
+} // namespace
+
+IdleHook SetIdleHook(IdleHook hook)
+{
+    IdleHook previous = g_idleHook;
+    g_idleHook = hook;
+    return previous;
+}
+
+int ModalLoopDepth() { return static_cast<int>(g_loops.size()); }
+
+bool IdleStepIsOutermost() { return g_loops.empty() || (g_loops.size() == 1 && g_loops.front()); }
+
 void RunIdleSteps()
 {
     long count = 0;
@@ -19,20 +39,27 @@ void RunIdleSteps()
     }
 }
 
-struct DepthGuard {
-    DepthGuard() { ++g_depth; }
-    ~DepthGuard() { --g_depth; }
-};
+void ProcessMessage(MSG* msg, const std::function<bool(MSG*)>& filter)
+{
+    if (RunPreTranslateHook(msg))
+        return;
+    if (filter && filter(msg))
+        return;
+    TranslateMessage(msg);
+    DispatchMessageW(msg);
+}
 
-} // namespace
-
-void SetIdleHook(IdleHook hook) { g_idleHook = hook; }
-
-int ModalLoopDepth() { return g_depth; }
+bool PumpMessage(MSG* msg, const std::function<bool(MSG*)>& filter)
+{
+    if (!GetMessageW(msg, nullptr, 0, 0))
+        return false;
+    ProcessMessage(msg, filter);
+    return true;
+}
 
 ModalLoopEnd RunModalLoop(const ModalLoopOptions& options)
 {
-    DepthGuard depth;
+    LoopGuard loop(!options.repostQuit);
     ModalLoopEnd end;
     MSG msg{};
     while (!(options.done && options.done())) {
@@ -40,19 +67,13 @@ ModalLoopEnd RunModalLoop(const ModalLoopOptions& options)
             RunIdleSteps();
         if (options.done && options.done())
             break;
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
+        if (!PumpMessage(&msg, options.filter)) {
             end.quit = true;
             end.exitCode = static_cast<int>(msg.wParam);
             if (options.repostQuit)
                 PostQuitMessage(end.exitCode);
             break;
         }
-        if (RunPreTranslateHook(&msg))
-            continue;
-        if (options.filter && options.filter(&msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
     }
     return end;
 }

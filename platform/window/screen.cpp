@@ -24,8 +24,10 @@ void DestroyEverything()
         HWND top = desktop->children.front();
         if (!DestroyWindow(top)) {
             // A window already on its way out: drop it from the tree without more messages.
-            desktop->children.erase(desktop->children.begin());
-            state.windows.erase(reinterpret_cast<std::uintptr_t>(top));
+            if (WindowFromHandle(top))
+                ForgetWindowTree(top);
+            else
+                desktop->children.erase(desktop->children.begin());
         }
         desktop = WindowFromHandle(state.desktop);
     }
@@ -93,7 +95,7 @@ void StopScreen()
         return;
     DestroyEverything();
     ReleaseAllDcs();
-    state.windows.clear();
+    ForgetWindowTree(state.desktop);
     state.desktop = nullptr;
     state.focus = nullptr;
     state.active = nullptr;

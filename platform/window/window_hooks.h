@@ -12,11 +12,12 @@ namespace platform {
 using WindowCreationHook = void (*)(HWND window);
 void SetWindowCreationHook(WindowCreationHook hook);
 
-// Called for every message that a message loop of the layer (the headless screen's pump, the
-// message box's modal loop) takes from the queue, before TranslateMessage; true means the message
-// was handled and is not dispatched. The framework routes it to its windows' PreTranslateMessage.
+// Called for every message that a message loop of the layer (the modal loop, the headless screen's
+// pump) takes from the queue, before TranslateMessage; true means the message was handled and is
+// not dispatched. The framework routes it to its windows' PreTranslateMessage.
 using PreTranslateHook = bool (*)(MSG* msg);
-void SetPreTranslateHook(PreTranslateHook hook);
+// Returns the hook it replaces.
+PreTranslateHook SetPreTranslateHook(PreTranslateHook hook);
 bool RunPreTranslateHook(MSG* msg);
 
 } // namespace platform

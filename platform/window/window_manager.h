@@ -7,6 +7,7 @@
 // window above it or outside its ancestors' client areas.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend/host_screen.h"
+#include "platform/handles/handle_table.h"
 #include "platform/win32_window.h"
 #include "platform/window/rect_region.h"
 
@@ -25,7 +27,8 @@ struct WindowClassRecord {
     WNDCLASSW info{}; // lpszClassName and lpszMenuName point into the strings above
 };
 
-struct Window {
+// Windows live in the layer's handle table, which owns them from creation until WM_NCDESTROY.
+struct Window : HandleObject {
     HWND handle = nullptr;
     std::shared_ptr<const WindowClassRecord> windowClass;
     WNDPROC proc = nullptr;
@@ -53,8 +56,6 @@ struct Window {
 };
 
 struct WindowManagerState {
-    std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
-    std::uintptr_t nextHandle = 0x10000;
     std::map<std::wstring, std::shared_ptr<const WindowClassRecord>> classes; // key: lower-case name
     HWND desktop = nullptr;
     HWND focus = nullptr;
@@ -64,7 +65,8 @@ struct WindowManagerState {
     int screenWidth = 0;
     int screenHeight = 0;
     std::vector<std::uint8_t> pixels;
-    HostBackend* backend = nullptr;
+    // Read by other threads that post messages (to wake the backend's wait).
+    std::atomic<HostBackend*> backend{nullptr};
     RectRegion dirty;
     bool started = false;
 };
@@ -76,8 +78,12 @@ WindowManagerState& Wm();
 void EnsureScreen();
 
 Window* WindowFromHandle(HWND handle);
-// Makes a bare window object (no messages sent) and returns its handle; the caller links it in.
+// Makes a bare window object (no messages sent) and returns its handle (null when the handle table
+// is full); the caller links it in.
 HWND NewWindowObject(std::shared_ptr<const WindowClassRecord> windowClass, DWORD style, DWORD exStyle, HWND parent);
+// Takes the window and everything below it out of the handle table without any message (the
+// screen's end, a window already on its way out).
+void ForgetWindowTree(HWND root);
 void UnregisterAllClasses();
 Window* DesktopWindowObject();
 bool IsTopLevel(const Window* w);

@@ -112,7 +112,18 @@ void FreeWindow(HWND handle)
     ForgetWindowInQueue(handle);
     ReleaseDcsOf(handle);
     UnlinkFromParent(w);
-    Wm().windows.erase(reinterpret_cast<std::uintptr_t>(handle));
+    RemoveHandle(HandleValue(handle), HandleKind::Window);
+}
+
+// Calls fn for every window below root (root included), children before their parent.
+template <typename Fn>
+void ForEachInTree(Window* root, Fn&& fn)
+{
+    for (HWND child : root->children) {
+        if (Window* c = WindowFromHandle(child))
+            ForEachInTree(c, fn);
+    }
+    fn(root);
 }
 
 } // namespace
@@ -127,11 +138,20 @@ WindowManagerState& Wm()
 
 Window* WindowFromHandle(HWND handle)
 {
-    if (!handle)
-        return nullptr;
-    auto& windows = Wm().windows;
-    auto found = windows.find(reinterpret_cast<std::uintptr_t>(handle));
-    return found == windows.end() ? nullptr : found->second.get();
+    // Only windows are ever registered under this kind, and they go only on the UI thread.
+    return static_cast<Window*>(PeekHandle(HandleValue(handle), HandleKind::Window));
+}
+
+void ForgetWindowTree(HWND root)
+{
+    Window* w = WindowFromHandle(root);
+    if (!w)
+        return;
+    std::vector<HWND> all;
+    ForEachInTree(w, [&](Window* each) { all.push_back(each->handle); });
+    UnlinkFromParent(w);
+    for (HWND each : all)
+        RemoveHandle(HandleValue(each), HandleKind::Window);
 }
 
 Window* DesktopWindowObject()
@@ -153,18 +173,17 @@ LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // The desktop: the root of the tree, painting the screen behind every window.
 HWND NewWindowObject(std::shared_ptr<const WindowClassRecord> windowClass, DWORD style, DWORD exStyle, HWND parent)
 {
-    auto& state = Wm();
-    auto w = std::make_unique<Window>();
-    w->handle = reinterpret_cast<HWND>(state.nextHandle);
-    state.nextHandle += 0x10;
+    auto w = std::make_shared<Window>();
+    std::uintptr_t value = AddHandle(HandleKind::Window, w);
+    if (value == 0)
+        return nullptr;
+    w->handle = reinterpret_cast<HWND>(value);
     w->windowClass = std::move(windowClass);
     w->proc = w->windowClass ? w->windowClass->info.lpfnWndProc : nullptr;
     w->style = style;
     w->exStyle = exStyle;
     w->parent = parent;
-    HWND handle = w->handle;
-    state.windows.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(w));
-    return handle;
+    return w->handle;
 }
 
 void UnregisterAllClasses() { Wm().classes.clear(); }
@@ -199,10 +218,11 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
     auto record = FindClass(className);
     if (!record)
         return FALSE;
-    for (auto& [handle, w] : Wm().windows) {
-        if (w->windowClass == record)
-            return FALSE; // still in use
-    }
+    bool inUse = false;
+    if (Window* desktop = WindowFromHandle(Wm().desktop))
+        ForEachInTree(desktop, [&](Window* w) { inUse = inUse || w->windowClass == record; });
+    if (inUse)
+        return FALSE;
     Wm().classes.erase(ClassKey(className));
     return TRUE;
 }
@@ -242,13 +262,16 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         if (!WindowFromHandle(parent))
             return nullptr;
         linkParent = parent;
-    } else if (parent) {
-        // A top-level window with a "parent" is owned by that window's top-level ancestor.
+    } else if (parent && parent != state.desktop) {
+        // A top-level window with a "parent" is owned by that window's top-level ancestor; the
+        // desktop as "parent" means no owner.
         Window* p = WindowFromHandle(parent);
         if (!p)
             return nullptr;
-        while (p->parent != state.desktop)
+        while (p && p->parent != state.desktop)
             p = WindowFromHandle(p->parent);
+        if (!p)
+            return nullptr;
         owner = p->handle;
     }
     if (x == CW_USEDEFAULT) {
@@ -266,6 +289,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     bool visible = style & WS_VISIBLE;
     HWND handle = NewWindowObject(windowClass, style & ~(WS_VISIBLE | WS_MINIMIZE), exStyle, linkParent);
     Window* w = WindowFromHandle(handle);
+    if (!w)
+        return nullptr;
     w->owner = owner;
     w->instance = instance;
     w->id = reinterpret_cast<UINT_PTR>(menu);

@@ -319,4 +319,37 @@ TEST_F(WindowTree, ScreenSizesAndMetrics)
     EXPECT_FALSE(odd.Started()) << "the device does not come in that size";
 }
 
+TEST_F(WindowTree, AStaleOrForeignWindowHandleIsRefusedAndNamesNoNewWindow)
+{
+    HWND first = MakeTopLevel({0, 26, 100, 100});
+    ASSERT_TRUE(DestroyWindow(first));
+    HWND second = MakeTopLevel({0, 26, 100, 100});
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_FALSE(DestroyWindow(first)) << "destroyed twice";
+    EXPECT_EQ(SetWindowTextW(first, L"stale"), FALSE);
+    EXPECT_FALSE(PostMessageW(first, WM_APP, 0, 0));
+    EXPECT_TRUE(IsWindow(second)) << "the stale destroy must not reach the window made after";
+
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(brush)));
+    EXPECT_FALSE(DestroyWindow(reinterpret_cast<HWND>(brush)));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(second)));
+    EXPECT_TRUE(IsWindow(second));
+}
+
+TEST_F(WindowTree, ATopLevelWindowWhoseParentIsTheDesktopHasNoOwner)
+{
+    HWND desktop = GetDesktopWindow();
+    for (DWORD style : {DWORD(WS_POPUP), DWORD(WS_OVERLAPPED)}) {
+        HWND w = CreateWindowExW(0, L"Recorder", L"top", style, 0, 26, 50, 50, desktop, nullptr, nullptr, nullptr);
+        ASSERT_NE(w, nullptr) << style;
+        EXPECT_EQ(GetWindow(w, GW_OWNER), nullptr) << style;
+        EXPECT_EQ(GetParent(w), nullptr) << style;
+        EXPECT_TRUE(DestroyWindow(w));
+    }
+}
+
 } // namespace

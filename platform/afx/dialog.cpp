@@ -1,0 +1,175 @@
+// CDialog: framework dialogs from a template resource or one in memory, modal or modeless.
+#include <algorithm>
+
+#include "platform/afx_dialog.h"
+#include "platform/dialog/dialog_manager.h"
+
+#if __has_include("platform/win32_resource.h")
+#include "platform/win32_resource.h"
+#define SCRIVELARK_DIALOG_RESOURCES 1
+#endif
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_lpszTemplateName(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDTemplate)))),
+      m_nIDHelp(nIDTemplate),
+      m_pParentWnd(pParentWnd)
+{
+}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd)
+{
+}
+
+CDialog::~CDialog()
+{
+    // A modeless dialog whose object goes first takes its window along.
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_lpszTemplateName = nullptr;
+    m_pParentWnd = pParentWnd;
+    m_lpDialogInit = lpDialogInit;
+    return lpDialogTemplate != nullptr;
+}
+
+bool CDialog::FindTemplate(const void** data, std::size_t* size) const
+{
+    if (m_lpDialogTemplate) {
+        *data = m_lpDialogTemplate;
+        *size = platform::kUnsizedTemplateLimit;
+        return true;
+    }
+#ifdef SCRIVELARK_DIALOG_RESOURCES
+    if (m_lpszTemplateName) {
+        HINSTANCE instance = AfxGetInstanceHandle();
+        HRSRC found = ::FindResourceW(instance, m_lpszTemplateName, RT_DIALOG);
+        HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
+        *data = loaded ? ::LockResource(loaded) : nullptr;
+        *size = found ? ::SizeofResource(instance, found) : 0;
+        return *data != nullptr;
+    }
+#endif
+    return false;
+}
+
+HWND CDialog::CreateDialogWindow(CWnd* pParentWnd)
+{
+    const void* data = nullptr;
+    std::size_t size = 0;
+    platform::DialogTemplate t;
+    if (!FindTemplate(&data, &size) || !platform::ParseDialogTemplate(data, size, &t, nullptr))
+        return nullptr;
+    AfxHookWindowCreate(this);
+    HWND dialog =
+        platform::CreateDialogFromTemplate(t, AfxGetInstanceHandle(), pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                                           &CDialog::AfxDlgProc, reinterpret_cast<LPARAM>(this));
+    AfxUnhookWindowCreate();
+    return dialog;
+}
+
+HWND CDialog::ParentForModal() const
+{
+    if (m_pParentWnd && ::IsWindow(m_pParentWnd->m_hWnd))
+        return m_pParentWnd->m_hWnd;
+    CWnd* main = AfxGetMainWnd();
+    if (main && ::IsWindow(main->m_hWnd))
+        return main->m_hWnd;
+    return ::GetActiveWindow();
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND parent = ParentForModal();
+    HWND dialog = CreateDialogWindow(CWnd::FromHandle(parent));
+    if (!dialog)
+        return -1;
+    return platform::RunModalDialog(dialog, parent);
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    return Create(reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(nIDTemplate))), pParentWnd);
+}
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+{
+    m_lpszTemplateName = lpszTemplateName;
+    m_lpDialogTemplate = nullptr;
+    m_pParentWnd = pParentWnd;
+    return CreateDialogWindow(pParentWnd) != nullptr;
+}
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_lpszTemplateName = nullptr;
+    m_lpDialogInit = lpDialogInit;
+    m_pParentWnd = pParentWnd;
+    return CreateDialogWindow(pParentWnd) != nullptr;
+}
+
+INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
+    return dialog ? dialog->OnInitDialog() : TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    if (m_bFullScreen && !(GetStyle() & WS_CHILD)) {
+        // The whole screen below the shell's task bar.
+        int top = 0;
+        if (HWND taskBar = ::FindWindowW(L"HHTaskBar", nullptr)) {
+            RECT bar{};
+            ::GetWindowRect(taskBar, &bar);
+            top = std::max(0, static_cast<int>(bar.bottom));
+        }
+        ::SetWindowPos(m_hWnd, nullptr, 0, top, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN) - top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    if (pWndCtrl)
+        ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->m_hWnd), TRUE);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    // A dialog inside another (a property page) leaves the keys to the outer one.
+    if (!m_hWnd || (GetStyle() & WS_CHILD) || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    return ::IsDialogMessageW(m_hWnd, pMsg);
+}
