@@ -8,3 +8,5 @@ for bench in "$build"/bench/bench_*; do
   echo "-- $(basename "$bench")"
   "$bench" --benchmark_min_time=0.2
 done
+echo "-- real_window"
+"$top/bench/real_window.sh" "$build"

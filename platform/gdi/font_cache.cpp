@@ -1,8 +1,11 @@
 // FreeType behind the face cache: face names to font files, sizes, synthesised styles, glyphs.
 //
-// The face names the program uses map to fonts installed with the system ("Arial" to Liberation
-// Sans, "Courier New" to Liberation Mono, everything else to DejaVu Sans); when a file is missing
-// any TrueType font under /usr/share/fonts stands in. No font configuration service is consulted.
+// Face names become font files one of two ways. The pinned files: the names the program uses map
+// to fonts installed with the system ("Arial" to Liberation Sans, "Courier New" to Liberation
+// Mono, everything else to DejaVu Sans), and when a file is missing any TrueType font under
+// /usr/share/fonts stands in; tests that compare pixels rely on these. Or fontconfig, asked for
+// the best face for the name, weight and slant, its aliases turning "Arial" or "Tahoma" into
+// whatever the machine has that fits; the real window uses this.
 #include "platform/gdi/font_cache.h"
 
 #include <algorithm>
@@ -21,7 +24,9 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <fontconfig/fontconfig.h>
 
+#include "platform/backend/host_text.h"
 #include "platform/gdi/surface_dc.h"
 
 namespace platform {
@@ -100,8 +105,71 @@ std::string AnyInstalledFont()
     return found;
 }
 
+// A font file, the face in it, and the styles FreeType has to make because the file lacks them.
+struct FontFile {
+    std::string path;
+    int index = 0;
+    bool synthesiseBold = false;
+    bool synthesiseItalic = false;
+};
+
+FontFile PinnedFile(const wchar_t* faceName, bool bold, bool italic)
+{
+    const Family& family = FamilyFor(faceName);
+    const char* styled = bold ? (italic ? family.boldItalic : family.bold) : (italic ? family.italic : family.regular);
+    FontFile file{styled};
+    if (!Readable(file.path)) {
+        // Make the missing style from the regular face.
+        file.path = family.regular;
+        file.synthesiseBold = bold;
+        file.synthesiseItalic = italic;
+    }
+    if (!Readable(file.path))
+        file.path = AnyInstalledFont();
+    return file;
+}
+
+// The face fontconfig chooses for the name, weight and slant; an empty path when it has none.
+FontFile ConfiguredFile(const std::wstring& faceName, bool bold, bool italic)
+{
+    FontFile file;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return file;
+    std::string family = NarrowFromWide(faceName);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return file;
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        file.path = reinterpret_cast<const char*>(path);
+    FcPatternGetInteger(match, FC_INDEX, 0, &file.index);
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    file.synthesiseBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+    file.synthesiseItalic = italic && slant == FC_SLANT_ROMAN;
+    FcPatternDestroy(match);
+    return file;
+}
+
 class FaceCache {
 public:
+    void SetLookup(FontLookup lookup)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lookup = lookup;
+    }
+
     FontFace* Resolve(const LOGFONTW& font)
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -111,33 +179,24 @@ public:
         }
         bool bold = font.lfWeight >= FW_SEMIBOLD;
         bool italic = font.lfItalic != 0;
-        const Family& family = FamilyFor(font.lfFaceName);
-        const char* styled =
-            bold ? (italic ? family.boldItalic : family.bold) : (italic ? family.italic : family.regular);
-        std::string path = styled;
-        bool synthBold = false, synthItalic = false;
-        if (!Readable(path)) {
-            // Make the missing style from the regular face.
-            path = family.regular;
-            synthBold = bold;
-            synthItalic = italic;
-        }
-        if (!Readable(path))
-            path = AnyInstalledFont();
-        if (path.empty())
+        FontFile file = m_lookup == FontLookup::Fontconfig ? Configured(font.lfFaceName, bold, italic)
+                                                           : PinnedFile(font.lfFaceName, bold, italic);
+        if (file.path.empty())
+            file = PinnedFile(font.lfFaceName, bold, italic);
+        if (file.path.empty())
             return nullptr;
         int height = font.lfHeight;
         if (height == 0)
             height = -(9 * DisplayDpi() / 72); // the display's default size, about nine points
-        auto key = std::make_tuple(path, height, synthBold, synthItalic);
+        auto key = std::make_tuple(file.path, file.index, height, file.synthesiseBold, file.synthesiseItalic);
         auto found = m_faces.find(key);
         if (found != m_faces.end())
             return found->second.get();
         auto face = std::make_unique<FontFace>();
-        if (FT_New_Face(m_library, path.c_str(), 0, &face->face) != 0)
+        if (FT_New_Face(m_library, file.path.c_str(), file.index, &face->face) != 0)
             return nullptr;
-        face->synthesiseBold = synthBold;
-        face->synthesiseItalic = synthItalic;
+        face->synthesiseBold = file.synthesiseBold;
+        face->synthesiseItalic = file.synthesiseItalic;
         SetSize(*face, height);
         FontFace* result = face.get();
         m_faces.emplace(key, std::move(face));
@@ -176,6 +235,16 @@ public:
     }
 
 private:
+    // Fontconfig's answer for a name and style, asked once.
+    const FontFile& Configured(const wchar_t* faceName, bool bold, bool italic)
+    {
+        auto key = std::make_tuple(Lower(faceName), bold, italic);
+        auto found = m_configured.find(key);
+        if (found == m_configured.end())
+            found = m_configured.emplace(key, ConfiguredFile(Lower(faceName), bold, italic)).first;
+        return found->second;
+    }
+
     // A negative height is the character (em) height; a positive one the cell height, as the
     // platform measures it from the face's Windows ascent and descent.
     static void SetSize(FontFace& face, int height)
@@ -218,8 +287,10 @@ private:
     }
 
     std::mutex m_lock;
+    FontLookup m_lookup = FontLookup::PinnedFiles;
     FT_Library m_library = nullptr;
-    std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<FontFace>> m_faces;
+    std::map<std::tuple<std::string, int, int, bool, bool>, std::unique_ptr<FontFace>> m_faces;
+    std::map<std::tuple<std::wstring, bool, bool>, FontFile> m_configured;
 };
 
 FaceCache& TheCache()
@@ -229,6 +300,8 @@ FaceCache& TheCache()
 }
 
 } // namespace
+
+void SetFontLookup(FontLookup lookup) { TheCache().SetLookup(lookup); }
 
 FontFace* ResolveFont(const LOGFONTW& font) { return TheCache().Resolve(font); }
 

@@ -34,6 +34,12 @@ struct FontMetrics {
     bool fixedPitch = false;
 };
 
+// How face names become font files: the pinned files of the usual Debian fonts (the default, so
+// that what tests draw is the same on every machine), or the system's font configuration
+// (fontconfig, whose aliases give each name its installed face), which the real window uses.
+enum class FontLookup { PinnedFiles, Fontconfig };
+void SetFontLookup(FontLookup lookup);
+
 // The face for a logical font, or null when no font file can be read at all.
 FontFace* ResolveFont(const LOGFONTW& font);
 const FontMetrics& MetricsOf(const FontFace* face);

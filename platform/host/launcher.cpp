@@ -70,6 +70,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
                 *error = "--scale must be a whole number from 1 to 8 (not \"" + value + "\")";
                 return false;
             }
+        } else if (arg == "--help" || arg == "-h") {
+            options->help = true;
         } else if (arg == "--notify-idle") {
             if (value.empty()) {
                 *error = "--notify-idle needs a file";
@@ -82,6 +84,28 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
         }
     }
     return true;
+}
+
+std::string LaunchUsage()
+{
+    return "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help]\n"
+           "  --device DIR        the folder that stands for the device's file system\n"
+           "                      (default: " +
+        DefaultDeviceRoot() +
+        ")\n"
+        "  --screen WxH        the device screen: 480x640 (default), 240x320, 640x480 or 480x272\n"
+        "  --scale N           window pixels per device pixel, 1 to 8 (default 1); a window larger\n"
+        "                      than the display gets the largest scale that fits\n"
+        "  --notify-idle FILE  append the line \"idle\" to FILE whenever input has been handled and\n"
+        "                      the screen shown\n"
+        "  --help              print this and end\n";
+}
+
+int LargestFittingScale(int width, int height, int scale, int displayWidth, int displayHeight)
+{
+    while (scale > 1 && (width * scale > displayWidth || height * scale > displayHeight))
+        --scale;
+    return scale;
 }
 
 bool PrepareDeviceRoot(const std::string& root, std::string* error)

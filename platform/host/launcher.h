@@ -1,13 +1,15 @@
 // The program's start on the host: the command line, the device root and the real window.
 //
-//   scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE]
+//   scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help]
 //
 // --device   the host folder standing for the device's "\" (default: platform::DefaultDeviceRoot())
 // --screen   480x640 (default), 240x320, 640x480 or 480x272
-// --scale    each device pixel shown as N x N window pixels (1 to 8, default 1)
+// --scale    each device pixel shown as N x N window pixels (1 to 8, default 1); a window larger
+//            than the display gets the largest scale that fits
 // --notify-idle  once the program is ready for input, and after input has been handled and the
 //                screen shown, the line "idle" is appended to FILE, so that a script driving the
 //                window knows when to give input and when to look
+// --help     prints the usage and ends
 #pragma once
 
 #include <string>
@@ -20,10 +22,18 @@ struct LaunchOptions {
     int height = 640;
     int scale = 1;
     std::string notifyIdleFile;
+    bool help = false;
 };
+
+// What the command line takes, for --help and after a mistake.
+std::string LaunchUsage();
 
 // Fills options from the command line; false with a message for anything it does not understand.
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* options, std::string* error);
+
+// The largest whole scale up to the one asked for at which a width x height screen fits on a
+// display of the given size; 1 when not even that fits.
+int LargestFittingScale(int width, int height, int scale, int displayWidth, int displayHeight);
 
 // Makes the device root and the folders the program expects in it ("\My Documents",
 // "\Program Files\Scrivelark\" and its "Skins\"), then sets it as the device root.
@@ -33,7 +43,8 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error);
 using ProgramEntry = int (*)();
 
 // Starts the real window with the options and runs the program in it. A missing display is an
-// error with a message on stderr and a non-zero result.
+// error with a message on stderr and a non-zero result, found before the device root is touched.
+// The real window shows text in the faces the system's font configuration gives for each name.
 int RunLauncher(int argc, const char* const* argv, ProgramEntry entry);
 
 // A plain message loop for a program that has none of its own: runs until WM_QUIT and returns its

@@ -5,6 +5,7 @@
 #include "platform/afx_wnd.h"
 #include "platform/backend/host_screen.h"
 #include "platform/backend/message_box_script.h"
+#include "platform/gdi/font_cache.h"
 #include "platform/host/launcher.h"
 #include "platform/host/screen_message_box.h"
 #include "platform/host/sdl_screen.h"
@@ -34,13 +35,12 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     LaunchOptions options;
     std::string error;
     if (!ParseLaunchOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE]\n");
+        std::fprintf(stderr, "scrivelark: %s\n%s", error.c_str(), LaunchUsage().c_str());
         return 2;
     }
-    if (!PrepareDeviceRoot(options.deviceRoot, &error)) {
-        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
-        return 1;
+    if (options.help) {
+        std::fputs(LaunchUsage().c_str(), stdout);
+        return 0;
     }
     SdlScreenHooks hooks;
     hooks.closeRequested = [] {
@@ -60,11 +60,22 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
             out << "idle\n";
         };
     }
-    std::unique_ptr<HostBackend> backend = OpenSdlScreen(options, hooks, &error);
+    // The display first: without one, nothing is made on the device root.
+    std::string notice;
+    std::unique_ptr<HostBackend> backend = OpenSdlScreen(options, hooks, &error, &notice);
     if (!backend) {
         std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
         return 1;
     }
+    if (!notice.empty())
+        std::fprintf(stderr, "scrivelark: %s\n", notice.c_str());
+    if (!PrepareDeviceRoot(options.deviceRoot, &error)) {
+        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
+        return 1;
+    }
+    // A person at the window reads text in the faces the system configures for each name; the
+    // tests that compare pixels keep the pinned font files.
+    SetFontLookup(FontLookup::Fontconfig);
     if (!StartScreen(options.width, options.height, backend.get())) {
         std::fprintf(stderr, "scrivelark: the device does not come with a %dx%d screen\n", options.width,
                      options.height);

@@ -1,25 +1,28 @@
 // The SDL window behind the device screen. The window shows the screen surface scaled by a whole
 // factor; the left mouse button and touches (which SDL turns into mouse events) are the stylus,
 // and keys become the device's hardware keys.
+//
+// The screen reaches the display through the window surface with SDL's 3D acceleration of that
+// surface turned off: SDL then hands the pixels to the display server itself (shared memory on a
+// local X server), where the accelerated path would start a software OpenGL driver with a thread
+// per core and some hundred megabytes for a picture of a few hundred kilobytes. Only the
+// rectangles drawn since the last look are copied and shown.
 #include "platform/host/sdl_screen.h"
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <unistd.h>
 
 #include "platform/win32_window.h"
 
 namespace platform {
 namespace {
 
-// Characters that TranslateMessage makes from the key itself; everything else typed arrives as
-// text and goes in as VK_PACKET with its character.
-bool TypedByKey(std::uint32_t codePoint)
-{
-    return (codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z') ||
-        (codePoint >= '0' && codePoint <= '9') || codePoint == ' ';
-}
-
+// What TranslateMessage turns into WM_CHAR with its character, for text that no key of ours types.
 constexpr UINT kVkPacket = 0xE7;
 
 UINT VirtualKeyFromSdl(SDL_Keycode key)
@@ -91,57 +94,83 @@ std::vector<std::uint32_t> CodePoints(const char* text)
     return out;
 }
 
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Holds back what is written to standard error while SDL looks for its display: a driver that
+// cannot connect complains in its own words, where the launcher says what is wrong in ours. What
+// was held is passed on when the display was found after all.
+class HeldStandardError {
+public:
+    HeldStandardError()
+    {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0)
+            dup2(fileno(m_file), STDERR_FILENO);
+    }
+
+    ~HeldStandardError() { Release(false); }
+
+    void Release(bool passOn)
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+        if (passOn) {
+            std::rewind(m_file);
+            char buffer[512];
+            while (std::size_t n = std::fread(buffer, 1, sizeof buffer, m_file))
+                std::fwrite(buffer, 1, n, stderr);
+        }
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
+
 class SdlScreen final : public HostBackend {
 public:
-    SdlScreen(const LaunchOptions& options, SdlScreenHooks hooks) : m_options(options), m_hooks(std::move(hooks)) {}
+    SdlScreen(const LaunchOptions& options, SdlScreenHooks hooks)
+        : m_options(options), m_hooks(std::move(hooks)), m_scale(options.scale)
+    {
+    }
 
     ~SdlScreen() override
     {
-        if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        if (m_renderer)
-            SDL_DestroyRenderer(m_renderer);
+        for (SDL_Cursor* cursor : m_cursors) {
+            if (cursor)
+                SDL_FreeCursor(cursor);
+        }
         if (m_window)
             SDL_DestroyWindow(m_window);
         if (m_initialised)
             SDL_Quit();
     }
 
-    bool Open(std::string* error)
+    bool Open(std::string* error, std::string* notice)
     {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            *error = std::string("no display to show the device screen on: ") + SDL_GetError();
+        if (!ConnectToDisplay(error))
             return false;
-        }
-        m_initialised = true;
-        // Without a display SDL may pick a driver that draws nowhere; a window nobody sees is no use.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-            *error = std::string("no display to show the device screen on (video driver \"") +
-                (driver ? driver : "none") + "\"); set DISPLAY or WAYLAND_DISPLAY";
-            return false;
-        }
-        int scale = m_options.scale;
+        FitScaleToDisplay(notice);
         m_window = SDL_CreateWindow("Scrivelark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    m_options.width * scale, m_options.height * scale, SDL_WINDOW_SHOWN);
+                                    m_options.width * m_scale, m_options.height * m_scale, SDL_WINDOW_SHOWN);
         if (!m_window) {
             *error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
         }
-        // The software renderer's present has reached the display server when it returns, so that
-        // "shown" (and the idle signal that says so) is true; the screen is small enough for it.
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!m_renderer)
-            m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-        if (!m_renderer) {
+        if (!SDL_GetWindowSurface(m_window)) {
             *error = std::string("cannot draw in the window: ") + SDL_GetError();
-            return false;
-        }
-        // ARGB8888 is blue, green, red, alpha in memory on little-endian hosts: the surface's layout.
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      m_options.width, m_options.height);
-        if (!m_texture) {
-            *error = std::string("cannot make the screen texture: ") + SDL_GetError();
             return false;
         }
         m_wakeEvent = SDL_RegisterEvents(1);
@@ -154,16 +183,24 @@ public:
     void Present(const std::vector<RECT>& dirty) override
     {
         ScreenPixels pixels = GetScreenPixels();
-        if (!pixels.bits)
+        SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+        if (!pixels.bits || !surface)
             return;
+        m_shown.clear();
         for (const RECT& r : dirty) {
-            SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-            if (area.w <= 0 || area.h <= 0)
+            RECT area{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, pixels.width),
+                      std::min<LONG>(r.bottom, pixels.height)};
+            if (area.right <= area.left || area.bottom <= area.top)
                 continue;
-            const std::uint8_t* first = pixels.bits + static_cast<std::ptrdiff_t>(r.top) * pixels.stride + r.left * 4;
-            SDL_UpdateTexture(m_texture, &area, first, pixels.stride);
+            CopyToWindow(pixels, surface, area);
+            m_shown.push_back({static_cast<int>(area.left) * m_scale, static_cast<int>(area.top) * m_scale,
+                               static_cast<int>(area.right - area.left) * m_scale,
+                               static_cast<int>(area.bottom - area.top) * m_scale});
         }
-        Show();
+        // The X driver has handed the pixels to the server when this returns, so that "shown" (and
+        // the idle signal that says so) is true.
+        if (!m_shown.empty())
+            SDL_UpdateWindowSurfaceRects(m_window, m_shown.data(), static_cast<int>(m_shown.size()));
     }
 
     bool WaitForInput(int timeoutMs) override
@@ -174,6 +211,7 @@ public:
             Handle(event);
         while (SDL_PollEvent(&event))
             Handle(event);
+        FlushKeyDown();
         return true;
     }
 
@@ -190,15 +228,128 @@ public:
         SDL_PushEvent(&event);
     }
 
-private:
-    void Show()
+    void ShowCursorShape(CursorShape shape) override
     {
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_RenderPresent(m_renderer);
+        auto index = static_cast<std::size_t>(shape);
+        if (!m_cursors[index])
+            m_cursors[index] =
+                SDL_CreateSystemCursor(shape == CursorShape::Wait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+        if (m_cursors[index])
+            SDL_SetCursor(m_cursors[index]);
     }
 
-    POINT DevicePoint(int x, int y) const { return {x / m_options.scale, y / m_options.scale}; }
+private:
+    // Starts SDL's video on the display the environment names. The driver is chosen here rather
+    // than left to SDL's search, which would end on a driver that shows nothing after the others
+    // have printed why they could not connect.
+    bool ConnectToDisplay(std::string* error)
+    {
+        std::string display = EnvironmentValue("DISPLAY");
+        std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
+        bool chosenByUser = !EnvironmentValue("SDL_VIDEODRIVER").empty();
+        if (!chosenByUser) {
+            if (!display.empty())
+                SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            else if (!wayland.empty())
+                SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+            else {
+                *error = "no display to show the device screen on: DISPLAY is not set";
+                return false;
+            }
+        }
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        HeldStandardError held;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            if (chosenByUser)
+                *error = std::string("no display to show the device screen on: ") + SDL_GetError();
+            else if (!display.empty())
+                *error = "no display server reachable at DISPLAY=\"" + display +
+                    "\" (it is not running, or it refuses the connection)";
+            else
+                *error = "no display server reachable at WAYLAND_DISPLAY=\"" + wayland + "\"";
+            return false;
+        }
+        held.Release(true);
+        m_initialised = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            *error = std::string("no display to show the device screen on (video driver \"") +
+                (driver ? driver : "none") + "\"); set DISPLAY";
+            return false;
+        }
+        return true;
+    }
+
+    void FitScaleToDisplay(std::string* notice)
+    {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            return;
+        int fitting = LargestFittingScale(m_options.width, m_options.height, m_scale, usable.w, usable.h);
+        if (fitting == m_scale)
+            return;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "--scale %d makes a %dx%d window, larger than the %dx%d display; using --scale %d", m_scale,
+                      m_options.width * m_scale, m_options.height * m_scale, usable.w, usable.h, fitting);
+        *notice = text;
+        m_scale = fitting;
+    }
+
+    // Copies a screen rectangle to the window surface, each device pixel as scale x scale window
+    // pixels.
+    void CopyToWindow(const ScreenPixels& pixels, SDL_Surface* surface, const RECT& area)
+    {
+        int width = static_cast<int>(area.right - area.left);
+        int scale = m_scale;
+        // The screen's rows are blue, green, red, unused: SDL's RGB888 on a little-endian host,
+        // the format X servers of depth 24 give, copied row by row.
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+            auto* target = static_cast<std::uint8_t*>(surface->pixels);
+            std::size_t rowBytes = static_cast<std::size_t>(width) * scale * 4;
+            for (LONG y = area.top; y < area.bottom; ++y) {
+                const std::uint8_t* source =
+                    pixels.bits + static_cast<std::ptrdiff_t>(y) * pixels.stride + area.left * 4;
+                std::uint8_t* row =
+                    target + static_cast<std::ptrdiff_t>(y) * scale * surface->pitch + area.left * scale * 4;
+                if (scale == 1) {
+                    std::memcpy(row, source, rowBytes);
+                    continue;
+                }
+                std::uint32_t pixel;
+                auto* out = reinterpret_cast<std::uint32_t*>(row);
+                for (int x = 0; x < width; ++x) {
+                    std::memcpy(&pixel, source + x * 4, 4);
+                    for (int k = 0; k < scale; ++k)
+                        *out++ = pixel;
+                }
+                for (int k = 1; k < scale; ++k)
+                    std::memcpy(row + static_cast<std::ptrdiff_t>(k) * surface->pitch, row, rowBytes);
+            }
+            return;
+        }
+        // Any other window format: SDL converts and scales from a view of the screen.
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bits, pixels.width, pixels.height, 32,
+                                                               pixels.stride, SDL_PIXELFORMAT_RGB888);
+        if (!view)
+            return;
+        int height = static_cast<int>(area.bottom - area.top);
+        SDL_Rect from{static_cast<int>(area.left), static_cast<int>(area.top), width, height};
+        SDL_Rect to{from.x * scale, from.y * scale, width * scale, height * scale};
+        SDL_BlitScaled(view, &from, surface, &to);
+        SDL_FreeSurface(view);
+    }
+
+    POINT DevicePoint(int x, int y) const { return {x / m_scale, y / m_scale}; }
+
+    // A key press waits for the text it types, which SDL sends right after it, so that the two go
+    // in as one key with its character (Shift+1 types "!", not "1").
+    void FlushKeyDown()
+    {
+        if (m_keyDown)
+            QueueKey(m_keyDown, true);
+        m_keyDown = 0;
+    }
 
     void Handle(const SDL_Event& event)
     {
@@ -208,8 +359,17 @@ private:
                 m_hooks.closeRequested();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-                Show();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                ScreenPixels pixels = GetScreenPixels();
+                Present({RECT{0, 0, pixels.width, pixels.height}});
+            }
+            // Keys held when the window loses the keyboard are let go, or Shift would stay down.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                FlushKeyDown();
+                for (UINT key : m_heldKeys)
+                    QueueKey(key, false);
+                m_heldKeys.clear();
+            }
             // Minimising the window is the device's minimise (its title bar's X button).
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && m_hooks.minimized)
                 m_hooks.minimized(true);
@@ -234,16 +394,28 @@ private:
             }
             break;
         case SDL_KEYDOWN:
+            FlushKeyDown();
+            if (UINT key = VirtualKeyFromSdl(event.key.keysym.sym)) {
+                m_keyDown = key;
+                m_heldKeys.insert(key);
+            }
+            break;
         case SDL_KEYUP:
-            if (UINT vk = VirtualKeyFromSdl(event.key.keysym.sym))
-                QueueKey(vk, event.type == SDL_KEYDOWN);
+            FlushKeyDown();
+            if (UINT key = VirtualKeyFromSdl(event.key.keysym.sym)) {
+                QueueKey(key, false);
+                m_heldKeys.erase(key);
+            }
             break;
         case SDL_TEXTINPUT:
             for (std::uint32_t c : CodePoints(event.text.text)) {
-                if (TypedByKey(c))
-                    continue;
-                QueueKey(kVkPacket, true, static_cast<wchar_t>(c));
-                QueueKey(kVkPacket, false);
+                if (m_keyDown) {
+                    QueueKey(m_keyDown, true, static_cast<wchar_t>(c));
+                    m_keyDown = 0;
+                } else {
+                    QueueKey(kVkPacket, true, static_cast<wchar_t>(c));
+                    QueueKey(kVkPacket, false);
+                }
             }
             break;
         default:
@@ -253,20 +425,24 @@ private:
 
     LaunchOptions m_options;
     SdlScreenHooks m_hooks;
+    int m_scale = 1;
     bool m_initialised = false;
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    SDL_Cursor* m_cursors[2] = {};
+    std::vector<SDL_Rect> m_shown;
     Uint32 m_wakeEvent = 0;
     bool m_pressed = false;
+    UINT m_keyDown = 0;
+    std::set<UINT> m_heldKeys;
 };
 
 } // namespace
 
-std::unique_ptr<HostBackend> OpenSdlScreen(const LaunchOptions& options, SdlScreenHooks hooks, std::string* error)
+std::unique_ptr<HostBackend> OpenSdlScreen(const LaunchOptions& options, SdlScreenHooks hooks, std::string* error,
+                                           std::string* notice)
 {
     auto screen = std::make_unique<SdlScreen>(options, std::move(hooks));
-    if (!screen->Open(error))
+    if (!screen->Open(error, notice))
         return nullptr;
     return screen;
 }

@@ -17,7 +17,10 @@ struct SdlScreenHooks {
     std::function<void(bool)> minimized;  // the window was minimised (true) or restored (false)
 };
 
-// Opens the window for the device screen; null with a message when there is no display.
-std::unique_ptr<HostBackend> OpenSdlScreen(const LaunchOptions& options, SdlScreenHooks hooks, std::string* error);
+// Opens the window for the device screen; null with a message in *error when there is no display.
+// A scale that would make the window larger than the display becomes the largest that fits, and
+// *notice says so.
+std::unique_ptr<HostBackend> OpenSdlScreen(const LaunchOptions& options, SdlScreenHooks hooks, std::string* error,
+                                           std::string* notice);
 
 } // namespace platform

@@ -16,12 +16,6 @@
 namespace platform {
 namespace {
 
-// The edit control's messages and notifications that the combo box uses.
-constexpr UINT kEditSetSel = 0x00B1;
-constexpr UINT kEditGetSel = 0x00B0;
-constexpr UINT kEditLimitText = 0x00C5;
-constexpr UINT kEditChange = 0x0300;
-constexpr UINT kEditUpdate = 0x0400;
 constexpr UINT kKeyF4 = 0x73;
 constexpr int kEditId = 1001;
 
@@ -79,7 +73,7 @@ void SelectionShown(ComboState& combo)
         int selected = Selected(combo);
         std::wstring text = selected >= 0 ? ItemText(combo, selected) : std::wstring();
         SetWindowTextW(combo.edit, text.c_str());
-        SendMessageW(combo.edit, kEditSetSel, 0, -1);
+        SendMessageW(combo.edit, EM_SETSEL, 0, -1);
     }
     InvalidateRect(combo.window, nullptr, FALSE);
 }
@@ -381,19 +375,19 @@ LRESULT ComboMessage(ComboState& combo, UINT message, WPARAM wParam, LPARAM lPar
     case CB_LIMITTEXT:
         if (dropDownList || combo.edit == nullptr)
             return CB_ERR;
-        SendMessageW(combo.edit, kEditLimitText, wParam, 0);
+        SendMessageW(combo.edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
     case CB_SETEDITSEL:
         if (dropDownList || combo.edit == nullptr)
             return CB_ERR;
         // -1 as the start removes the selection; -1 as the end reaches the end of the text.
-        SendMessageW(combo.edit, kEditSetSel, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
+        SendMessageW(combo.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
                      static_cast<LPARAM>(static_cast<SHORT>(HIWORD(lParam))));
         return TRUE;
     case CB_GETEDITSEL:
         if (dropDownList || combo.edit == nullptr)
             return CB_ERR;
-        return SendMessageW(combo.edit, kEditGetSel, wParam, lParam);
+        return SendMessageW(combo.edit, EM_GETSEL, wParam, lParam);
     default:
         return CB_ERR;
     }
@@ -433,7 +427,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (!IsDropDownList(window) && (style & 0x3) != 0) {
             DWORD editStyle = WS_CHILD | WS_VISIBLE;
             if (style & CBS_AUTOHSCROLL)
-                editStyle |= 0x0080L; // ES_AUTOHSCROLL
+                editStyle |= ES_AUTOHSCROLL;
             combo->edit = CreateWindowExW(0, L"EDIT", L"", editStyle, 0, 0, 1, 1, window,
                                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), nullptr, nullptr);
         }
@@ -549,9 +543,9 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         // The edit's changes become the combo box's own notifications.
         if (combo->edit != nullptr && reinterpret_cast<HWND>(lParam) == combo->edit) {
-            if (HIWORD(wParam) == kEditChange)
+            if (HIWORD(wParam) == EN_CHANGE)
                 NotifyCommand(window, CBN_EDITCHANGE);
-            else if (HIWORD(wParam) == kEditUpdate)
+            else if (HIWORD(wParam) == EN_UPDATE)
                 NotifyCommand(window, CBN_EDITUPDATE);
         }
         return 0;

@@ -130,7 +130,7 @@ bool RowScroll::EnsureVisible(int row)
     return false;
 }
 
-int RowScroll::TopForRequest(WPARAM request) const
+int RowScroll::TopForRequest(WPARAM request, HWND window) const
 {
     switch (LOWORD(request)) {
     case SB_LINEUP:
@@ -143,7 +143,7 @@ int RowScroll::TopForRequest(WPARAM request) const
         return top + page;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
-        return static_cast<int>(HIWORD(request));
+        return ThumbPosition(window, SB_VERT, request);
     case SB_TOP:
         return 0;
     case SB_BOTTOM:
@@ -155,9 +155,28 @@ int RowScroll::TopForRequest(WPARAM request) const
 
 void ShowRowScroll(HWND window, const RowScroll& rows)
 {
-    // The standard scroll bar shows the range 0..count-1 with a thumb a page long.
-    (void)window;
-    (void)rows;
+    if (!(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL))
+        return;
+    // The bar's range is the rows, its thumb a page of them long.
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = rows.count > 0 ? rows.count - 1 : 0;
+    info.nPage = static_cast<UINT>(rows.page);
+    info.nPos = rows.top;
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+}
+
+int ThumbPosition(HWND window, int bar, WPARAM request)
+{
+    // The bar keeps the whole position; the message's high word holds only 16 bits of it.
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(window, bar, &info))
+        return info.nTrackPos;
+    return static_cast<int>(HIWORD(request));
 }
 
 } // namespace platform

@@ -53,12 +53,14 @@ struct RowScroll {
     bool SetTop(int row);
     // Brings the row into view with the least movement; returns true when the top changed.
     bool EnsureVisible(int row);
-    // The top a WM_VSCROLL request asks for (SB_* in the low word, the thumb position in the high).
-    int TopForRequest(WPARAM request) const;
+    // The top a WM_VSCROLL request to the window asks for.
+    int TopForRequest(WPARAM request, HWND window) const;
 };
 
 // Shows the rows' position on the window's vertical scroll bar (when it has WS_VSCROLL).
 void ShowRowScroll(HWND window, const RowScroll& rows);
+// Where the thumb of a standard bar (SB_VERT, SB_HORZ) is while a WM_*SCROLL thumb request lasts.
+int ThumbPosition(HWND window, int bar, WPARAM request);
 
 // The stylus on a list of rows: pressed on a row, followed while it moves, released on a row.
 // Keeps only where the press began and where the stylus is, so that a list decides what a tap means.

@@ -428,7 +428,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         KeyDown(*box, static_cast<UINT>(wParam));
         return 0;
     case WM_VSCROLL:
-        ScrollTo(*box, box->rows.TopForRequest(wParam));
+        ScrollTo(*box, box->rows.TopForRequest(wParam, window));
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -727,7 +727,7 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         KeyDown(*view, static_cast<UINT>(wParam));
         return 0;
     case WM_VSCROLL:
-        ScrollRowsTo(*view, view->rows.TopForRequest(wParam));
+        ScrollRowsTo(*view, view->rows.TopForRequest(wParam, window));
         return 0;
     case WM_HSCROLL: {
         RECT client;
@@ -748,7 +748,7 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION:
-            x = HIWORD(wParam);
+            x = ThumbPosition(window, SB_HORZ, wParam);
             break;
         case SB_LEFT:
             x = 0;

@@ -177,6 +177,16 @@ void LayOutListView(ListViewState& view)
     view.rows.SetTop(view.rows.top);
     int maxX = std::max(0, view.TotalWidth() - static_cast<int>(client.right));
     view.scrollX = std::clamp(view.scrollX, 0, maxX);
+    // Last, since a bar that appears or goes changes the client area and lays the list out again.
+    if (view.Style() & WS_HSCROLL) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = std::max(view.TotalWidth() - 1, 0);
+        info.nPage = static_cast<UINT>(client.right);
+        info.nPos = view.scrollX;
+        SetScrollInfo(view.window, SB_HORZ, &info, TRUE);
+    }
     ShowRowScroll(view.window, view.rows);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/system_controls/list_support.h"
+#include "platform/system_controls/register_controls.h"
 #include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
 
@@ -83,6 +84,7 @@ bool StartScreen(int width, int height, HostBackend* backend)
 
     RegisterShellClasses();
     RegisterListClasses();
+    RegisterSystemControlClasses();
     CreateShellWindows();
     InvalidateScreenArea({0, 0, width, height});
     return true;

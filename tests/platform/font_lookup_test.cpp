@@ -1,0 +1,66 @@
+// Face names to fonts: the pinned files that pixel comparisons rely on, and fontconfig, which the
+// real window asks. The fonts are the Debian packages the set-up installs (DejaVu, Liberation).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/gdi/font_cache.h"
+
+namespace {
+
+class FontLookupTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::SetFontLookup(platform::FontLookup::PinnedFiles); }
+
+    // The face for a name at 20 pixels, as far as tests can tell faces apart: its metrics and the
+    // advance of a wide and a narrow letter.
+    static std::string FaceOf(const wchar_t* name, int weight = FW_NORMAL)
+    {
+        LOGFONTW font{};
+        font.lfHeight = -20;
+        font.lfWeight = weight;
+        std::wcsncpy(font.lfFaceName, name, LF_FACESIZE - 1);
+        platform::FontFace* face = platform::ResolveFont(font);
+        if (!face)
+            return "none";
+        const platform::FontMetrics& m = platform::MetricsOf(face);
+        return std::to_string(m.ascent) + "/" + std::to_string(m.descent) + "/" + std::to_string(m.aveCharWidth) + "/" +
+            std::to_string(platform::GlyphOf(face, L'W').advance) + "/" +
+            std::to_string(platform::GlyphOf(face, L'i').advance);
+    }
+};
+
+TEST_F(FontLookupTest, FontconfigFindsFacesByNameWherePinnedFilesKnowOnlyTheirOwn)
+{
+    std::string pinnedDefault = FaceOf(L"MS Shell Dlg");
+    std::string pinnedArial = FaceOf(L"Arial");
+    std::string pinnedSerif = FaceOf(L"Liberation Serif");
+    std::string pinnedBold = FaceOf(L"Arial", FW_BOLD);
+    // The pinned files know no serif face: it is the default, DejaVu Sans.
+    EXPECT_EQ(pinnedSerif, pinnedDefault);
+    EXPECT_NE(pinnedArial, pinnedDefault);
+
+    platform::SetFontLookup(platform::FontLookup::Fontconfig);
+    struct Case {
+        const wchar_t* name;
+        int weight;
+        std::string expected;
+        const char* why;
+    } cases[] = {
+        {L"Arial", FW_NORMAL, pinnedArial, "the metric alias gives Liberation Sans"},
+        {L"Arial", FW_BOLD, pinnedBold, "the bold face of the family, not a synthesised one"},
+        {L"NoSuchFace", FW_NORMAL, pinnedDefault, "an unknown name falls to the default sans face"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FaceOf(c.name, c.weight), c.expected) << c.why;
+    std::string configuredSerif = FaceOf(L"Liberation Serif");
+    EXPECT_NE(configuredSerif, pinnedDefault) << "fontconfig knows the installed serif face";
+    EXPECT_NE(configuredSerif, "none");
+
+    // Back to the pinned files, the same name gives the pinned face again.
+    platform::SetFontLookup(platform::FontLookup::PinnedFiles);
+    EXPECT_EQ(FaceOf(L"Liberation Serif"), pinnedDefault);
+}
+
+} // namespace
