@@ -170,13 +170,15 @@ void ShowRowScroll(HWND window, const RowScroll& rows)
 
 int ThumbPosition(HWND window, int bar, WPARAM request)
 {
-    // The bar keeps the whole position; the message's high word holds only 16 bits of it.
+    // The message's high word holds only 16 bits of the position; the bar being dragged keeps all
+    // of it. A request that did not come from the bar (its low bits differ) is taken as it is.
+    int fromMessage = static_cast<int>(HIWORD(request));
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_TRACKPOS;
-    if (GetScrollInfo(window, bar, &info))
+    if (GetScrollInfo(window, bar, &info) && (info.nTrackPos & 0xFFFF) == fromMessage)
         return info.nTrackPos;
-    return static_cast<int>(HIWORD(request));
+    return fromMessage;
 }
 
 } // namespace platform
