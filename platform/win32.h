@@ -13,6 +13,7 @@
 #include "platform/win32_lists.h"
 #include "platform/win32_menu.h"
 #include "platform/win32_registry.h"
+#include "platform/win32_resource.h"
 #include "platform/win32_text.h"
 #include "platform/win32_types.h"
 #include "platform/win32_version.h"

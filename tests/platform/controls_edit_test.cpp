@@ -175,6 +175,23 @@ TEST_F(Edits, CutCopyAndPasteGoThroughTheProgramsClipboard)
     EXPECT_EQ(TextOf(from), L"my");
 }
 
+TEST_F(Edits, APasswordFieldKeepsItsTextButNeverGivesItAway)
+{
+    HWND other = Make(L"EDIT", L"kept", ES_AUTOHSCROLL, {20, 100, 300, 140}, 2);
+    SendMessageW(other, EM_SETSEL, 0, -1);
+    SendMessageW(other, WM_COPY, 0, 0);
+    HWND secret = MakeEdit(ES_AUTOHSCROLL | ES_PASSWORD);
+    Type(L"pass");
+    EXPECT_EQ(TextOf(secret), L"pass");
+    EXPECT_EQ(SendMessageW(secret, EM_GETPASSWORDCHAR, 0, 0), L'*');
+    Chord(VK_SHIFT, VK_HOME);
+    Chord(VK_CONTROL, 'C');
+    Chord(VK_CONTROL, 'X');
+    EXPECT_EQ(TextOf(secret), L"pass");
+    SendMessageW(other, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(other), L"kept") << "the clipboard still holds what it held";
+}
+
 TEST_F(Edits, AReadOnlyFieldTakesNoTypingButTheProgramCanStillChangeIt)
 {
     HWND edit = MakeEdit(ES_AUTOHSCROLL | ES_READONLY);
