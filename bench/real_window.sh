@@ -50,11 +50,8 @@ stroke_commands() {
   done
 }
 
-# Runs one program (its window's name as a pattern, then its command) and prints
-# "cpu_us_per_event vmhwm_kb threads".
+# Runs one program (its command line) and prints "cpu_us_per_event vmhwm_kb threads".
 measure() {
-  local name=$1
-  shift
   local signals="$work/signals" window before after seen
   : >"$signals"
   "$@" --notify-idle "$signals" >"$work/program.log" 2>&1 &
@@ -64,8 +61,8 @@ measure() {
     kill -0 "$program" 2>/dev/null || { cat "$work/program.log" >&2; return 1; }
     sleep 0.1
   done
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$name" | head -n 1)
-  [ -n "$window" ] || { echo "no window for $name" >&2; cat "$work/program.log" >&2; return 1; }
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
+  [ -n "$window" ] || { echo "no window for $1" >&2; cat "$work/program.log" >&2; return 1; }
   sleep 0.5 # let the first exposure settle before reading the idle figures
   local hwm threads
   hwm=$(status_field "$program" VmHWM)
@@ -89,8 +86,10 @@ measure() {
     'BEGIN { printf "%.1f %d %d\n", t * 1e6 / hz / n, h, th }'
 }
 
-read -r base_cpu base_hwm base_threads < <(measure "^Scrivelark baseline$" "$build/bench/real_window_baseline")
-read -r prog_cpu prog_hwm prog_threads < <(measure "^Scrivelark$" "$build/scrivelark" --device "$work/device")
+measure "$build/bench/real_window_baseline" >"$work/baseline"
+measure "$build/scrivelark" --device "$work/device" >"$work/program"
+read -r base_cpu base_hwm base_threads <"$work/baseline"
+read -r prog_cpu prog_hwm prog_threads <"$work/program"
 canvas_kb=$((2 * width * (height - task_bar) * 4 / 1024))
 
 printf '%-9s %12s %14s %8s\n' "" "CPU/event" "idle VmHWM" "threads"

@@ -38,7 +38,8 @@ wait_for_signal() {
 
 # The first signal says the program is ready for input.
 wait_for_signal 0
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "Scrivelark" | head -n 1)
+# By process: the program's locale gives the legacy window name an encoding xdotool cannot read.
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
 [ -n "$window" ] || { echo "no window"; cat "$work/program.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 

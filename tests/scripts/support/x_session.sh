@@ -35,11 +35,15 @@ wait_for_signal() {
   return 1
 }
 
-# The program's visible window whose name matches $1.
+# The program's visible window, found by its process: in a UTF-8 locale the legacy window name is
+# in an encoding that xdotool cannot read, so a search by name misses it.
 find_window() {
   local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
-  [ -n "$window" ] || { echo "no window named $1"; cat "$work/program.log"; return 1; }
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
+  if [ -z "$window" ]; then
+    { echo "no window for the program"; xwininfo -root -tree; cat "$work/program.log"; } >&2
+    return 1
+  fi
   echo "$window"
 }
 
