@@ -73,6 +73,7 @@ public:
 
 private:
     HeadlessScript& Add(ScriptStep step);
+    HeadlessScript& AddAt(ScriptStep::Kind kind, POINT at);
     std::deque<ScriptStep>& m_steps;
 };
 
