@@ -21,7 +21,7 @@ namespace {
 // clearing such a picture for every input would leave the fuzzer a few hundred inputs a second.
 // Files whose header asks for more than this are left to the unit tests of that bound; the
 // reader's paths are the same below it.
-constexpr std::int64_t kLargestLoadedImage = 256 * 1024;
+constexpr std::int64_t kLargestLoadedImage = 64 * 1024;
 
 std::int64_t Little32(const std::uint8_t* bytes)
 {

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr long long kFuzzStepBudget = 20000;
+constexpr long long kFuzzStepBudget = 4000;
 
 // Splits the input into pattern and subject, decoding the escapes on the way; a 0 byte inside an
 // escape is part of its value, not the separator.

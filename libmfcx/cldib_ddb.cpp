@@ -25,11 +25,53 @@ struct Bin {
 // One bin per 16-bit colour: 5 bits of red, 6 of green, 5 of blue.
 inline int BinOf(int red, int green, int blue) { return (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3); }
 
-inline void Count(std::vector<Bin>& bins, int bin)
-{
-    if (bins[static_cast<size_t>(bin)].count != 0xFFFF)
-        ++bins[static_cast<size_t>(bin)].count;
-}
+// Counts pixels per bin. A picture with far fewer pixels than bins keeps its pixels' bins and sorts
+// them, so that a small picture costs little; a larger one counts in a table of every bin. Both
+// give the same counts, which stop at 65535.
+class BinCounter {
+public:
+    explicit BinCounter(std::size_t pixels) : m_dense(pixels >= kBins / 4)
+    {
+        if (m_dense)
+            m_counts.assign(kBins, 0);
+        else
+            m_seen.reserve(pixels);
+    }
+
+    void Count(int bin)
+    {
+        if (!m_dense)
+            m_seen.push_back(static_cast<WORD>(bin));
+        else if (m_counts[static_cast<size_t>(bin)] != 0xFFFF)
+            ++m_counts[static_cast<size_t>(bin)];
+    }
+
+    // The bins that hold pixels, in bin order.
+    std::vector<Bin> Used()
+    {
+        std::vector<Bin> used;
+        if (m_dense) {
+            for (int i = 0; i < kBins; ++i)
+                if (m_counts[static_cast<size_t>(i)] != 0)
+                    used.push_back(Bin{static_cast<WORD>(i), m_counts[static_cast<size_t>(i)]});
+            return used;
+        }
+        std::sort(m_seen.begin(), m_seen.end());
+        for (size_t i = 0; i < m_seen.size();) {
+            size_t end = i;
+            while (end < m_seen.size() && m_seen[end] == m_seen[i])
+                ++end;
+            used.push_back(Bin{m_seen[i], static_cast<WORD>(end - i)});
+            i = end;
+        }
+        return used;
+    }
+
+private:
+    bool m_dense;
+    std::vector<WORD> m_counts;
+    std::vector<WORD> m_seen;
+};
 
 // A channel mask reduced to what the palette needs: where its lowest bit is and how many bits it
 // keeps (at most 8). False when the set bits are not one unbroken run.
@@ -80,16 +122,30 @@ HPALETTE PaletteFromEntries(const PALETTEENTRY* entries, int count)
     return palette;
 }
 
-HPALETTE PopularityPalette(std::vector<Bin>& bins)
+HPALETTE PopularityPalette(BinCounter& counter)
 {
-    // Largest counts first; equal counts by bin so that the same picture always gives the same palette.
-    // Only the first 256 places of the order are used, so only they are sorted.
-    std::partial_sort(bins.begin(), bins.begin() + kPaletteSize, bins.end(), [](const Bin& a, const Bin& b) {
-        return a.count != b.count ? a.count > b.count : a.index < b.index;
-    });
+    // Largest counts first; equal counts by bin so that the same picture always gives the same
+    // palette. Only the first 256 places of the order are used, so only they are sorted; when
+    // fewer bins hold pixels, the empty bins follow in bin order.
+    std::vector<Bin> used = counter.Used();
+    size_t ranked = std::min(used.size(), static_cast<size_t>(kPaletteSize));
+    std::partial_sort(
+        used.begin(), used.begin() + static_cast<std::ptrdiff_t>(ranked), used.end(),
+        [](const Bin& a, const Bin& b) { return a.count != b.count ? a.count > b.count : a.index < b.index; });
+    std::vector<bool> taken(kBins, false);
+    for (size_t i = 0; i < ranked; ++i)
+        taken[used[i].index] = true;
     PALETTEENTRY entries[kPaletteSize];
+    int nextEmpty = 0;
     for (int i = 0; i < kPaletteSize; ++i) {
-        int index = bins[static_cast<size_t>(i)].index;
+        int index;
+        if (static_cast<size_t>(i) < ranked) {
+            index = used[static_cast<size_t>(i)].index;
+        } else {
+            while (taken[static_cast<size_t>(nextEmpty)])
+                ++nextEmpty;
+            index = nextEmpty++;
+        }
         entries[i].peRed = static_cast<BYTE>((index >> 11) << 3);
         entries[i].peGreen = static_cast<BYTE>(((index >> 5) & 63) << 2);
         entries[i].peBlue = static_cast<BYTE>((index & 31) << 3);
@@ -120,16 +176,14 @@ HPALETTE CLDIB::CreatePalette() const
     if (bitCount != 16 && bitCount != 24 && bitCount != 32)
         return nullptr;
 
-    std::vector<Bin> bins(kBins);
-    for (int i = 0; i < kBins; ++i)
-        bins[static_cast<size_t>(i)] = Bin{static_cast<WORD>(i), 0};
     int width = header.biWidth;
     int rows = GetHeight();
     if (bitCount == 24) {
+        BinCounter bins(static_cast<size_t>(width) * static_cast<size_t>(rows));
         for (int y = 0; y < rows; ++y) {
             const BYTE* pixel = GetScanLine(y);
             for (int x = 0; x < width; ++x, pixel += 3)
-                Count(bins, BinOf(pixel[2], pixel[1], pixel[0]));
+                bins.Count(BinOf(pixel[2], pixel[1], pixel[0]));
         }
         return PopularityPalette(bins);
     }
@@ -150,13 +204,14 @@ HPALETTE CLDIB::CreatePalette() const
     int stride = GetStride();
     // Rows as they lie in memory; a 16-bit row of odd width is counted with its padding pixel.
     int perRow = bitCount == 16 ? stride / 2 : width;
+    BinCounter bins(static_cast<size_t>(perRow) * static_cast<size_t>(rows));
     for (int y = 0; y < rows; ++y) {
         const BYTE* row = m_pBits + static_cast<size_t>(y) * static_cast<size_t>(stride);
         for (int x = 0; x < perRow; ++x) {
             DWORD pixel = bitCount == 16 ? DWORD{row[2 * x]} | DWORD{row[2 * x + 1]} << 8
                                          : DWORD{row[4 * x]} | DWORD{row[4 * x + 1]} << 8 |
                     DWORD{row[4 * x + 2]} << 16 | DWORD{row[4 * x + 3]} << 24;
-            Count(bins, BinOf(red.Value(pixel), green.Value(pixel), blue.Value(pixel)));
+            bins.Count(BinOf(red.Value(pixel), green.Value(pixel), blue.Value(pixel)));
         }
     }
     return PopularityPalette(bins);

@@ -12,10 +12,12 @@
 #include "platform/afx_string.h"
 #include "platform/afx_types.h"
 #include "platform/win32.h"
+#include "platform/win32_controls.h"
 
 class CCmdTarget;
 class CCmdUI;
 class CDataExchange;
+class CScrollBar;
 class CWnd;
 struct CCreateContext;
 
@@ -39,6 +41,7 @@ enum AfxSig : UINT_PTR {
     AfxSig_vwWb,      // void (UINT, CWnd*, BOOL)
     AfxSig_vbw,       // void (BOOL, UINT)
     AfxSig_lwl,       // LRESULT (WPARAM, LPARAM)
+    AfxSig_vwwS,      // void (UINT, UINT, CScrollBar*)
     AfxSig_cmd_v,     // command: void ()
     AfxSig_cmd_range, // command range: void (UINT)
     AfxSig_cmd_ui,    // command update: void (CCmdUI*)
@@ -66,6 +69,7 @@ union AfxHandler {
     void (CCmdTarget::*cmd_range)(UINT);
     void (CCmdTarget::*cmd_ui)(CCmdUI*);
     void (CCmdTarget::*notify)(NMHDR*, LRESULT*);
+    void (CWnd::*vwwS)(UINT, UINT, CScrollBar*);
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -137,6 +141,8 @@ protected:                                                                      
 #define ON_WM_CAPTURECHANGED() SCRIVELARK_ON(WM_CAPTURECHANGED, vW, void (CWnd::*)(CWnd*), OnCaptureChanged)
 #define ON_WM_ACTIVATE() SCRIVELARK_ON(WM_ACTIVATE, vwWb, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_SHOWWINDOW() SCRIVELARK_ON(WM_SHOWWINDOW, vbw, void (CWnd::*)(BOOL, UINT), OnShowWindow)
+#define ON_WM_VSCROLL() SCRIVELARK_ON(WM_VSCROLL, vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnVScroll)
+#define ON_WM_HSCROLL() SCRIVELARK_ON(WM_HSCROLL, vwwS, void (CWnd::*)(UINT, UINT, CScrollBar*), OnHScroll)
 
 #define ON_MESSAGE(message, memberFxn) SCRIVELARK_ON(message, lwl, LRESULT (CWnd::*)(WPARAM, LPARAM), memberFxn)
 #define ON_COMMAND(id, memberFxn)                                                                                      \
@@ -274,6 +280,27 @@ public:
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
 
+    // Scrolling: the standard scroll bars (SB_HORZ, SB_VERT) and the contents.
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
+    int GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE)
+    {
+        ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw);
+    }
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const
+    {
+        ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos);
+    }
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE) { ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow); }
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr)
+    {
+        ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
+    }
+    int ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate, LPRECT lpRectUpdate,
+                       UINT flags);
+
     // Input.
     CWnd* SetCapture();
     static CWnd* GetCapture();
@@ -352,6 +379,8 @@ public:
     void OnCaptureChanged(CWnd* pWnd);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnShowWindow(BOOL bShow, UINT nStatus);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     // SetWindowPos's places in the z-order.
     static const CWnd wndTop;

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/afx/afx_hooks.h"
+#include "platform/afx_controls.h"
 #include "platform/afx_wnd.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window_hooks.h"
@@ -397,6 +398,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     case AfxSig_lwl:
         result = (this->*h.lwl)(wParam, lParam);
+        break;
+    case AfxSig_vwwS:
+        // A scroll bar control names itself in lParam; a standard bar sends none.
+        (this->*h.vwwS)(LOWORD(wParam), HIWORD(wParam), AfxScrollBarFromHandle(reinterpret_cast<HWND>(lParam)));
         break;
     default:
         return FALSE;

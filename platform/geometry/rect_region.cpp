@@ -64,35 +64,30 @@ RECT RectRegion::Bounds() const
     return bounds;
 }
 
-bool RectRegion::Covers(const RECT& r) const
+std::vector<RECT> RectRegion::Uncovered(const RECT& r) const
 {
+    std::vector<RECT> rest;
     if (RectIsEmpty(r))
-        return true;
-    std::vector<RECT> rest{r};
+        return rest;
+    rest.push_back(r);
     for (const RECT& have : m_rects) {
         std::vector<RECT> next;
         for (const RECT& piece : rest)
             AppendRectDifference(piece, have, next);
         rest.swap(next);
         if (rest.empty())
-            return true;
+            break;
     }
-    return rest.empty();
+    return rest;
 }
+
+bool RectRegion::Covers(const RECT& r) const { return Uncovered(r).empty(); }
 
 bool RectRegion::Add(const RECT& r)
 {
-    if (RectIsEmpty(r))
+    std::vector<RECT> fresh = Uncovered(r);
+    if (fresh.empty())
         return false;
-    std::vector<RECT> fresh{r};
-    for (const RECT& have : m_rects) {
-        std::vector<RECT> next;
-        for (const RECT& piece : fresh)
-            AppendRectDifference(piece, have, next);
-        fresh.swap(next);
-        if (fresh.empty())
-            return false;
-    }
     m_rects.insert(m_rects.end(), fresh.begin(), fresh.end());
     if (m_rects.size() > kMaxPieces) {
         RECT bounds = Bounds();

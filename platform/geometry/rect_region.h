@@ -41,6 +41,9 @@ public:
     static constexpr std::size_t kMaxPieces = 32;
 
 private:
+    // The parts of r the area does not cover yet.
+    std::vector<RECT> Uncovered(const RECT& r) const;
+
     std::vector<RECT> m_rects;
 };
 

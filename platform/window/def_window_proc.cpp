@@ -1,6 +1,8 @@
 // DefWindowProc: what a window does with a message that its procedure leaves to the platform.
 #include <algorithm>
 
+#include "platform/system_controls/scroll_tracking.h"
+#include "platform/win32_controls.h"
 #include "platform/window/window_manager.h"
 
 using namespace platform;
@@ -73,7 +75,16 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
         return 1; // MA_ACTIVATE
     case WM_NCHITTEST:
-        return 1; // HTCLIENT
+        return NonClientHitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP:
+        // A press on a standard scroll bar is tracked until the stylus is lifted.
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+            TrackStandardScrollBar(window, message, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                                   {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     default:
         return 0;
     }

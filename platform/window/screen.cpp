@@ -1,6 +1,8 @@
 // The device screen: its surface, its start and stop, and what was drawn on it since the last look.
 #include <algorithm>
 
+#include "platform/system_controls/list_support.h"
+#include "platform/system_controls/register_controls.h"
 #include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
 
@@ -81,6 +83,8 @@ bool StartScreen(int width, int height, HostBackend* backend)
     desktop->noActivate = true;
 
     RegisterShellClasses();
+    RegisterListClasses();
+    RegisterSystemControlClasses();
     CreateShellWindows();
     InvalidateScreenArea({0, 0, width, height});
     return true;

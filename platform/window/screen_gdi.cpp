@@ -1,5 +1,6 @@
 // Where the window layer meets the GDI layer: screen DCs, frames, backgrounds and the shell's looks.
 #include "platform/gdi/surface_dc.h"
+#include "platform/system_controls/scroll_tracking.h"
 #include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
 
@@ -47,6 +48,8 @@ void ScreenSurfaceChanged()
     if (state.started) {
         int shorter = state.screenWidth < state.screenHeight ? state.screenWidth : state.screenHeight;
         SetDisplayDpi(shorter >= 480 ? 192 : 96);
+    } else {
+        SetDisplayDpi(96); // the unstarted layer's dpi, as before any screen
     }
 }
 
@@ -89,11 +92,9 @@ void PaintFrame(Window* w)
         Frame(dc, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
         r = Shrink(r, 1);
     }
-    // Scroll bar areas belong to the frame; the controls that use them draw their own thumbs.
-    if (w->style & WS_VSCROLL)
-        Fill(dc, {r.right - GetSystemMetrics(SM_CXVSCROLL), r.top, r.right, r.bottom}, GetSysColor(COLOR_SCROLLBAR));
-    if (w->style & WS_HSCROLL)
-        Fill(dc, {r.left, r.bottom - GetSystemMetrics(SM_CYHSCROLL), r.right, r.bottom}, GetSysColor(COLOR_SCROLLBAR));
+    // The standard scroll bars fill the rest of the frame.
+    if (w->style & (WS_VSCROLL | WS_HSCROLL))
+        PaintStandardScrollBars(w->handle, dc, r);
     ReleaseDC(w->handle, dc);
 }
 

@@ -1,6 +1,7 @@
 // Where windows are, which parts of them show, showing and moving them, and hit testing.
 #include <algorithm>
 
+#include "platform/win32_controls.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -86,6 +87,31 @@ RECT FrameInsets(DWORD style, DWORD exStyle)
     return insets;
 }
 
+LRESULT NonClientHitTest(const Window* w, POINT screen)
+{
+    RECT whole = WindowRectOnScreen(w);
+    if (!PtInRect(&whole, screen))
+        return HTNOWHERE;
+    RECT client = ClientRectOnScreen(w);
+    if (PtInRect(&client, screen))
+        return HTCLIENT;
+    // The scroll bars lie along the client area's right and bottom edges, inside any border.
+    if (w->style & WS_VSCROLL) {
+        RECT bar{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+        if (PtInRect(&bar, screen))
+            return HTVSCROLL;
+    }
+    if (w->style & WS_HSCROLL) {
+        RECT bar{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+        if (PtInRect(&bar, screen))
+            return HTHSCROLL;
+    }
+    if ((w->style & WS_CAPTION) == WS_CAPTION && screen.y < client.top &&
+        screen.y >= whole.top + GetSystemMetrics(SM_CYDLGFRAME))
+        return HTCAPTION;
+    return HTBORDER;
+}
+
 POINT WindowOriginOnScreen(const Window* w)
 {
     POINT origin{w->rect.left, w->rect.top};
@@ -149,14 +175,16 @@ RectRegion VisibleScreenArea(const Window* w, bool wholeWindow)
             if (sibling == cur->handle)
                 break;
             const Window* s = WindowFromHandle(sibling);
-            if (s && ShowsItself(s))
+            if (s && ShowsItself(s) && !(s->exStyle & WS_EX_TRANSPARENT))
                 area.Subtract(WindowRectOnScreen(s));
         }
         cur = parent;
     }
+    // A transparent window (a group box) shows what lies under it: its parent and the siblings below
+    // it draw there too.
     for (HWND child : w->children) {
         const Window* c = WindowFromHandle(child);
-        if (c && ShowsItself(c))
+        if (c && ShowsItself(c) && !(c->exStyle & WS_EX_TRANSPARENT))
             area.Subtract(WindowRectOnScreen(c));
     }
     return area;
@@ -237,11 +265,7 @@ BOOL ShowWindow(HWND window, int command)
         w->style &= ~WS_VISIBLE;
         if (Wm().focus && (Wm().focus == window || IsChild(window, Wm().focus)))
             SetFocus(nullptr);
-        if (Wm().active == window) {
-            Wm().active = nullptr;
-            if (WindowFromHandle(w->owner))
-                SetActiveWindow(w->owner);
-        }
+        HandOnActivation(window, w->owner);
         InvalidateScreenArea(screenRect);
         return TRUE;
     case SW_MINIMIZE:
@@ -431,6 +455,9 @@ HWND DeepestAt(Window* parent, POINT screen)
             continue;
         RECT r = WindowRectOnScreen(c);
         if (!PtInRect(&r, screen))
+            continue;
+        // A window that calls itself transparent here (a label, a group box) lets the point through.
+        if (!IsTopLevel(c) && SendTo(h, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
             continue;
         if (c->style & WS_DISABLED)
             return IsTopLevel(c) ? h : nullptr;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "platform/win32_controls.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -40,12 +41,49 @@ WPARAM ModifierFlags()
     return flags;
 }
 
+void CommitStylus(const RawInput& input, DWORD time, Window* w, bool doubleClick)
+{
+    auto& in = In();
+    if (input.action == StylusAction::Down) {
+        in.buttonDown = true;
+        // A third press after a double click starts over instead of making another one.
+        in.lastDownWindow = doubleClick ? nullptr : w->handle;
+        in.lastDownTime = time;
+        in.lastDownPoint = input.screenPoint;
+        Window* top = TopLevelOf(w);
+        if (top && !top->noActivate && Wm().active != top->handle)
+            ActivateWindow(top->handle, WA_CLICKACTIVE);
+    } else if (input.action == StylusAction::Up) {
+        in.buttonDown = false;
+    }
+}
+
+// Stylus input on a window's frame: WM_NCLBUTTONDOWN, WM_NCMOUSEMOVE, WM_NCLBUTTONUP with the hit-test
+// code in wParam and the screen point in lParam.
+bool NonClientMessage(Window* w, LRESULT hit, const RawInput& input, DWORD time, MSG* out, bool commit)
+{
+    *out = MSG{};
+    out->hwnd = w->handle;
+    out->message = input.action == StylusAction::Down ? WM_NCLBUTTONDOWN
+        : input.action == StylusAction::Up            ? WM_NCLBUTTONUP
+                                                      : WM_NCMOUSEMOVE;
+    out->wParam = static_cast<WPARAM>(hit);
+    out->lParam = MAKELPARAM(input.screenPoint.x, input.screenPoint.y);
+    out->time = time;
+    out->pt = input.screenPoint;
+    if (commit)
+        CommitStylus(input, time, w, false);
+    return true;
+}
+
 bool ResolveStylus(const RawInput& input, DWORD time, MSG* out, bool commit)
 {
     auto& in = In();
+    POINT screen = input.screenPoint;
+    if (Window* tracked = WindowFromHandle(Wm().nonClientCapture))
+        return NonClientMessage(tracked, Wm().nonClientCaptureHit, input, time, out, commit);
     HWND target = Wm().capture;
     Window* w = WindowFromHandle(target);
-    POINT screen = input.screenPoint;
     if (!w) {
         target = WindowFromPoint(screen);
         w = WindowFromHandle(target);
@@ -56,8 +94,13 @@ bool ResolveStylus(const RawInput& input, DWORD time, MSG* out, bool commit)
         if ((w->style & WS_DISABLED) || !top || (top->style & WS_DISABLED))
             return false;
         RECT client = ClientRectOnScreen(w);
-        if (!PtInRect(&client, screen))
-            return false; // the frame takes no input here
+        if (!PtInRect(&client, screen)) {
+            // In the frame only the scroll bars take the stylus.
+            LRESULT hit = SendTo(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+            if (hit != HTVSCROLL && hit != HTHSCROLL)
+                return false;
+            return NonClientMessage(w, hit, input, time, out, commit);
+        }
     }
     POINT origin = ClientOriginOnScreen(w);
     int x = screen.x - origin.x;
@@ -88,20 +131,8 @@ bool ResolveStylus(const RawInput& input, DWORD time, MSG* out, bool commit)
     out->time = time;
     out->pt = screen;
 
-    if (commit) {
-        if (input.action == StylusAction::Down) {
-            in.buttonDown = true;
-            // A third press after a double click starts over instead of making another one.
-            in.lastDownWindow = doubleClick ? nullptr : target;
-            in.lastDownTime = time;
-            in.lastDownPoint = screen;
-            Window* top = TopLevelOf(w);
-            if (top && !top->noActivate && Wm().active != top->handle)
-                SetActiveWindow(top->handle);
-        } else if (input.action == StylusAction::Up) {
-            in.buttonDown = false;
-        }
-    }
+    if (commit)
+        CommitStylus(input, time, w, doubleClick);
     return true;
 }
 
@@ -150,6 +181,10 @@ wchar_t CharacterForKey(const MSG& keyDown)
         return ch;
     }
     bool shift = in.keys[VK_SHIFT];
+    // Ctrl with a letter types that letter's control character (Ctrl+C is 3), as the platform's
+    // keyboard does; edit controls take their clipboard keys from them.
+    if (vk >= 'A' && vk <= 'Z' && in.keys[VK_CONTROL])
+        return static_cast<wchar_t>(vk - 'A' + 1);
     if (vk >= 'A' && vk <= 'Z')
         return static_cast<wchar_t>(shift ? vk : std::towlower(static_cast<wint_t>(vk)));
     if (vk >= '0' && vk <= '9')
@@ -174,6 +209,9 @@ void ResetInputState() { In() = InputState{}; }
 
 void ReleaseCaptureOf(HWND window)
 {
+    HWND tracked = Wm().nonClientCapture;
+    if (tracked && (tracked == window || IsChild(window, tracked)))
+        Wm().nonClientCapture = nullptr;
     HWND capture = Wm().capture;
     if (capture && (capture == window || IsChild(window, capture)))
         ReleaseCapture();
@@ -184,6 +222,43 @@ void ForgetFocusOf(HWND window)
     HWND focus = Wm().focus;
     if (focus && (focus == window || IsChild(window, focus)))
         SetFocus(nullptr);
+}
+
+// The old window hears first that it lost activation, then the new one that it has it (its
+// DefWindowProc then takes the keyboard); the keyboard then leaves the old window even when the
+// new one did not take it, as it belongs to the active window.
+HWND ActivateWindow(HWND window, WPARAM how)
+{
+    auto& state = Wm();
+    HWND old = IsWindow(state.active) ? state.active : nullptr;
+    Window* w = WindowFromHandle(window);
+    if (!w || !IsTopLevel(w) || w->noActivate || w->destroying)
+        return old;
+    if (old == window)
+        return old;
+    if (old)
+        SendTo(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
+    state.active = window;
+    SendTo(window, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(old));
+    if (state.active == window && state.focus && state.focus != window && !IsChild(window, state.focus))
+        SetFocus(nullptr);
+    return old;
+}
+
+void HandOnActivation(HWND leaving, HWND owner)
+{
+    auto& state = Wm();
+    if (state.active != leaving)
+        return;
+    Window* next = WindowFromHandle(owner);
+    if (next && !next->destroying && !next->noActivate && IsTopLevel(next)) {
+        ActivateWindow(owner, WA_ACTIVE);
+        if (state.active != leaving)
+            return;
+    }
+    SendTo(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (state.active == leaving)
+        state.active = nullptr;
 }
 
 } // namespace platform
@@ -246,24 +321,7 @@ HWND SetFocus(HWND window)
 
 HWND GetFocus() { return IsWindow(Wm().focus) ? Wm().focus : nullptr; }
 
-HWND SetActiveWindow(HWND window)
-{
-    auto& state = Wm();
-    HWND old = IsWindow(state.active) ? state.active : nullptr;
-    Window* w = WindowFromHandle(window);
-    if (!w || !IsTopLevel(w) || w->noActivate || w->destroying)
-        return old;
-    if (old == window)
-        return old;
-    if (old)
-        SendTo(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
-    state.active = window;
-    // The keyboard leaves the window that lost activation.
-    if (state.focus && state.focus != window && !IsChild(window, state.focus))
-        SetFocus(nullptr);
-    SendTo(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
-    return old;
-}
+HWND SetActiveWindow(HWND window) { return ActivateWindow(window, WA_ACTIVE); }
 
 HWND GetActiveWindow() { return IsWindow(Wm().active) ? Wm().active : nullptr; }
 

@@ -53,6 +53,8 @@ struct Window : HandleObject {
     bool minimized = false;
     // The shell's own windows never take activation or the keyboard.
     bool noActivate = false;
+    // The standard scroll bars' ranges and positions (platform/system_controls), made on first use.
+    std::shared_ptr<void> scrollBars;
 };
 
 struct WindowManagerState {
@@ -61,6 +63,10 @@ struct WindowManagerState {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
+    // A stylus press in a window's frame (a scroll bar being tracked): until the stylus is lifted,
+    // its moves and the lift go to that window as non-client messages with this hit-test code.
+    HWND nonClientCapture = nullptr;
+    LRESULT nonClientCaptureHit = 0;
     // The screen.
     int screenWidth = 0;
     int screenHeight = 0;
@@ -90,6 +96,8 @@ bool IsTopLevel(const Window* w);
 
 // Frame widths that a window's styles take from its rectangle, as left/top/right/bottom insets.
 RECT FrameInsets(DWORD style, DWORD exStyle);
+// DefWindowProc's WM_NCHITTEST: which part of the window a screen point is on (HTCLIENT, HTVSCROLL...).
+LRESULT NonClientHitTest(const Window* w, POINT screen);
 
 POINT WindowOriginOnScreen(const Window* w);
 RECT WindowRectOnScreen(const Window* w);
@@ -148,6 +156,10 @@ void ForgetWindowInQueue(HWND window);
 void ResetQueue();
 void ResetInputState();
 void ReleaseCaptureOf(HWND window);
+// Activation: `how` is WA_ACTIVE or WA_CLICKACTIVE; a window that is hidden or destroyed while
+// active hands activation on to its owner, or to nobody, after hearing WA_INACTIVE.
+HWND ActivateWindow(HWND window, WPARAM how);
+void HandOnActivation(HWND leaving, HWND owner);
 void ForgetFocusOf(HWND window);
 
 // The GDI side of the screen: a DC drawing on the screen surface with its client origin and visible

@@ -229,6 +229,54 @@ TEST(CldibCreatePalette, CountsSaturate)
     DeleteObject(palette);
 }
 
+// Small pictures and large ones are counted differently; both rank the same colours the same
+// way, and the places no colour takes go to the empty bins in bin order.
+TEST(CldibCreatePalette, SmallAndLargePicturesRankAlike)
+{
+    struct Colour {
+        int r, g, b;
+        int share; // pixels of each hundred
+    };
+    // Two colours with equal shares: the lower bin comes first.
+    const Colour colours[] = {{255, 0, 0, 50}, {0, 0, 255, 25}, {0, 255, 0, 25}};
+    auto paletteOf = [&](int width, int height) {
+        CLDIB picture;
+        EXPECT_TRUE(picture.Create(width, height, 24));
+        int pixel = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, ++pixel) {
+                int place = pixel % 100;
+                const Colour* c = &colours[0];
+                for (const Colour& candidate : colours) {
+                    c = &candidate;
+                    if (place < candidate.share)
+                        break;
+                    place -= candidate.share;
+                }
+                picture.SetPixelRGB(x, y, c->r, c->g, c->b);
+            }
+        HPALETTE palette = picture.CreatePalette();
+        std::vector<RGBQUAD> entries = EntriesOf(palette);
+        DeleteObject(palette);
+        return entries;
+    };
+    std::vector<RGBQUAD> small = paletteOf(10, 10);
+    std::vector<RGBQUAD> large = paletteOf(200, 100);
+    ASSERT_EQ(small.size(), 256u);
+    ASSERT_EQ(large.size(), 256u);
+    const int expected[][3] = {{248, 0, 0}, {0, 0, 248}, {0, 252, 0}, {0, 0, 0}, {0, 0, 8}, {0, 0, 16}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(small[i].rgbRed, expected[i][0]);
+        EXPECT_EQ(small[i].rgbGreen, expected[i][1]);
+        EXPECT_EQ(small[i].rgbBlue, expected[i][2]);
+    }
+    for (size_t i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::memcmp(&small[i], &large[i], sizeof(RGBQUAD)), 0);
+    }
+}
+
 TEST(CldibCreatePalette, IndexedPicturesUseTheirTable)
 {
     CLDIB picture;
