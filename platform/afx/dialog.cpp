@@ -5,15 +5,11 @@
 #include "platform/afx_dialog.h"
 #include "platform/dialog/dialog_manager.h"
 
-#if __has_include("platform/resources/dialog_init.h")
 #include "platform/resources/dialog_init.h"
 #include "platform/win32_resource.h"
-#define SCRIVELARK_DIALOG_RESOURCES 1
-#endif
 
 namespace {
 
-#ifdef SCRIVELARK_DIALOG_RESOURCES
 // The initial strings of the template's list and combo boxes (its DLGINIT resource), added in
 // order. False when that resource is damaged or a box refuses a string.
 bool FillFromDialogInit(HWND dialog, LPCTSTR templateName)
@@ -37,7 +33,6 @@ bool FillFromDialogInit(HWND dialog, LPCTSTR templateName)
     }
     return true;
 }
-#endif
 
 } // namespace
 
@@ -85,7 +80,6 @@ bool CDialog::FindTemplate(const void** data, std::size_t* size) const
         *size = platform::kUnsizedTemplateLimit;
         return true;
     }
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     if (m_lpszTemplateName) {
         HINSTANCE instance = AfxGetInstanceHandle();
         HRSRC found = ::FindResourceW(instance, m_lpszTemplateName, RT_DIALOG);
@@ -94,7 +88,6 @@ bool CDialog::FindTemplate(const void** data, std::size_t* size) const
         *size = found ? ::SizeofResource(instance, found) : 0;
         return *data != nullptr;
     }
-#endif
     return false;
 }
 
@@ -164,12 +157,10 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
 
 BOOL CDialog::OnInitDialog()
 {
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     if (m_lpszTemplateName && !m_lpDialogTemplate && !FillFromDialogInit(m_hWnd, m_lpszTemplateName)) {
         EndDialog(-1);
         return FALSE;
     }
-#endif
     UpdateData(FALSE);
     if (m_bFullScreen && !(GetStyle() & WS_CHILD)) {
         // The whole screen below the shell's task bar.

@@ -7,10 +7,7 @@
 #include "platform/afx_dialog.h"
 #include "platform/dialog/dialog_manager.h"
 
-#if __has_include("platform/win32_resource.h")
 #include "platform/win32_resource.h"
-#define SCRIVELARK_DIALOG_RESOURCES 1
-#endif
 
 namespace {
 
@@ -19,15 +16,11 @@ bool PageTemplate(const CPropertyPage& page, platform::DialogTemplate* out)
 {
     if (page.m_psp.dwFlags & PSP_DLGINDIRECT)
         return platform::ParseDialogTemplate(page.m_psp.pResource, platform::kUnsizedTemplateLimit, out, nullptr);
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     HINSTANCE instance = page.m_psp.hInstance ? page.m_psp.hInstance : AfxGetInstanceHandle();
     HRSRC found = ::FindResourceW(instance, page.m_psp.pszTemplate, RT_DIALOG);
     HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
     const void* data = loaded ? ::LockResource(loaded) : nullptr;
     return data && platform::ParseDialogTemplate(data, ::SizeofResource(instance, found), out, nullptr);
-#else
-    return false;
-#endif
 }
 
 // The sheet's own window: an empty pop-up dialog in the dialog font, with the caption as title.
@@ -79,7 +72,6 @@ CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption, UINT nSi
 {
     m_psp.dwSize = nSize;
     m_psp.pszTemplate = lpszTemplateName;
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     if (nIDCaption) {
         wchar_t caption[256];
         if (::LoadStringW(AfxGetInstanceHandle(), nIDCaption, caption, 256) > 0) {
@@ -87,7 +79,6 @@ CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption, UINT nSi
             m_psp.dwFlags |= PSP_USETITLE;
         }
     }
-#endif
     m_bFullScreen = FALSE;
 }
 
@@ -127,13 +118,9 @@ CPropertySheet::CPropertySheet() { CommonConstruct(nullptr, 0); }
 CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
 {
     CommonConstruct(pParentWnd, iSelectPage);
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     wchar_t caption[256];
     if (::LoadStringW(AfxGetInstanceHandle(), nIDCaption, caption, 256) > 0)
         m_strCaption = caption;
-#else
-    (void)nIDCaption;
-#endif
     m_psh.pszCaption = m_strCaption.GetString();
 }
 

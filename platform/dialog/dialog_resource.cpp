@@ -1,6 +1,5 @@
 // Dialogs whose templates are the program's resources: found, checked against their block's size
 // and made as the indirect calls make them.
-#if __has_include("platform/win32_resource.h")
 #include "platform/dialog/dialog_manager.h"
 #include "platform/win32_resource.h"
 
@@ -32,4 +31,3 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, D
     HWND dialog = platform::CreateDialogFromTemplate(t, instance, parent, dialogProc, initParam);
     return dialog ? platform::RunModalDialog(dialog, parent) : -1;
 }
-#endif
