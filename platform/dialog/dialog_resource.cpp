@@ -3,9 +3,7 @@
 #include "platform/dialog/dialog_manager.h"
 #include "platform/win32_resource.h"
 
-namespace {
-
-bool LoadTemplate(HINSTANCE instance, LPCWSTR name, platform::DialogTemplate* out)
+bool platform::LoadDialogTemplate(HINSTANCE instance, LPCWSTR name, DialogTemplate* out)
 {
     HRSRC found = FindResourceW(instance, name, RT_DIALOG);
     HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
@@ -13,12 +11,10 @@ bool LoadTemplate(HINSTANCE instance, LPCWSTR name, platform::DialogTemplate* ou
     return data && platform::ParseDialogTemplate(data, SizeofResource(instance, found), out, nullptr);
 }
 
-} // namespace
-
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam)
 {
     platform::DialogTemplate t;
-    if (!LoadTemplate(instance, templateName, &t))
+    if (!platform::LoadDialogTemplate(instance, templateName, &t))
         return nullptr;
     return platform::CreateDialogFromTemplate(t, instance, parent, dialogProc, initParam);
 }
@@ -26,7 +22,7 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, D
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam)
 {
     platform::DialogTemplate t;
-    if (!LoadTemplate(instance, templateName, &t))
+    if (!platform::LoadDialogTemplate(instance, templateName, &t))
         return -1;
     HWND dialog = platform::CreateDialogFromTemplate(t, instance, parent, dialogProc, initParam);
     return dialog ? platform::RunModalDialog(dialog, parent) : -1;
