@@ -19,6 +19,15 @@ cmake --build "$top/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" -LE script
 
+echo "== thread sanitizer build and the tests that use threads"
+# Only the test programs with threaded tests are built, and only those tests run: suites named
+# Threads* in the platform tests and the socket tests of the support library.
+cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVELARK_TSAN=ON \
+      -DSCRIVELARK_BENCH=OFF >/dev/null
+cmake --build "$top/build-tsan" -j "$jobs" --target test_platform test_lib
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -R '^(Threads|NetSocketTest)'
+
 echo "== fuzz targets"
 "$top/scripts/fuzz.sh" 20
 

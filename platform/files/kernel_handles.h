@@ -1,22 +1,21 @@
-// The system's table of kernel objects: files, searches and whatever other services of the layer
-// hand out as a HANDLE. A handle is a small number, never 0 or INVALID_HANDLE_VALUE, so that it
-// survives being carried in an int.
+// Kernel objects: files, searches, events and whatever other services of the layer hand out as a
+// HANDLE. They live in the layer's one handle table (platform/handles/handle_table.h) under the
+// kernel kind, so a closed handle, one closed twice or a handle of another kind (a window, a GDI
+// object, a socket) is refused. Handles are never 0 or INVALID_HANDLE_VALUE and fit in an int.
 #pragma once
 
 #include <memory>
 
+#include "platform/handles/handle_table.h"
 #include "platform/win32_types.h"
 
 namespace platform {
 
-class KernelObject {
-public:
-    virtual ~KernelObject() = default;
-};
+class KernelObject : public HandleObject {};
 
 HANDLE AddKernelObject(std::shared_ptr<KernelObject> object);
 std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle);
-// Removes the handle; false when it was not in the table.
+// Removes the handle; false when it was not a live kernel handle.
 bool RemoveKernelObject(HANDLE handle);
 
 template <typename T>

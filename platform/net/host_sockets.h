@@ -11,6 +11,10 @@ namespace platform::net {
 
 int LastSocketError();
 
+// The host descriptor behind a live socket handle of the layer (a SOCKET's value), or -1; for
+// tests that look at the host's side of a socket.
+int HostDescriptor(std::uintptr_t socket);
+
 int Create(int family, int type, int protocol);
 int Close(int fd);
 int SetNonBlocking(int fd, bool nonBlocking);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/kernel_handles.h"
+#include "platform/handles/handle_table.h"
 #include "platform/net/host_sockets.h"
 #include "platform/winsock2.h"
 
@@ -39,7 +40,31 @@ SocketLayer& Layer()
     return layer;
 }
 
-int Fd(SOCKET s) { return s == INVALID_SOCKET || s > 0x7FFFFFFF ? -1 : static_cast<int>(s); }
+// A socket in the layer's handle table: the host descriptor behind it. Only handles of this kind
+// reach a descriptor, so a file's handle or a stale socket number never closes what it is not.
+struct SocketObject : HandleObject {
+    explicit SocketObject(int fd) : fd(fd) {}
+    const int fd;
+};
+
+// The descriptor of a live socket handle, or -1 for anything else.
+int Fd(SOCKET s)
+{
+    HandleObject* object = PeekHandle(static_cast<std::uintptr_t>(s), HandleKind::Socket);
+    return object ? static_cast<SocketObject*>(object)->fd : -1;
+}
+
+// Registers a new descriptor; closes it again when the table is full.
+SOCKET NewSocket(int fd)
+{
+    std::uintptr_t handle = AddHandle(HandleKind::Socket, std::make_shared<SocketObject>(fd));
+    if (handle == 0) {
+        net::Close(fd);
+        t_wsaError = WSAEMFILE;
+        return INVALID_SOCKET;
+    }
+    return static_cast<SOCKET>(handle);
+}
 
 int FailWithHost()
 {
@@ -100,6 +125,8 @@ hostent* FillHost(HostRecord& record)
 }
 
 } // namespace
+
+int net::HostDescriptor(std::uintptr_t socket) { return Fd(static_cast<SOCKET>(socket)); }
 
 void FdSetAdd(SOCKET socket, fd_set* set)
 {
@@ -182,7 +209,7 @@ SOCKET socket(int family, int type, int protocol)
         FailWithHost();
         return INVALID_SOCKET;
     }
-    return static_cast<SOCKET>(fd);
+    return platform::NewSocket(fd);
 }
 
 SOCKET WSASocketW(int family, int type, int protocol, LPWSAPROTOCOL_INFOW info, GROUP, DWORD)
@@ -199,6 +226,10 @@ int closesocket(SOCKET s)
 {
     int fd = Fd(s);
     if (fd < 0)
+        return Fail(WSAENOTSOCK);
+    // Taken out of the table first: a second close of the same handle, even from another
+    // thread, finds nothing and closes nothing.
+    if (!platform::RemoveHandle(static_cast<std::uintptr_t>(s), platform::HandleKind::Socket))
         return Fail(WSAENOTSOCK);
     {
         std::lock_guard guard(platform::Layer().lock);
@@ -289,8 +320,10 @@ SOCKET accept(SOCKET s, sockaddr* address, int* length)
         FailWithHost();
         return INVALID_SOCKET;
     }
-    platform::WriteAddress(address, length, ip, port);
-    return static_cast<SOCKET>(client);
+    SOCKET made = platform::NewSocket(client);
+    if (made != INVALID_SOCKET)
+        platform::WriteAddress(address, length, ip, port);
+    return made;
 }
 
 SOCKET WSAAccept(SOCKET s, sockaddr* address, int* length, LPCONDITIONPROC condition, DWORD_PTR)

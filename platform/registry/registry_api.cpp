@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/device.h"
+#include "platform/handles/handle_table.h"
 #include "platform/registry/registry_store.h"
 #include "platform/win32_registry.h"
 
@@ -17,16 +18,21 @@ namespace platform {
 namespace {
 
 struct OpenKey {
-    HKEY root;
+    HKEY root = nullptr;
     std::vector<std::wstring> path;
+};
+
+// An open key in the layer's handle table: where it is, and which loaded registry it belongs to.
+struct OpenKeyHandle : HandleObject {
+    OpenKey key;
+    unsigned loadCount = 0;
 };
 
 struct Registry {
     std::mutex lock;
     RegistryTree tree;
     std::string loadedFrom; // the device root the tree belongs to
-    std::map<ULONG_PTR, OpenKey> open;
-    ULONG_PTR nextHandle = 0x1000;
+    unsigned loadCount = 0; // keys opened before the registry was loaded again name nothing
 };
 
 Registry& State()
@@ -69,7 +75,7 @@ void EnsureLoaded(Registry& state)
     if (state.loadedFrom == DeviceRoot())
         return;
     state.tree = RegistryTree{};
-    state.open.clear();
+    ++state.loadCount;
     state.loadedFrom = DeviceRoot();
     std::ifstream in(RegistryHostPath(), std::ios::binary);
     if (in) {
@@ -93,27 +99,27 @@ RegistryKey* Resolve(Registry& state, HKEY key, OpenKey* described = nullptr)
             *described = where;
         return root;
     }
-    auto found = state.open.find(reinterpret_cast<ULONG_PTR>(key));
-    if (found == state.open.end())
+    auto open = FindHandleOf<OpenKeyHandle>(HandleValue(key), HandleKind::RegistryKey);
+    if (!open || open->loadCount != state.loadCount)
         return nullptr;
-    RegistryKey* node = state.tree.Root(found->second.root);
-    for (const std::wstring& part : found->second.path) {
+    RegistryKey* node = state.tree.Root(open->key.root);
+    for (const std::wstring& part : open->key.path) {
         auto sub = node->subKeys.find(part);
         if (sub == node->subKeys.end())
             return nullptr;
         node = &sub->second;
     }
     if (described)
-        *described = found->second;
+        *described = open->key;
     return node;
 }
 
 HKEY NewHandle(Registry& state, OpenKey key)
 {
-    ULONG_PTR value = state.nextHandle;
-    state.nextHandle += 4;
-    state.open.emplace(value, std::move(key));
-    return reinterpret_cast<HKEY>(value);
+    auto open = std::make_shared<OpenKeyHandle>();
+    open->key = std::move(key);
+    open->loadCount = state.loadCount;
+    return reinterpret_cast<HKEY>(AddHandle(HandleKind::RegistryKey, std::move(open)));
 }
 
 } // namespace
@@ -164,7 +170,7 @@ LONG OpenOrCreateKey(HKEY root, LPCWSTR subKey, bool create, PHKEY result, LPDWO
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = NewHandle(state, where);
-    return ERROR_SUCCESS;
+    return *result ? ERROR_SUCCESS : ERROR_OUTOFMEMORY;
 }
 
 } // namespace
@@ -187,7 +193,8 @@ LONG RegCloseKey(HKEY key)
     std::lock_guard guard(state.lock);
     if (state.tree.Root(key))
         return ERROR_SUCCESS;
-    return state.open.erase(reinterpret_cast<ULONG_PTR>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return platform::RemoveHandle(platform::HandleValue(key), platform::HandleKind::RegistryKey) ? ERROR_SUCCESS
+                                                                                                 : ERROR_INVALID_HANDLE;
 }
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR keyClass,

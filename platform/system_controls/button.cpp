@@ -108,14 +108,6 @@ void Click(HWND window)
     NotifyParent(window, BN_CLICKED);
 }
 
-bool ClientHit(HWND window, LPARAM lParam)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    return PtInRect(&client, p) != FALSE;
-}
-
 // --- Painting -------------------------------------------------------------------------------
 
 void FillDisk(HDC dc, int cx2, int cy2, int diameter, COLORREF color)
@@ -160,28 +152,24 @@ struct TextLook {
 
 void DrawLabel(HDC dc, HWND window, RECT r, UINT format, const TextLook& look)
 {
-    int length = GetWindowTextLengthW(window);
-    if (length <= 0)
+    std::wstring text = WindowTextOf(window);
+    if (text.empty())
         return;
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
     HGDIOBJ oldFont = SelectObject(dc, look.font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, look.color);
-    DrawTextW(dc, text.c_str(), length, &r, format);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
     SelectObject(dc, oldFont);
 }
 
 // The rectangle the label takes inside r (for the focus frame of check boxes and radio buttons).
 RECT LabelBounds(HDC dc, HWND window, const RECT& r, UINT format, HFONT font)
 {
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-    GetWindowTextW(window, text.data(), length + 1);
+    std::wstring text = WindowTextOf(window);
     HGDIOBJ oldFont = SelectObject(dc, font);
     RECT measured = r;
-    DrawTextW(dc, text.c_str(), length, &measured, (format & ~(DT_VCENTER | DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+              (format & ~(DT_VCENTER | DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
     SelectObject(dc, oldFont);
     int width = measured.right - measured.left;
     int height = measured.bottom - measured.top;
@@ -312,18 +300,14 @@ void PaintGroupBox(HWND window, HDC dc, const RECT& client, const TextLook& look
 void Paint(HWND window)
 {
     ButtonState* s = StateOf(window);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (!dc || !s) {
-        EndPaint(window, &ps);
+    ControlPaint paint(window);
+    HDC dc = paint.Dc();
+    if (!dc || !s)
         return;
-    }
-    RECT client;
-    GetClientRect(window, &client);
+    const RECT& client = paint.Client();
     DWORD kind = Kind(window);
     if (kind == BS_OWNERDRAW) {
         PaintOwnerDrawn(window, dc, *s);
-        EndPaint(window, &ps);
         return;
     }
     HBRUSH background = ControlColors(window, dc, WM_CTLCOLORBTN);
@@ -335,7 +319,6 @@ void Paint(HWND window)
         PaintGroupBox(window, dc, client, look, background);
     else
         PaintPush(window, dc, client, *s, look); // push buttons keep their face whatever the brush
-    EndPaint(window, &ps);
 }
 
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -393,12 +376,12 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             Redraw(window);
         return 0;
     case WM_MOUSEMOVE:
-        if (s && s->press.Move(ClientHit(window, lParam) ? 0 : -1))
+        if (s && s->press.Move(PressItemAt(window, lParam)))
             Redraw(window);
         return 0;
     case WM_LBUTTONUP:
         if (s && s->press.IsPressed()) {
-            PressResult result = s->press.Up(ClientHit(window, lParam) ? 0 : -1);
+            PressResult result = s->press.Up(PressItemAt(window, lParam));
             Redraw(window);
             if (result == PressResult::Clicked)
                 Click(window);
@@ -473,14 +456,6 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-void RegisterButtonClass()
-{
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = ButtonProc;
-    wc.cbWndExtra = kControlExtraBytes;
-    wc.lpszClassName = WC_BUTTONW;
-    RegisterClassW(&wc);
-}
+void RegisterButtonClass() { RegisterControlClass(WC_BUTTONW, ButtonProc, CS_DBLCLKS); }
 
 } // namespace platform

@@ -5,6 +5,41 @@ namespace platform {
 
 HFONT ControlFontOrDefault(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
+void RegisterControlClass(LPCWSTR name, WNDPROC proc, UINT style)
+{
+    WNDCLASSW wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = kControlExtraBytes;
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+}
+
+ControlPaint::ControlPaint(HWND window) : m_window(window), m_dc(BeginPaint(window, &m_ps))
+{
+    GetClientRect(window, &m_client);
+}
+
+ControlPaint::~ControlPaint() { EndPaint(m_window, &m_ps); }
+
+std::wstring WindowTextOf(HWND window)
+{
+    int length = GetWindowTextLengthW(window);
+    if (length <= 0)
+        return std::wstring();
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+int PressItemAt(HWND window, LPARAM lParam)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return PtInRect(&client, p) ? 0 : -1;
+}
+
 HBRUSH ControlColors(HWND control, HDC dc, UINT ctlColorMessage)
 {
     bool window = ctlColorMessage == WM_CTLCOLOREDIT || ctlColorMessage == WM_CTLCOLORLISTBOX;

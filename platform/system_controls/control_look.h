@@ -3,7 +3,7 @@
 // (flat 3-D edges, a dotted focus frame, sizes for a stylus). Internal to the platform layer.
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include "platform/win32_controls.h"
 #include "platform/win32_gdi.h"
@@ -13,6 +13,9 @@ namespace platform {
 // Every control keeps one state object in its window's first extra slot; the class's cbWndExtra
 // must be kControlExtraBytes. The object is made at WM_NCCREATE and freed at WM_NCDESTROY.
 constexpr int kControlExtraBytes = sizeof(void*);
+
+// Registers a control class whose windows keep their state object.
+void RegisterControlClass(LPCWSTR name, WNDPROC proc, UINT style);
 
 template <class State>
 State* ControlStateOf(HWND window)
@@ -37,6 +40,29 @@ void FreeControlState(HWND window)
 
 // The font a control draws with: the one given by WM_SETFONT, or the default GUI face.
 HFONT ControlFontOrDefault(HFONT font);
+
+// A control's WM_PAINT: BeginPaint on construction, EndPaint when it goes; Dc() is null when
+// there is nothing to draw on.
+class ControlPaint {
+public:
+    explicit ControlPaint(HWND window);
+    ~ControlPaint();
+    ControlPaint(const ControlPaint&) = delete;
+    ControlPaint& operator=(const ControlPaint&) = delete;
+    HDC Dc() const { return m_dc; }
+    const RECT& Client() const { return m_client; }
+
+private:
+    HWND m_window;
+    PAINTSTRUCT m_ps{};
+    HDC m_dc;
+    RECT m_client{};
+};
+
+std::wstring WindowTextOf(HWND window);
+// The press tracker's item for a control that is one item: 0 when the client point of a mouse
+// message's lParam lies in the client area, -1 (nothing) otherwise.
+int PressItemAt(HWND window, LPARAM lParam);
 
 // Sets the default text and background colours for the kind of WM_CTLCOLOR* message, then lets the
 // parent change them; returns the parent's brush, or the default brush when the parent gives none.

@@ -37,7 +37,7 @@ struct EditState {
     int scrollX = 0;   // pixels of the text scrolled off to the left
     PressTracker press;
     // Layout, made again whenever the text, the font or the size changes.
-    std::vector<EditLine> lines;
+    std::vector<EditLine> lines{EditLine{}};
     int lineHeight = 1;
     RECT area{}; // where text goes inside the client area
 };
@@ -120,8 +120,12 @@ int VisibleLines(const EditState& s) { return std::max(1, (s.area.bottom - s.are
 void Layout(HWND window, EditState& s)
 {
     MeasureDc dc(window, s);
-    if (!dc.Get())
+    if (!dc.Get()) {
+        // Nothing to measure with: one line a paragraph, so that there are always lines.
+        s.lines = BreakLines(s.text.Text(), IsMultiLine(window), false, 0, [](wchar_t) { return 0; });
+        s.firstLine = 0;
         return;
+    }
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.Get(), &metrics);
     s.lineHeight = std::max<int>(1, metrics.tmHeight);
@@ -233,6 +237,21 @@ void AnnounceChange(HWND window)
 }
 
 // Puts text in place of the selection within the limit; false when nothing could go in.
+// Whether the line would still fit its field with text in place of the selection.
+bool FitsWidth(HWND window, const EditState& s, const std::wstring& text)
+{
+    MeasureDc dc(window, s);
+    if (!dc.Get())
+        return true;
+    std::wstring line = s.text.Text();
+    line.replace(static_cast<std::size_t>(s.text.SelStart()),
+                 static_cast<std::size_t>(s.text.SelEnd() - s.text.SelStart()), text);
+    int width = 0;
+    for (wchar_t ch : line)
+        width += CharWidth(dc.Get(), s, ch);
+    return width <= s.area.right - s.area.left;
+}
+
 bool Insert(HWND window, EditState& s, std::wstring text, bool byUser)
 {
     int room = s.limit - (s.text.Length() - (s.text.SelEnd() - s.text.SelStart()));
@@ -243,6 +262,13 @@ bool Insert(HWND window, EditState& s, std::wstring text, bool byUser)
         if (!text.empty() && text.back() == L'\r')
             text.pop_back();
         truncated = true;
+    }
+    // A line that does not scroll sideways takes only what fits its width.
+    if (byUser && !IsMultiLine(window) && !(StyleOf(window) & ES_AUTOHSCROLL)) {
+        while (!text.empty() && !FitsWidth(window, s, text)) {
+            text.pop_back();
+            truncated = true;
+        }
     }
     if (text.empty() && !s.text.HasSelection()) {
         if (truncated)
@@ -470,14 +496,11 @@ int ScrollLines(HWND window, EditState& s, int code)
 void Paint(HWND window)
 {
     EditState* s = StateOf(window);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (!dc || !s) {
-        EndPaint(window, &ps);
+    ControlPaint paint(window);
+    HDC dc = paint.Dc();
+    if (!dc || !s)
         return;
-    }
-    RECT client;
-    GetClientRect(window, &client);
+    const RECT& client = paint.Client();
     bool enabled = IsWindowEnabled(window) != FALSE;
     bool plain = IsReadOnly(window) || !enabled;
     HBRUSH background = ControlColors(window, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
@@ -515,7 +538,6 @@ void Paint(HWND window)
         }
     }
     SelectObject(dc, oldFont);
-    EndPaint(window, &ps);
 }
 
 // --- The window procedure -------------------------------------------------------------------
@@ -762,14 +784,6 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-void RegisterEditClass()
-{
-    WNDCLASSW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = kControlExtraBytes;
-    wc.lpszClassName = WC_EDITW;
-    RegisterClassW(&wc);
-}
+void RegisterEditClass() { RegisterControlClass(WC_EDITW, EditProc, CS_DBLCLKS); }
 
 } // namespace platform

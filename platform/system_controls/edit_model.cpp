@@ -138,7 +138,7 @@ int LineOfPosition(const std::vector<EditLine>& lines, int pos)
         if (pos < lines[i + 1].start)
             return static_cast<int>(i);
     }
-    return static_cast<int>(lines.size()) - 1;
+    return lines.empty() ? 0 : static_cast<int>(lines.size()) - 1;
 }
 
 } // namespace platform

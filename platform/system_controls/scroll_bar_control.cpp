@@ -22,17 +22,13 @@ POINT ScreenPoint(HWND window, LPARAM lParam)
 
 void Paint(HWND window)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
+    ControlPaint paint(window);
     ScrollBarData* data = ScrollControlData(window);
-    if (dc && data) {
-        RECT client;
-        GetClientRect(window, &client);
+    if (paint.Dc() && data) {
         bool vertical = IsVerticalBar(window, SB_CTL);
-        PaintScrollBar(dc, LayoutScrollBar(client, vertical, *data), *data, IsWindowEnabled(window) != FALSE,
-                       PressedScrollPart(window, SB_CTL));
+        PaintScrollBar(paint.Dc(), LayoutScrollBar(paint.Client(), vertical, *data), *data,
+                       IsWindowEnabled(window) != FALSE, PressedScrollPart(window, SB_CTL));
     }
-    EndPaint(window, &ps);
 }
 
 int SetInfo(HWND window, const SCROLLINFO& info, BOOL redraw)
@@ -131,13 +127,6 @@ ScrollBarData* ScrollControlData(HWND control)
     return state ? &state->data : nullptr;
 }
 
-void RegisterScrollBarClass()
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ScrollBarProc;
-    wc.cbWndExtra = kControlExtraBytes;
-    wc.lpszClassName = WC_SCROLLBARW;
-    RegisterClassW(&wc);
-}
+void RegisterScrollBarClass() { RegisterControlClass(WC_SCROLLBARW, ScrollBarProc, 0); }
 
 } // namespace platform

@@ -20,15 +20,6 @@ StaticState* StateOf(HWND window) { return ControlStateOf<StaticState>(window); 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }
 DWORD Kind(HWND window) { return StyleOf(window) & SS_TYPEMASK; }
 
-std::wstring TextOf(HWND window)
-{
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
-}
-
 // A picture control takes the size of its picture (its frame added), unless it centres it.
 void FitToBitmap(HWND window, HBITMAP bitmap)
 {
@@ -103,14 +94,11 @@ UINT TextFormat(DWORD style)
 void Paint(HWND window)
 {
     StaticState* s = StateOf(window);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (!dc || !s) {
-        EndPaint(window, &ps);
+    ControlPaint paint(window);
+    HDC dc = paint.Dc();
+    if (!dc || !s)
         return;
-    }
-    RECT client;
-    GetClientRect(window, &client);
+    const RECT& client = paint.Client();
     HBRUSH background = ControlColors(window, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &client, background);
     DWORD style = StyleOf(window);
@@ -122,24 +110,16 @@ void Paint(HWND window)
         // Icons are drawn once the layer can draw them; until then the control shows its background.
         break;
     default: {
-        std::wstring text = TextOf(window);
+        std::wstring text = WindowTextOf(window);
         if (!IsWindowEnabled(window))
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         HGDIOBJ oldFont = SelectObject(dc, ControlFontOrDefault(s->font));
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, TextFormat(style));
+        RECT box = client;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, TextFormat(style));
         SelectObject(dc, oldFont);
         break;
     }
     }
-    EndPaint(window, &ps);
-}
-
-bool ClientHit(HWND window, LPARAM lParam)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    return PtInRect(&client, p) != FALSE;
 }
 
 LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -201,10 +181,10 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_MOUSEMOVE:
         if (s)
-            s->press.Move(ClientHit(window, lParam) ? 0 : -1);
+            s->press.Move(PressItemAt(window, lParam));
         return 0;
     case WM_LBUTTONUP:
-        if (s && s->press.Up(ClientHit(window, lParam) ? 0 : -1) == PressResult::Clicked)
+        if (s && s->press.Up(PressItemAt(window, lParam)) == PressResult::Clicked)
             NotifyParent(window, STN_CLICKED);
         return 0;
     case WM_CAPTURECHANGED:
@@ -218,13 +198,6 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-void RegisterStaticClass()
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = StaticProc;
-    wc.cbWndExtra = kControlExtraBytes;
-    wc.lpszClassName = WC_STATICW;
-    RegisterClassW(&wc);
-}
+void RegisterStaticClass() { RegisterControlClass(WC_STATICW, StaticProc, 0); }
 
 } // namespace platform

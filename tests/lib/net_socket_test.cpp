@@ -9,6 +9,7 @@
 
 #include "lib/net_socket.h"
 #include "lib/nobug.h"
+#include "platform/net/host_sockets.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ int Elapsed(Clock::time_point since)
 
 bool IsBlocking(const NetSocket& socket)
 {
-    return (::fcntl(static_cast<int>(socket.Handle()), F_GETFL) & O_NONBLOCK) == 0;
+    return (::fcntl(platform::net::HostDescriptor(socket.Handle()), F_GETFL) & O_NONBLOCK) == 0;
 }
 
 const unsigned char kLoopback[4] = {127, 0, 0, 1};

@@ -114,6 +114,23 @@ TEST_F(Edits, TheLimitStopsTypingWithEnMaxTextButNotTheProgram)
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFE) << "0 lifts the limit to the most a line takes";
 }
 
+TEST_F(Edits, WithoutAutoHScrollALineTakesOnlyWhatFitsItsWidth)
+{
+    HWND narrow = MakeEdit(0, 1000, {20, 20, 120, 60});
+    HWND scrolling = MakeEdit(ES_AUTOHSCROLL, 1001, {20, 100, 120, 140});
+    Tap(narrow);
+    Type(L"WWWWWWWWWWWWWWWW");
+    int kept = GetWindowTextLengthW(narrow);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 16);
+    EXPECT_EQ(Codes(1000).back(), EN_MAXTEXT);
+    Tap(scrolling);
+    Type(L"WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(GetWindowTextLengthW(scrolling), 16) << "a scrolling line takes it all";
+    SetWindowTextW(narrow, L"WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(GetWindowTextLengthW(narrow), 16) << "the program's text is not cut";
+}
+
 TEST_F(Edits, ShiftWithArrowsHomeAndEndSelects)
 {
     HWND edit = MakeEdit();
@@ -173,6 +190,23 @@ TEST_F(Edits, CutCopyAndPasteGoThroughTheProgramsClipboard)
     EXPECT_EQ(TextOf(to), L"my sketchsketch");
     SendMessageW(from, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(from), L"my");
+}
+
+TEST_F(Edits, APasswordFieldKeepsItsTextButNeverGivesItAway)
+{
+    HWND other = Make(L"EDIT", L"kept", ES_AUTOHSCROLL, {20, 100, 300, 140}, 2);
+    SendMessageW(other, EM_SETSEL, 0, -1);
+    SendMessageW(other, WM_COPY, 0, 0);
+    HWND secret = MakeEdit(ES_AUTOHSCROLL | ES_PASSWORD);
+    Type(L"pass");
+    EXPECT_EQ(TextOf(secret), L"pass");
+    EXPECT_EQ(SendMessageW(secret, EM_GETPASSWORDCHAR, 0, 0), L'*');
+    Chord(VK_SHIFT, VK_HOME);
+    Chord(VK_CONTROL, 'C');
+    Chord(VK_CONTROL, 'X');
+    EXPECT_EQ(TextOf(secret), L"pass");
+    SendMessageW(other, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(other), L"kept") << "the clipboard still holds what it held";
 }
 
 TEST_F(Edits, AReadOnlyFieldTakesNoTypingButTheProgramCanStillChangeIt)

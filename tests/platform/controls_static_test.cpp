@@ -65,4 +65,42 @@ TEST_F(Statics, TextAndFontAreTheControlsToKeep)
     DeleteObject(font);
 }
 
+// Which WM_CTLCOLOR* message each control sends its parent, and the parent's brush filling it.
+TEST_F(Statics, TheParentColoursEachControlThroughItsOwnMessage)
+{
+    struct Case {
+        const wchar_t* className;
+        DWORD style;
+        bool enabled;
+        UINT message;
+    } cases[] = {
+        {L"STATIC", SS_LEFT, true, WM_CTLCOLORSTATIC},
+        {L"EDIT", ES_AUTOHSCROLL, true, WM_CTLCOLOREDIT},
+        {L"EDIT", ES_AUTOHSCROLL | ES_READONLY, true, WM_CTLCOLORSTATIC}, // read-only fields look like labels
+        {L"EDIT", ES_AUTOHSCROLL, false, WM_CTLCOLORSTATIC},
+        {L"BUTTON", BS_AUTOCHECKBOX, true, WM_CTLCOLORBTN},
+    };
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    for (const Case& c : cases) {
+        std::vector<std::pair<UINT, HWND>> asked;
+        window_test::SetHandler([&](HWND, UINT m, WPARAM, LPARAM l, LRESULT* result) {
+            if (m < WM_CTLCOLORMSGBOX || m > WM_CTLCOLORSTATIC)
+                return false;
+            asked.emplace_back(m, reinterpret_cast<HWND>(l));
+            *result = reinterpret_cast<LRESULT>(green);
+            return true;
+        });
+        HWND control = Make(c.className, L"", c.style | (c.enabled ? 0 : WS_DISABLED), {20, 20, 300, 60}, 9);
+        screen.RunUntilIdle();
+        ASSERT_FALSE(asked.empty()) << c.style;
+        EXPECT_EQ(asked.back(), std::make_pair(c.message, control)) << c.style;
+        RECT r;
+        GetWindowRect(control, &r);
+        EXPECT_EQ(screen.Pixel(r.right - 3, r.bottom - 3), RGB(0, 200, 0)) << c.style;
+        window_test::SetHandler(nullptr);
+        DestroyWindow(control);
+    }
+    DeleteObject(green);
+}
+
 } // namespace

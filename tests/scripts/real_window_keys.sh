@@ -15,7 +15,7 @@ start_x_session 800x800
 export SCRIVELARK_KEY_LOG="$work/keys"
 start_program "$build/tests/key_probe" --device "$work/device"
 wait_for_signal 0
-window=$(find_window "^Scrivelark$")
+window=$(find_window)
 xdotool windowfocus --sync "$window"
 xdotool type --delay 30 'Ab1!é'
 xdotool key --delay 30 Tab Return Escape BackSpace Delete Left Right Up Down Home End ctrl+Home
