@@ -6,28 +6,23 @@
 #   - the CPU time per drawn event: utime + stime from /proc/PID/stat across the strokes, divided by
 #     the number of moves;
 #   - the peak memory of the idle program (VmHWM once it is ready for input) and its thread count.
+# The two take turns for several rounds and each figure is the median of its rounds, so that a
+# machine whose load changes during the run weighs on both alike.
 # Goals: CPU per event within 1.5 times the baseline's; idle peak memory within 1.5 times the
 # baseline's plus the canvas surfaces (the canvas and its backdrop, 32 bits a pixel, below the
 # task bar).
 #
-#   bench/real_window.sh [BUILD] [MOVES]     (default build/ and 3000 moves)
+#   bench/real_window.sh [BUILD] [MOVES] [ROUNDS]     (default build/, 1500 moves, 3 rounds)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
-moves=${2:-3000}
+moves=${2:-1500}
+rounds=${3:-3}
 work=$(mktemp -d)
-display_number=$((500 + RANDOM % 400))
-cleanup() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
-  [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb ":$display_number" -screen 0 800x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=tests/scripts/support/x_session.sh
+source "$top/tests/scripts/support/x_session.sh"
+trap 'stop_x_session; rm -rf "$work"' EXIT
+start_x_session 800x800
 
 ticks_per_second=$(getconf CLK_TCK)
 width=480 height=640 task_bar=26
@@ -52,17 +47,10 @@ stroke_commands() {
 
 # Runs one program (its command line) and prints "cpu_us_per_event vmhwm_kb threads".
 measure() {
-  local signals="$work/signals" window before after seen
-  : >"$signals"
-  "$@" --notify-idle "$signals" >"$work/program.log" 2>&1 &
-  program=$!
-  for _ in $(seq 200); do
-    [ -s "$signals" ] && break
-    kill -0 "$program" 2>/dev/null || { cat "$work/program.log" >&2; return 1; }
-    sleep 0.1
-  done
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
-  [ -n "$window" ] || { echo "no window for $1" >&2; cat "$work/program.log" >&2; return 1; }
+  local window before after seen
+  start_program "$@"
+  wait_for_signal 0 >&2
+  window=$(find_window)
   sleep 0.5 # let the first exposure settle before reading the idle figures
   local hwm threads
   hwm=$(status_field "$program" VmHWM)
@@ -86,12 +74,19 @@ measure() {
     'BEGIN { printf "%.1f %d %d\n", t * 1e6 / hz / n, h, th }'
 }
 
-measure "$build/bench/real_window_baseline" >"$work/baseline"
-measure "$build/scrivelark" --device "$work/device" >"$work/program"
-read -r base_cpu base_hwm base_threads <"$work/baseline"
-read -r prog_cpu prog_hwm prog_threads <"$work/program"
+for _ in $(seq "$rounds"); do
+  measure "$build/bench/real_window_baseline" >>"$work/baseline"
+  measure "$build/scrivelark" --device "$work/device" >>"$work/program"
+done
+# The median of each column of a file of rounds.
+medians() { for column in 1 2 3; do cut -d' ' -f"$column" "$1" | sort -g | awk '{ v[NR] = $1 } END { printf "%s ", v[int((NR + 1) / 2)] }'; done; }
+echo "rounds (us per event, kB, threads): baseline | program"
+paste -d'|' "$work/baseline" "$work/program" | sed 's/^/  /; s/|/ | /'
+read -r base_cpu base_hwm base_threads <<<"$(medians "$work/baseline")"
+read -r prog_cpu prog_hwm prog_threads <<<"$(medians "$work/program")"
 canvas_kb=$((2 * width * (height - task_bar) * 4 / 1024))
 
+echo "medians of $rounds rounds of $moves moves each"
 printf '%-9s %12s %14s %8s\n' "" "CPU/event" "idle VmHWM" "threads"
 printf '%-9s %9s us %11s kB %8s\n' baseline "$base_cpu" "$base_hwm" "$base_threads"
 printf '%-9s %9s us %11s kB %8s\n' program "$prog_cpu" "$prog_hwm" "$prog_threads"

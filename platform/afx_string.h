@@ -8,6 +8,9 @@
 
 #include "platform/win32.h"
 
+// The framework's string that names the application.
+#define AFX_IDS_APP_TITLE 57344
+
 class CString {
 public:
     CString() = default;
@@ -98,6 +101,11 @@ public:
     LPWSTR GetBuffer(int minLength = 0);
     LPWSTR GetBufferSetLength(int length);
     void ReleaseBuffer(int newLength = -1);
+
+    // Replaces the text with string `id` of the module's string table, whole; FALSE, and the text
+    // unchanged, when there is no such string.
+    BOOL LoadString(UINT id);
+    BOOL LoadString(HINSTANCE instance, UINT id);
 
 private:
     std::wstring m_text;

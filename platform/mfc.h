@@ -3,6 +3,7 @@
 
 #include "platform/afx_controls.h"
 #include "platform/afx_gdi.h"
+#include "platform/afx_lists.h"
 #include "platform/afx_menu.h"
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"

@@ -126,3 +126,17 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 #define GetDlgItemText GetDlgItemTextW
 #define SetDlgItemText SetDlgItemTextW
 #define SendDlgItemMessage SendDlgItemMessageW
+
+// Dialogs from the program's resources (a template of type RT_DIALOG named by text or by number).
+// A template that is damaged (cut short, counts past its end, a text without its terminator) is
+// refused: no dialog, -1 from DialogBoxParam.
+HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam);
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam);
+#define CreateDialogParam CreateDialogParamW
+#define DialogBoxParam DialogBoxParamW
+#define CreateDialogW(instance, templateName, parent, dialogProc)                                                      \
+    CreateDialogParamW(instance, templateName, parent, dialogProc, 0)
+#define CreateDialog CreateDialogW
+#define DialogBoxW(instance, templateName, parent, dialogProc)                                                         \
+    DialogBoxParamW(instance, templateName, parent, dialogProc, 0)
+#define DialogBox DialogBoxW

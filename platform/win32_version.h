@@ -60,11 +60,8 @@ struct VersionInfo {
 // The binary block for a description.
 std::vector<BYTE> BuildVersionBlock(const VersionInfo& info);
 
-// The program's own version block, built from the program's resources.
-const VersionInfo& ProgramVersionInfo();
-
-// Tests give the module another block (or none); std::nullopt as `block` with `present` false
-// removes it, and ResetModuleVersionBlock brings back the program's own.
+// The module's block is its compiled VERSIONINFO resource. Tests give the module another block
+// (std::nullopt: none), and ResetModuleVersionBlock brings back the resource's.
 void SetModuleVersionBlock(std::optional<std::vector<BYTE>> block);
 void ResetModuleVersionBlock();
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/afx_dialog.h"
-#include "platform/dialog/control_codes.h"
+#include "platform/win32.h"
 
 // The combo box messages that data exchange sends, as the list controls' header names them.
 #ifndef CB_GETCURSEL

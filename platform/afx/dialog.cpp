@@ -1,13 +1,45 @@
 // CDialog: framework dialogs from a template resource or one in memory, modal or modeless.
 #include <algorithm>
+#include <vector>
 
 #include "platform/afx_dialog.h"
 #include "platform/dialog/dialog_manager.h"
 
-#if __has_include("platform/win32_resource.h")
+#if __has_include("platform/resources/dialog_init.h")
+#include "platform/resources/dialog_init.h"
 #include "platform/win32_resource.h"
 #define SCRIVELARK_DIALOG_RESOURCES 1
 #endif
+
+namespace {
+
+#ifdef SCRIVELARK_DIALOG_RESOURCES
+// The initial strings of the template's list and combo boxes (its DLGINIT resource), added in
+// order. False when that resource is damaged or a box refuses a string.
+bool FillFromDialogInit(HWND dialog, LPCTSTR templateName)
+{
+    constexpr UINT kListBoxAddString = 0x0180;  // LB_ADDSTRING
+    constexpr UINT kComboBoxAddString = 0x0143; // CB_ADDSTRING
+    std::vector<platform::DialogInitItem> items;
+    if (!platform::LoadDialogInit(AfxGetInstanceHandle(), templateName, items))
+        return false;
+    for (const platform::DialogInitItem& item : items) {
+        UINT message = item.message;
+        if (message == platform::kDialogInitListBoxAddString)
+            message = kListBoxAddString;
+        else if (message == platform::kDialogInitComboBoxAddString)
+            message = kComboBoxAddString;
+        // LB_ERR / CB_ERR (-1) and LB_ERRSPACE / CB_ERRSPACE (-2).
+        LRESULT added = ::SendDlgItemMessageW(dialog, static_cast<short>(item.controlId), message, 0,
+                                              reinterpret_cast<LPARAM>(item.text.c_str()));
+        if (added == -1 || added == -2)
+            return false;
+    }
+    return true;
+}
+#endif
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -132,6 +164,12 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
 
 BOOL CDialog::OnInitDialog()
 {
+#ifdef SCRIVELARK_DIALOG_RESOURCES
+    if (m_lpszTemplateName && !m_lpDialogTemplate && !FillFromDialogInit(m_hWnd, m_lpszTemplateName)) {
+        EndDialog(-1);
+        return FALSE;
+    }
+#endif
     UpdateData(FALSE);
     if (m_bFullScreen && !(GetStyle() & WS_CHILD)) {
         // The whole screen below the shell's task bar.

@@ -1,6 +1,7 @@
 // The application objects and the framework's message loop.
 #include "platform/afx/afx_hooks.h"
 #include "platform/afx_wnd.h"
+#include "platform/device.h"
 #include "platform/window/modal_loop.h"
 
 namespace {
@@ -66,10 +67,17 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
 {
-    if (lpszAppName) {
+    // Without a name the application is named by the framework's title string, else by its
+    // program file.
+    if (lpszAppName)
         m_appName = lpszAppName;
-        m_pszAppName = m_appName.GetString();
+    else if (!m_appName.LoadString(AFX_IDS_APP_TITLE)) {
+        CString file = platform::kModuleFileName;
+        file = file.Mid(file.ReverseFind(L'\\') + 1);
+        int dot = file.ReverseFind(L'.');
+        m_appName = dot < 0 ? file : file.Left(dot);
     }
+    m_pszAppName = m_appName.GetString();
     g_app = this;
     AfxInstallHooks();
 }

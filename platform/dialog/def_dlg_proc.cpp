@@ -2,7 +2,7 @@
 // (the default button, the focus that a dialog keeps while inactive, its font, its background).
 #include <map>
 
-#include "platform/dialog/control_codes.h"
+#include "platform/win32.h"
 #include "platform/dialog/dialog_manager.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/dialog/control_codes.h"
+#include "platform/win32.h"
 #include "platform/dialog/dialog_manager.h"
 
 using namespace platform;

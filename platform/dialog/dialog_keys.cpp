@@ -1,8 +1,8 @@
 // The keyboard interface of dialogs: IsDialogMessage, and the tab and group order it moves in.
 #include <algorithm>
 
-#include "platform/dialog/control_codes.h"
 #include "platform/dialog/dialog_manager.h"
+#include "platform/win32.h"
 
 namespace platform {
 namespace {
@@ -140,10 +140,6 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg)
         return TRUE;
     }
     UINT code = DialogCode(msg->hwnd, msg);
-    if (code & DLGC_WANTMESSAGE) {
-        Dispatch(msg);
-        return TRUE;
-    }
     HWND focus = GetFocus();
     switch (msg->wParam) {
     case VK_TAB:
@@ -160,10 +156,15 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg)
             break;
         MoveInGroup(dialog, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
         return TRUE;
+    // A control that wants every key (a multi-line edit taking Enter) keeps Enter and Escape.
     case VK_RETURN:
+        if (code & DLGC_WANTALLKEYS)
+            break;
         PressDefault(dialog);
         return TRUE;
     case VK_ESCAPE:
+        if (code & DLGC_WANTALLKEYS)
+            break;
         PressCancel(dialog);
         return TRUE;
     default:

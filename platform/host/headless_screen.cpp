@@ -102,6 +102,15 @@ void HeadlessScreen::Key(UINT virtualKey, wchar_t character)
     KeyUp(virtualKey);
 }
 
+void HeadlessScreen::Type(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        QueueKey(kTextInputKey, true, c);
+        QueueKey(kTextInputKey, false);
+    }
+    RunUntilIdle();
+}
+
 void HeadlessScreen::KeyDown(UINT virtualKey, wchar_t character)
 {
     QueueKey(virtualKey, true, character);
@@ -222,37 +231,18 @@ HeadlessScript& HeadlessScript::Add(ScriptStep step)
     return *this;
 }
 
-HeadlessScript& HeadlessScript::Press(POINT at)
+HeadlessScript& HeadlessScript::AddAt(ScriptStep::Kind kind, POINT at)
 {
     ScriptStep step;
-    step.kind = ScriptStep::Kind::Press;
+    step.kind = kind;
     step.at = at;
     return Add(std::move(step));
 }
 
-HeadlessScript& HeadlessScript::MoveTo(POINT to)
-{
-    ScriptStep step;
-    step.kind = ScriptStep::Kind::MoveTo;
-    step.at = to;
-    return Add(std::move(step));
-}
-
-HeadlessScript& HeadlessScript::Release(POINT at)
-{
-    ScriptStep step;
-    step.kind = ScriptStep::Kind::Release;
-    step.at = at;
-    return Add(std::move(step));
-}
-
-HeadlessScript& HeadlessScript::Tap(POINT at)
-{
-    ScriptStep step;
-    step.kind = ScriptStep::Kind::Tap;
-    step.at = at;
-    return Add(std::move(step));
-}
+HeadlessScript& HeadlessScript::Press(POINT at) { return AddAt(ScriptStep::Kind::Press, at); }
+HeadlessScript& HeadlessScript::MoveTo(POINT to) { return AddAt(ScriptStep::Kind::MoveTo, to); }
+HeadlessScript& HeadlessScript::Release(POINT at) { return AddAt(ScriptStep::Kind::Release, at); }
+HeadlessScript& HeadlessScript::Tap(POINT at) { return AddAt(ScriptStep::Kind::Tap, at); }
 
 HeadlessScript& HeadlessScript::Key(UINT virtualKey, wchar_t character)
 {

@@ -73,6 +73,7 @@ public:
 
 private:
     HeadlessScript& Add(ScriptStep step);
+    HeadlessScript& AddAt(ScriptStep::Kind kind, POINT at);
     std::deque<ScriptStep>& m_steps;
 };
 
@@ -96,6 +97,8 @@ public:
     void Drag(POINT from, POINT to, int steps = 8);
     // A key pressed and let go; character is what it types (0: what the key itself types).
     void Key(UINT virtualKey, wchar_t character = 0);
+    // Characters typed as text input (WM_CHAR each, to the focus window), as a soft keyboard gives them.
+    void Type(const std::wstring& text);
     void KeyDown(UINT virtualKey, wchar_t character = 0);
     void KeyUp(UINT virtualKey);
 

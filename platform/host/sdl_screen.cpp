@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,10 +187,13 @@ public:
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (!pixels.bits || !surface)
             return;
+        // A window manager may have made the window smaller than asked for: draw what fits.
+        LONG right = std::min(pixels.width, surface->w / m_scale);
+        LONG bottom = std::min(pixels.height, surface->h / m_scale);
         m_shown.clear();
         for (const RECT& r : dirty) {
-            RECT area{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, pixels.width),
-                      std::min<LONG>(r.bottom, pixels.height)};
+            RECT area{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min(r.right, right),
+                      std::min(r.bottom, bottom)};
             if (area.right <= area.left || area.bottom <= area.top)
                 continue;
             CopyToWindow(pixels, surface, area);

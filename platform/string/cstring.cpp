@@ -373,6 +373,18 @@ void CString::ReleaseBuffer(int newLength)
     m_text.resize(length);
 }
 
+BOOL CString::LoadString(UINT id) { return LoadString(nullptr, id); }
+
+BOOL CString::LoadString(HINSTANCE instance, UINT id)
+{
+    const wchar_t* text = nullptr;
+    int length = ::LoadStringW(instance, id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || text == nullptr)
+        return FALSE;
+    m_text.assign(text, static_cast<size_t>(length));
+    return TRUE;
+}
+
 CString operator+(const CString& a, const CString& b)
 {
     CString result(a);

@@ -237,6 +237,21 @@ void AnnounceChange(HWND window)
 }
 
 // Puts text in place of the selection within the limit; false when nothing could go in.
+// Whether the line would still fit its field with text in place of the selection.
+bool FitsWidth(HWND window, const EditState& s, const std::wstring& text)
+{
+    MeasureDc dc(window, s);
+    if (!dc.Get())
+        return true;
+    std::wstring line = s.text.Text();
+    line.replace(static_cast<std::size_t>(s.text.SelStart()),
+                 static_cast<std::size_t>(s.text.SelEnd() - s.text.SelStart()), text);
+    int width = 0;
+    for (wchar_t ch : line)
+        width += CharWidth(dc.Get(), s, ch);
+    return width <= s.area.right - s.area.left;
+}
+
 bool Insert(HWND window, EditState& s, std::wstring text, bool byUser)
 {
     int room = s.limit - (s.text.Length() - (s.text.SelEnd() - s.text.SelStart()));
@@ -247,6 +262,13 @@ bool Insert(HWND window, EditState& s, std::wstring text, bool byUser)
         if (!text.empty() && text.back() == L'\r')
             text.pop_back();
         truncated = true;
+    }
+    // A line that does not scroll sideways takes only what fits its width.
+    if (byUser && !IsMultiLine(window) && !(StyleOf(window) & ES_AUTOHSCROLL)) {
+        while (!text.empty() && !FitsWidth(window, s, text)) {
+            text.pop_back();
+            truncated = true;
+        }
     }
     if (text.empty() && !s.text.HasSelection()) {
         if (truncated)

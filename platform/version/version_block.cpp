@@ -1,10 +1,13 @@
-// Building and reading version blocks, and the module's block behind the version calls.
+// Building and reading version blocks, and the module's block behind the version calls. The
+// module's block is its compiled VERSIONINFO resource, whose UTF-16 texts are rewritten here in
+// wchar_t units.
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <mutex>
 
 #include "platform/device.h"
+#include "platform/resources/resource_module.h"
 #include "platform/win32_file.h"
 #include "platform/win32_version.h"
 
@@ -113,13 +116,82 @@ ModuleBlock& Module()
     return module;
 }
 
+// Nodes nest no deeper than this in any block a resource compiler writes.
+constexpr int kDeepestNode = 8;
+
+// Rewrites the compiled node at `at` (UTF-16 keys and texts, inside [at, limit)) in this layout.
+bool ConvertCompiledNode(const BYTE* compiled, size_t at, size_t limit, std::vector<BYTE>& out, int depth)
+{
+    if (depth > kDeepestNode || at + kHeader > limit)
+        return false;
+    WORD length, valueLength, type;
+    std::memcpy(&length, compiled + at, 2);
+    std::memcpy(&valueLength, compiled + at + 2, 2);
+    std::memcpy(&type, compiled + at + 4, 2);
+    if (length < kHeader || length > limit - at || (type != kBinary && type != kText))
+        return false;
+    size_t end = at + length;
+    ResourceReader node(compiled + at, length);
+    std::wstring key;
+    node.Skip(kHeader);
+    if (!node.ReadText(key))
+        return false;
+    node.AlignToDword();
+    size_t valueBytes = type == kText ? size_t(valueLength) * 2 : valueLength;
+    const BYTE* value = nullptr;
+    if (!node.ReadBytes(valueBytes, value)) {
+        if (valueBytes != 0)
+            return false;
+    }
+    std::wstring text;
+    if (type == kText && valueLength > 0) {
+        ResourceReader units(value, valueBytes);
+        // A text may fill its value without a terminator; it ends with the value then.
+        if (!units.ReadText(text))
+            text = WideFromUtf16(value, valueBytes / 2);
+    }
+    size_t children = Align4(at + node.Offset());
+    bool converted = true;
+    auto appendChildren = [&](std::vector<BYTE>& block) {
+        for (size_t child = children; converted && child + kHeader <= end;) {
+            WORD childLength;
+            std::memcpy(&childLength, compiled + child, 2);
+            converted = ConvertCompiledNode(compiled, child, end, block, depth + 1);
+            child = Align4(child + childLength);
+        }
+    };
+    size_t start = Align4(out.size());
+    if (type == kText && valueLength > 0)
+        AppendNode(out, key, type, text.c_str(), (text.size() + 1) * sizeof(wchar_t),
+                   static_cast<WORD>(text.size() + 1), appendChildren);
+    else
+        AppendNode(out, key, type, value, value ? valueBytes : 0, valueLength, appendChildren);
+    // Wide texts take twice the room; a node that no longer fits its 16-bit length is refused.
+    return converted && out.size() - start <= 0xFFFF;
+}
+
+// The module's VERSIONINFO resource in this layout, or nothing when there is none or it is damaged.
+std::optional<std::vector<BYTE>> CompiledModuleBlock()
+{
+    ResourceData found;
+    std::shared_ptr<ResourceModuleBlock> resources;
+    if (!FindModuleResource(RT_VERSION, MAKEINTRESOURCE(1), found, resources))
+        return std::nullopt;
+    std::vector<BYTE> block;
+    if (!ConvertCompiledNode(found.data, 0, found.size, block, 0))
+        return std::nullopt;
+    return block;
+}
+
 std::optional<std::vector<BYTE>> CurrentModuleBlock()
 {
-    ModuleBlock& module = Module();
-    std::lock_guard guard(module.lock);
-    if (module.overridden)
-        return module.block;
-    return BuildVersionBlock(ProgramVersionInfo());
+    {
+        ModuleBlock& module = Module();
+        std::lock_guard guard(module.lock);
+        if (module.overridden)
+            return module.block;
+    }
+    return CompiledModuleBlock();
 }
 
 bool IsModuleFile(LPCWSTR file)
@@ -173,14 +245,6 @@ std::vector<BYTE> BuildVersionBlock(const VersionInfo& info)
         }
     });
     return out;
-}
-
-const VersionInfo& ProgramVersionInfo()
-{
-    static const VersionInfo info =
-#include "resources/version_info.inc"
-        ;
-    return info;
 }
 
 void SetModuleVersionBlock(std::optional<std::vector<BYTE>> block)

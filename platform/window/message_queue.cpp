@@ -263,6 +263,8 @@ void ResetQueue()
     q.timers.clear();
     q.quitPending = false;
     q.quitCode = 0;
+    q.lastPoint = POINT{};
+    q.lastTime = 0;
     // The first time the queue goes idle the program is ready for input, which counts as input handled.
     q.inputSinceIdle = true;
     q.uiThread = std::this_thread::get_id();

@@ -1,6 +1,7 @@
 // The device screen: its surface, its start and stop, and what was drawn on it since the last look.
 #include <algorithm>
 
+#include "platform/system_controls/list_support.h"
 #include "platform/system_controls/register_controls.h"
 #include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
@@ -82,6 +83,7 @@ bool StartScreen(int width, int height, HostBackend* backend)
     desktop->noActivate = true;
 
     RegisterShellClasses();
+    RegisterListClasses();
     RegisterSystemControlClasses();
     CreateShellWindows();
     InvalidateScreenArea({0, 0, width, height});

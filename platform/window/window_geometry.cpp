@@ -265,11 +265,7 @@ BOOL ShowWindow(HWND window, int command)
         w->style &= ~WS_VISIBLE;
         if (Wm().focus && (Wm().focus == window || IsChild(window, Wm().focus)))
             SetFocus(nullptr);
-        if (Wm().active == window) {
-            Wm().active = nullptr;
-            if (WindowFromHandle(w->owner))
-                SetActiveWindow(w->owner);
-        }
+        HandOnActivation(window, w->owner);
         InvalidateScreenArea(screenRect);
         return TRUE;
     case SW_MINIMIZE:

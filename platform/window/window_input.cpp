@@ -52,7 +52,7 @@ void CommitStylus(const RawInput& input, DWORD time, Window* w, bool doubleClick
         in.lastDownPoint = input.screenPoint;
         Window* top = TopLevelOf(w);
         if (top && !top->noActivate && Wm().active != top->handle)
-            SetActiveWindow(top->handle);
+            ActivateWindow(top->handle, WA_CLICKACTIVE);
     } else if (input.action == StylusAction::Up) {
         in.buttonDown = false;
     }
@@ -224,6 +224,43 @@ void ForgetFocusOf(HWND window)
         SetFocus(nullptr);
 }
 
+// The old window hears first that it lost activation, then the new one that it has it (its
+// DefWindowProc then takes the keyboard); the keyboard then leaves the old window even when the
+// new one did not take it, as it belongs to the active window.
+HWND ActivateWindow(HWND window, WPARAM how)
+{
+    auto& state = Wm();
+    HWND old = IsWindow(state.active) ? state.active : nullptr;
+    Window* w = WindowFromHandle(window);
+    if (!w || !IsTopLevel(w) || w->noActivate || w->destroying)
+        return old;
+    if (old == window)
+        return old;
+    if (old)
+        SendTo(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
+    state.active = window;
+    SendTo(window, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(old));
+    if (state.active == window && state.focus && state.focus != window && !IsChild(window, state.focus))
+        SetFocus(nullptr);
+    return old;
+}
+
+void HandOnActivation(HWND leaving, HWND owner)
+{
+    auto& state = Wm();
+    if (state.active != leaving)
+        return;
+    Window* next = WindowFromHandle(owner);
+    if (next && !next->destroying && !next->noActivate && IsTopLevel(next)) {
+        ActivateWindow(owner, WA_ACTIVE);
+        if (state.active != leaving)
+            return;
+    }
+    SendTo(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (state.active == leaving)
+        state.active = nullptr;
+}
+
 } // namespace platform
 
 using namespace platform;
@@ -284,24 +321,7 @@ HWND SetFocus(HWND window)
 
 HWND GetFocus() { return IsWindow(Wm().focus) ? Wm().focus : nullptr; }
 
-HWND SetActiveWindow(HWND window)
-{
-    auto& state = Wm();
-    HWND old = IsWindow(state.active) ? state.active : nullptr;
-    Window* w = WindowFromHandle(window);
-    if (!w || !IsTopLevel(w) || w->noActivate || w->destroying)
-        return old;
-    if (old == window)
-        return old;
-    if (old)
-        SendTo(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
-    state.active = window;
-    // The keyboard leaves the window that lost activation.
-    if (state.focus && state.focus != window && !IsChild(window, state.focus))
-        SetFocus(nullptr);
-    SendTo(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
-    return old;
-}
+HWND SetActiveWindow(HWND window) { return ActivateWindow(window, WA_ACTIVE); }
 
 HWND GetActiveWindow() { return IsWindow(Wm().active) ? Wm().active : nullptr; }
 

@@ -156,6 +156,10 @@ void ForgetWindowInQueue(HWND window);
 void ResetQueue();
 void ResetInputState();
 void ReleaseCaptureOf(HWND window);
+// Activation: `how` is WA_ACTIVE or WA_CLICKACTIVE; a window that is hidden or destroyed while
+// active hands activation on to its owner, or to nobody, after hearing WA_INACTIVE.
+HWND ActivateWindow(HWND window, WPARAM how);
+void HandOnActivation(HWND leaving, HWND owner);
 void ForgetFocusOf(HWND window);
 
 // The GDI side of the screen: a DC drawing on the screen surface with its client origin and visible

@@ -363,14 +363,16 @@ BOOL DestroyWindow(HWND window)
     RECT screenRect = WindowRectOnScreen(w);
     bool wasActive = Wm().active && InSubtree(window, Wm().active);
     HWND owner = w->owner;
+    // Activation moves on before the window hears WM_DESTROY, as on the platform.
+    if (wasActive)
+        HandOnActivation(window, owner);
+    if (!(w = WindowFromHandle(window)) || w->destroying)
+        return FALSE;
     MarkDestroying(w);
     SendDestroyMessages(window);
     FreeWindow(window);
-    if (wasActive) {
+    if (wasActive && Wm().active == window)
         Wm().active = nullptr;
-        if (WindowFromHandle(owner))
-            SetActiveWindow(owner);
-    }
     if (showing)
         InvalidateScreenArea(screenRect);
     return TRUE;

@@ -114,6 +114,23 @@ TEST_F(Edits, TheLimitStopsTypingWithEnMaxTextButNotTheProgram)
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFE) << "0 lifts the limit to the most a line takes";
 }
 
+TEST_F(Edits, WithoutAutoHScrollALineTakesOnlyWhatFitsItsWidth)
+{
+    HWND narrow = MakeEdit(0, 1000, {20, 20, 120, 60});
+    HWND scrolling = MakeEdit(ES_AUTOHSCROLL, 1001, {20, 100, 120, 140});
+    Tap(narrow);
+    Type(L"WWWWWWWWWWWWWWWW");
+    int kept = GetWindowTextLengthW(narrow);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 16);
+    EXPECT_EQ(Codes(1000).back(), EN_MAXTEXT);
+    Tap(scrolling);
+    Type(L"WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(GetWindowTextLengthW(scrolling), 16) << "a scrolling line takes it all";
+    SetWindowTextW(narrow, L"WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(GetWindowTextLengthW(narrow), 16) << "the program's text is not cut";
+}
+
 TEST_F(Edits, ShiftWithArrowsHomeAndEndSelects)
 {
     HWND edit = MakeEdit();

@@ -381,3 +381,25 @@ TEST_F(PropertySheetTest, StartPageAndEscape)
 }
 
 } // namespace
+
+namespace {
+
+// A modeless framework dialog lives in the program's own loop: its keys go through the dialog
+// manager by way of PreTranslateMessage, and its window goes with the object.
+TEST_F(DialogFrameworkTest, ModelessDialogTakesItsKeysThroughPreTranslateMessage)
+{
+    TemplateBytes bytes = StandardTemplate(WidthDialog());
+    auto dialog = std::make_unique<WidthDialogObject>(nullptr);
+    ASSERT_TRUE(dialog->CreateIndirect(bytes.Get()));
+    HWND window = dialog->m_hWnd;
+    ShowWindow(window, SW_SHOW);
+    screen.RunUntilIdle();
+    EXPECT_EQ(dialog->initCalls, 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, kWidth));
+    screen.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, kName));
+    dialog.reset();
+    EXPECT_FALSE(IsWindow(window));
+}
+
+} // namespace

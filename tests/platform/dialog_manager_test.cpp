@@ -489,6 +489,39 @@ TEST_F(DialogManagerTest, ClosingADialogIsItsCancel)
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, bytes.Get(), owner, FormProc, 0), IDCANCEL);
 }
 
+// A control receives its template's creation data in WM_CREATE, behind a size word that counts
+// itself, in both template forms.
+std::vector<BYTE> g_created;
+LRESULT CALLBACK DataProbeProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* data = static_cast<const BYTE*>(create->lpCreateParams);
+        g_created.clear();
+        if (data)
+            g_created.assign(data, data + (data[0] | (data[1] << 8)));
+    }
+    return DefWindowProcW(w, message, wParam, lParam);
+}
+
+TEST_F(DialogManagerTest, ControlsReceiveTheirCreationData)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DataProbeProc;
+    wc.lpszClassName = L"DataProbe";
+    RegisterClassW(&wc);
+    Dialog d = FormDialog();
+    d.items = {{kChild, 0, 0, 10, 10, 9, L"DataProbe", 0, L"", {0x10, 0x20, 0x30, 0x40}}};
+    for (bool extended : {false, true}) {
+        bytes = extended ? ExtendedTemplate(d) : StandardTemplate(d);
+        g_created = {0xFF};
+        HWND dialog = CreateDialogIndirectParamW(nullptr, bytes.Get(), owner, FormProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(g_created, (std::vector<BYTE>{6, 0, 0x10, 0x20, 0x30, 0x40})) << extended;
+        DestroyWindow(dialog);
+    }
+}
+
 TEST_F(DialogManagerTest, ExtendedTemplateMakesTheSameDialog)
 {
     bytes = ExtendedTemplate(FormDialog(), 700);

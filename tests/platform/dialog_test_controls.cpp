@@ -130,28 +130,6 @@ void RegisterStandInControls()
     Register(L"TestEdit", EditProc);
 }
 
-StepScript::StepScript(platform::HeadlessScreen& screen) : m_screen(screen)
-{
-    m_screen.SetWaitHandler([this](int) {
-        if (m_steps.empty())
-            return false;
-        auto step = std::move(m_steps.front());
-        m_steps.pop_front();
-        step();
-        return true;
-    });
-}
-
-StepScript::~StepScript() { m_screen.SetWaitHandler({}); }
-
-void StepScript::Key(UINT virtualKey, wchar_t character)
-{
-    Then([virtualKey, character] {
-        platform::QueueKey(virtualKey, true, character);
-        platform::QueueKey(virtualKey, false);
-    });
-}
-
 void StepScript::ShiftTab()
 {
     Then([] {
@@ -159,25 +137,6 @@ void StepScript::ShiftTab()
         platform::QueueKey(VK_TAB, true);
         platform::QueueKey(VK_TAB, false);
         platform::QueueKey(VK_SHIFT, false);
-    });
-}
-
-void StepScript::Type(const std::wstring& text)
-{
-    Then([text] {
-        for (wchar_t ch : text) {
-            UINT vk = (ch >= L'a' && ch <= L'z') ? static_cast<UINT>(ch - L'a' + 'A') : static_cast<UINT>(ch);
-            platform::QueueKey(vk, true, ch);
-            platform::QueueKey(vk, false);
-        }
-    });
-}
-
-void StepScript::Tap(POINT screenPoint)
-{
-    Then([screenPoint] {
-        platform::QueueStylus(platform::StylusAction::Down, screenPoint);
-        platform::QueueStylus(platform::StylusAction::Up, screenPoint);
     });
 }
 

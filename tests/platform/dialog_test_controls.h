@@ -1,15 +1,13 @@
 // Small window classes that answer the dialog manager as buttons and edits do (WM_GETDLGCODE,
-// checks, clicks, typed text), so that the dialog manager is tested on its own, and a script of
-// input steps for modal loops: each time a loop of the program waits for input, the next step
-// queues some and the loop goes on.
+// checks, clicks, typed text), so that the dialog manager is tested on its own, and shorthands for
+// the headless screen's script of input steps that drives modal loops.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/dialog/control_codes.h"
+#include "platform/win32.h"
 #include "platform/host/headless_screen.h"
 #include "platform/win32.h"
 
@@ -20,23 +18,20 @@ namespace dialog_test {
 // "TestEdit": keeps typed characters; EM_SETSEL (0, -1) makes the next character replace all.
 void RegisterStandInControls();
 
-// Input steps for the program's loops. Install makes the screen run the next step whenever a
-// loop waits; a loop that waits after the last step ends (the screen reports it as blocked).
+// Input steps for the program's loops, on the headless screen's script: each step is taken when
+// a loop of the program waits for input.
 class StepScript {
 public:
-    explicit StepScript(platform::HeadlessScreen& screen);
-    ~StepScript();
-    void Then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
-    // Shorthands that queue input the way a person gives it.
-    void Key(UINT virtualKey, wchar_t character = 0);
+    explicit StepScript(platform::HeadlessScreen& screen) : m_screen(screen) {}
+    void Then(std::function<void()> step) { m_screen.Script().Call(std::move(step)); }
+    void Key(UINT virtualKey, wchar_t character = 0) { m_screen.Script().Key(virtualKey, character); }
     void ShiftTab();
-    void Type(const std::wstring& text);
-    void Tap(POINT screenPoint);
-    bool Done() const { return m_steps.empty(); }
+    void Type(const std::wstring& text) { m_screen.Script().Text(text); }
+    void Tap(POINT screenPoint) { m_screen.Script().Tap(screenPoint); }
+    bool Done() const { return m_screen.ScriptDone(); }
 
 private:
     platform::HeadlessScreen& m_screen;
-    std::deque<std::function<void()>> m_steps;
 };
 
 // The centre of a window on the screen.

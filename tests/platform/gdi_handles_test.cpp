@@ -68,21 +68,7 @@ TEST(GdiHandles, DcHandlesAreRefusedOnceDeletedAndAsAnotherKind)
     EXPECT_TRUE(DeleteDC(second));
 }
 
-class GdiTemporaries : public test_support::HeadlessDeviceTest {
-protected:
-    void SetUp() override
-    {
-        window_test::RegisterRecorders();
-        window = window_test::MakeTopLevel({0, 26, 480, 640});
-        screen.RunUntilIdle();
-    }
-    void TearDown() override
-    {
-        window_test::SetHandler(nullptr);
-        HeadlessDeviceTest::TearDown();
-    }
-    HWND window = nullptr;
-};
+using GdiTemporaries = window_test::RecorderWindowTest;
 
 TEST_F(GdiTemporaries, ATemporaryDcOutlivesItsReleaseUntilTheIdleStep)
 {

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "platform/win32.h"
-#include "tests/platform/menu_test_support.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/headless_device.h"
 
@@ -127,14 +126,13 @@ protected:
 TEST_F(PopupMenu, AnOwnerDrawnItemIsChosenByPressingDraggingAndLiftingOnIt)
 {
     MakePenMenu();
-    menu_test::InputScript script(screen);
     POINT origin{100, 300 - 4 * kItem};
-    script.Press(ItemCentre(origin, 1));
-    script.MoveTo(ItemCentre(origin, 2));
-    script.Release(ItemCentre(origin, 2));
+    screen.Script().Press(ItemCentre(origin, 1));
+    screen.Script().MoveTo(ItemCentre(origin, 2));
+    screen.Script().Release(ItemCentre(origin, 2));
     ASSERT_EQ(screen.Pixel(ItemCentre(origin, 0).x, ItemCentre(origin, 0).y), RGB(255, 255, 255));
     EXPECT_EQ(Open({100, 300 - 4 * kItem}, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN), 802);
-    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_TRUE(screen.ScriptDone());
 
     // Every item was measured and drawn for the owner with its item data and the menu as its handle.
     ASSERT_GE(drawn.size(), 4u);
@@ -164,8 +162,7 @@ TEST_F(PopupMenu, AnOwnerDrawnItemIsChosenByPressingDraggingAndLiftingOnIt)
 TEST_F(PopupMenu, WithoutReturnCmdTheChoiceIsPostedToTheOwner)
 {
     MakePenMenu();
-    menu_test::InputScript script(screen);
-    script.Tap(ItemCentre({200, 100}, 3));
+    screen.Script().Tap(ItemCentre({200, 100}, 3));
     EXPECT_EQ(Open({200, 100}, 0), TRUE);
     auto commands = Only({WM_COMMAND});
     ASSERT_EQ(commands.size(), 2u);
@@ -180,21 +177,18 @@ TEST_F(PopupMenu, ATapOutsideOrEscapeDismissesWithoutAChoiceAndTheTapGoesNowhere
     HWND below = MakeChild(owner, {300, 300, 400, 400}, 5);
     screen.RunUntilIdle();
     {
-        menu_test::InputScript script(screen);
-        script.Tap({350, 350 + 26});
+        screen.Script().Tap({350, 350 + 26});
         EXPECT_EQ(Open({20, 40}, TPM_RETURNCMD), 0);
         EXPECT_TRUE(Messages(below, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
     }
     {
-        menu_test::InputScript script(screen);
-        script.Key(VK_ESCAPE);
+        screen.Script().Key(VK_ESCAPE);
         EXPECT_EQ(Open({20, 40}, TPM_RETURNCMD), 0);
         // The key's release comes after the menu is gone, and goes to the focus as it would anyway.
         EXPECT_TRUE(Messages(owner, {WM_KEYDOWN, WM_CHAR}).empty()) << "the menu takes the key";
     }
     {
-        menu_test::InputScript script(screen);
-        script.Tap({470, 630});
+        screen.Script().Tap({470, 630});
         EXPECT_EQ(Open({20, 40}, 0), TRUE);
         EXPECT_EQ(Only({WM_COMMAND}).size(), 1u) << "a dismissed menu posts nothing";
     }
@@ -219,9 +213,8 @@ TEST_F(PopupMenu, KeysMoveOverSeparatorsAndEnterChooses)
         {{VK_RETURN, VK_ESCAPE}, 0},                    // Enter with nothing selected does nothing
     };
     for (const Case& c : cases) {
-        menu_test::InputScript script(screen);
         for (UINT key : c.keys)
-            script.Key(key);
+            screen.Script().Key(key);
         EXPECT_EQ(Open({100, 100}, TPM_RETURNCMD), c.chosen);
     }
 }
@@ -230,9 +223,8 @@ TEST_F(PopupMenu, GrayedItemsAreDrawnGrayedAndCannotBeChosen)
 {
     MakePenMenu();
     EnableMenuItem(menu, 801, MF_BYCOMMAND | MF_GRAYED);
-    menu_test::InputScript script(screen);
-    script.Tap(ItemCentre({100, 100}, 1));
-    script.Tap(ItemCentre({100, 100}, 0));
+    screen.Script().Tap(ItemCentre({100, 100}, 1));
+    screen.Script().Tap(ItemCentre({100, 100}, 0));
     EXPECT_EQ(Open({100, 100}, TPM_RETURNCMD), 800);
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_EQ(drawn[1].state & ODS_GRAYED, static_cast<UINT>(ODS_GRAYED));
@@ -256,8 +248,7 @@ TEST_F(PopupMenu, TheAlignmentFlagsPlaceThePopupAndTheScreenKeepsIt)
     };
     for (const Case& c : cases) {
         RECT seen{};
-        menu_test::InputScript script(screen);
-        script.Add([&seen] {
+        screen.Script().Call([&seen] {
             seen = PopupRect();
             platform::QueueKey(VK_ESCAPE, true);
         });
@@ -279,15 +270,14 @@ TEST_F(PopupMenu, ASubmenuOpensBesideItsItemAndItsItemsCanBeChosen)
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(send), L"Send");
     RECT first{}, second{};
     int popups = 0;
-    menu_test::InputScript script(screen);
-    script.Add([&] {
+    screen.Script().Call([&] {
         first = PopupRect();
         // The second item's middle.
         LONG itemHeight = (first.bottom - first.top - 2) / 2;
         platform::QueueStylus(platform::StylusAction::Down,
                               {first.left + 10, first.top + 1 + itemHeight + itemHeight / 2});
     });
-    script.Add([&] {
+    screen.Script().Call([&] {
         HWND sub = FindWindowW(L"#32768", nullptr); // the newest popup is in front
         GetWindowRect(sub, &second);
         for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -329,9 +319,8 @@ TEST_F(PopupMenu, AMenuOpenedUnderAHeldStylusIgnoresTheLiftOfThatPress)
         return false;
     });
     POINT press{150, 200};
-    menu_test::InputScript script(screen);
-    script.Release({press.x + 2, press.y + 2}); // the lift of the press that opened it, over item 0
-    script.Tap(ItemCentre(press, 1));
+    screen.Script().Release({press.x + 2, press.y + 2}); // the lift of the press that opened it, over item 0
+    screen.Script().Tap(ItemCentre(press, 1));
     screen.Press(press);
     EXPECT_EQ(result_, 801);
 }

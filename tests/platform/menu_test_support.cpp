@@ -1,7 +1,5 @@
 #include "tests/platform/menu_test_support.h"
 
-#include "platform/backend/host_screen.h"
-
 namespace menu_test {
 
 TemplateBytes& TemplateBytes::Word(unsigned value)
@@ -53,46 +51,5 @@ TemplateBytes& TemplateBytes::ItemEx(std::uint32_t type, std::uint32_t state, st
 TemplateBytes MenuHeader() { return TemplateBytes().Word(0).Word(0); }
 
 TemplateBytes MenuExHeader() { return TemplateBytes().Word(1).Word(4).Dword(0); }
-
-InputScript::InputScript(platform::HeadlessScreen& screen) : m_screen(screen)
-{
-    m_screen.SetWaitHandler([this](int) {
-        if (m_next >= m_steps.size())
-            return false;
-        m_steps[m_next++]();
-        return true;
-    });
-}
-
-InputScript::~InputScript() { m_screen.SetWaitHandler(nullptr); }
-
-void InputScript::Press(POINT at)
-{
-    Add([at] { platform::QueueStylus(platform::StylusAction::Down, at); });
-}
-
-void InputScript::MoveTo(POINT at)
-{
-    Add([at] { platform::QueueStylus(platform::StylusAction::Move, at); });
-}
-
-void InputScript::Release(POINT at)
-{
-    Add([at] { platform::QueueStylus(platform::StylusAction::Up, at); });
-}
-
-void InputScript::Tap(POINT at)
-{
-    Press(at);
-    Release(at);
-}
-
-void InputScript::Key(UINT virtualKey)
-{
-    Add([virtualKey] {
-        platform::QueueKey(virtualKey, true);
-        platform::QueueKey(virtualKey, false);
-    });
-}
 
 } // namespace menu_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/headless_device.h"
 
 namespace window_test {
 
@@ -33,5 +34,23 @@ void RegisterRecorders();
 HWND MakeTopLevel(RECT rect, DWORD style = WS_POPUP | WS_VISIBLE, const wchar_t* className = L"Recorder");
 HWND MakeChild(HWND parent, RECT rect, int id, DWORD style = WS_CHILD | WS_VISIBLE,
                const wchar_t* className = L"Recorder");
+
+// A headless device with the recording classes and one full-screen recording window below the
+// task bar; the test's handler is dropped at the end.
+class RecorderWindowTest : public test_support::HeadlessDeviceTest {
+protected:
+    void SetUp() override
+    {
+        RegisterRecorders();
+        window = MakeTopLevel({0, 26, 480, 640});
+        screen.RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        SetHandler(nullptr);
+        HeadlessDeviceTest::TearDown();
+    }
+    HWND window = nullptr;
+};
 
 } // namespace window_test

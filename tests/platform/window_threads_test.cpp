@@ -13,21 +13,7 @@
 
 namespace {
 
-class ThreadsPosting : public test_support::HeadlessDeviceTest {
-protected:
-    void SetUp() override
-    {
-        window_test::RegisterRecorders();
-        window = window_test::MakeTopLevel({0, 26, 480, 640});
-        screen.RunUntilIdle();
-    }
-    void TearDown() override
-    {
-        window_test::SetHandler(nullptr);
-        HeadlessDeviceTest::TearDown();
-    }
-    HWND window = nullptr;
-};
+using ThreadsPosting = window_test::RecorderWindowTest;
 
 TEST_F(ThreadsPosting, MessagesPostedFromAnotherThreadArriveInOrderWhileInputIsHandled)
 {
@@ -42,6 +28,8 @@ TEST_F(ThreadsPosting, MessagesPostedFromAnotherThreadArriveInOrderWhileInputIsH
         }
         return false;
     });
+    DWORD startPos = GetMessagePos();
+    POINT start{static_cast<short>(LOWORD(startPos)), static_cast<short>(HIWORD(startPos))};
     std::atomic<bool> started{false};
     std::thread poster([&] {
         started = true;
@@ -60,9 +48,10 @@ TEST_F(ThreadsPosting, MessagesPostedFromAnotherThreadArriveInOrderWhileInputIsH
     ASSERT_EQ(received.size(), static_cast<size_t>(kPosts));
     for (int i = 0; i < kPosts; ++i)
         ASSERT_EQ(received[i], static_cast<WPARAM>(i));
+    // Each message carries the input point as it stood when it was posted: the start or a stylus point.
     for (const POINT& p : points) {
-        EXPECT_TRUE(p.x == 0 || (p.x >= 100 && p.x < 150)) << p.x;
-        EXPECT_TRUE(p.y == 0 || (p.y >= 100 && p.y < 170)) << p.y;
+        EXPECT_TRUE(p.x == start.x || (p.x >= 100 && p.x < 150)) << p.x;
+        EXPECT_TRUE(p.y == start.y || (p.y >= 100 && p.y < 170)) << p.y;
     }
 }
 

@@ -51,17 +51,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 
 # A drag across the canvas at window (100, 300) to (300, 300) is device (50, 150) to (150, 150);
 # the stroke shows two window pixels thick per device pixel, the canvas around it yellow.
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 100 300 mousedown 1
-for x in $(seq 110 10 300); do xdotool mousemove --window "$window" "$x" 300; done
-xdotool mouseup 1
-pixel() { convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
-for attempt in $(seq 10); do
-  if [ "$attempt" -eq 1 ]; then wait_for_signal "$before"; else wait_for_signal "$before" 5 || true; fi
-  before=$(wc -l <"$signals")
-  import -window root "$work/screen.png"
-  [ "$(pixel $((X + 290)) $((Y + 300)))" = "255,0,0" ] && break
-done
+drag_and_capture "$window" 100 300 300 "255,0,0"
 for point in "200 300 255,0,0" "200 301 255,0,0" "200 400 255,255,0"; do
   read -r x y colour <<<"$point"
   [ "$(pixel $((X + x)) $((Y + y)))" = "$colour" ] || fail "window pixel ($x, $y) is $(pixel $((X + x)) $((Y + y))), not $colour"

@@ -51,3 +51,30 @@ stop_x_session() {
   [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
   [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null || true
 }
+
+# The colour of pixel ($1, $2) of the last screenshot ($work/screen.png) as "red,green,blue".
+pixel() {
+  convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# Drags the stylus across window $1 along row $4 from x $2 to x $3 (window pixels, steps of 10),
+# then takes a screenshot after each of the program's signals until the window pixel 10 short of
+# the drag's end shows the colour $5, or ten looks have passed. Sets X and Y to the window's place.
+drag_and_capture() {
+  local window=$1 from=$2 to=$3 row=$4 colour=$5 before attempt x
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  before=$(wc -l <"$signals")
+  xdotool mousemove --window "$window" "$from" "$row" mousedown 1
+  for x in $(seq $((from + 10)) 10 "$to"); do xdotool mousemove --window "$window" "$x" "$row"; done
+  xdotool mouseup 1
+  # Each signal means input was handled and the screen shown; input is handled in order, so this
+  # ends by the lift's signal. After the first look a later signal may not come (the last input
+  # may already be handled), so later looks wait for one a short while only.
+  for attempt in $(seq 10); do
+    if [ "$attempt" -eq 1 ]; then wait_for_signal "$before"; else wait_for_signal "$before" 5 || true; fi
+    before=$(wc -l <"$signals")
+    import -window root "$work/screen.png"
+    [ "$(pixel $((X + to - 10)) $((Y + row)))" = "$colour" ] && break
+  done
+  return 0
+}

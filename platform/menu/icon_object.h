@@ -1,0 +1,42 @@
+// The objects behind icon and cursor handles. Internal to the platform layer (image lists take
+// their pictures from here).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/backend/host_screen.h"
+#include "platform/handles/handle_table.h"
+#include "platform/win32_menu.h"
+
+namespace platform {
+
+// An icon's picture: its colours (blue, green, red, unused; rows from the top) and its mask (1
+// where the screen shows through; where the mask is 1 and the colour is not black, the screen's
+// colour is inverted by it, as the platform's icons do).
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    POINT hotSpot{};
+    std::vector<std::uint32_t> colors;
+    std::vector<std::uint8_t> mask;
+};
+
+struct IconObject : HandleObject {
+    IconImage image;
+    bool shared = false; // system and resource icons are never destroyed
+};
+
+struct CursorObject : HandleObject {
+    CursorShape shape = CursorShape::Arrow;
+    IconImage image; // resource cursors
+};
+
+std::shared_ptr<IconObject> FindIcon(HICON icon);
+
+// Reads one RT_ICON or RT_CURSOR resource's bytes (a cursor's start with its hot spot); false for
+// bytes that do not hold a whole picture.
+bool ReadIconBits(const BYTE* bits, std::size_t size, bool icon, IconImage* out);
+
+} // namespace platform
