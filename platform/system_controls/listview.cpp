@@ -409,6 +409,18 @@ void KeyDown(ListViewState& view, UINT key)
         EnsureVisible(view, target, false);
 }
 
+void ApplyColumn(ListViewColumn& column, const LVCOLUMNW& from)
+{
+    if (from.mask & LVCF_FMT)
+        column.format = from.fmt;
+    if (from.mask & LVCF_WIDTH)
+        column.width = std::max(from.cx, 0);
+    if ((from.mask & LVCF_TEXT) && from.pszText != nullptr)
+        column.text = from.pszText;
+    if (from.mask & LVCF_SUBITEM)
+        column.subItem = from.iSubItem;
+}
+
 LRESULT ColumnMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
@@ -422,14 +434,7 @@ LRESULT ColumnMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM l
         index = std::min(index, count);
         ListViewColumn column;
         column.subItem = index;
-        if (from->mask & LVCF_FMT)
-            column.format = from->fmt;
-        if (from->mask & LVCF_WIDTH)
-            column.width = std::max(from->cx, 0);
-        if ((from->mask & LVCF_TEXT) && from->pszText != nullptr)
-            column.text = from->pszText;
-        if (from->mask & LVCF_SUBITEM)
-            column.subItem = from->iSubItem;
+        ApplyColumn(column, *from);
         view.columns.insert(view.columns.begin() + index, column);
         SyncHeader(view, index, true);
         Relayout(view);
@@ -463,14 +468,7 @@ LRESULT ColumnMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM l
         if (!inRange || from == nullptr)
             return FALSE;
         ListViewColumn& column = view.columns[static_cast<std::size_t>(index)];
-        if (from->mask & LVCF_FMT)
-            column.format = from->fmt;
-        if (from->mask & LVCF_WIDTH)
-            column.width = std::max(from->cx, 0);
-        if ((from->mask & LVCF_TEXT) && from->pszText != nullptr)
-            column.text = from->pszText;
-        if (from->mask & LVCF_SUBITEM)
-            column.subItem = from->iSubItem;
+        ApplyColumn(column, *from);
         SyncHeader(view, index, false);
         Relayout(view);
         return TRUE;

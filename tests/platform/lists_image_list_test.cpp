@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/platform/lists_fixture.h"
 #include "tests/support/headless_device.h"
 
 namespace {
@@ -18,20 +19,12 @@ constexpr COLORREF kCanvas = RGB(200, 10, 10);
 HBITMAP MakeStrip(const std::vector<COLORREF>& colors)
 {
     int width = 4 * static_cast<int>(colors.size());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -4;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP strip = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::uint32_t* pixels = nullptr;
+    HBITMAP strip = lists_test::MakeBitmap32(width, 4, &pixels);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < width; ++x) {
             bool border = x % 4 == 0 || x % 4 == 3 || y == 0 || y == 3;
-            COLORREF c = border ? kMask : colors[static_cast<std::size_t>(x / 4)];
-            pixels[y * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            pixels[y * width + x] = lists_test::PixelOf(border ? kMask : colors[static_cast<std::size_t>(x / 4)]);
         }
     }
     return strip;
@@ -44,14 +37,8 @@ struct Canvas {
     HGDIOBJ old = nullptr;
     Canvas()
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = 8;
-        info.bmiHeader.biHeight = -8;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        std::uint32_t* pixels = nullptr;
+        bitmap = lists_test::MakeBitmap32(8, 8, &pixels);
         old = SelectObject(dc, bitmap);
         HBRUSH brush = CreateSolidBrush(kCanvas);
         RECT all{0, 0, 8, 8};

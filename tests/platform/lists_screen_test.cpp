@@ -21,15 +21,8 @@ void MakeIcons(CBitmap& strip)
 {
     const COLORREF mask = RGB(0, 128, 128);
     const COLORREF colors[] = {RGB(200, 0, 0), RGB(0, 0, 200), RGB(240, 240, 240), RGB(230, 190, 40), RGB(0, 150, 0)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 80;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    strip.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::uint32_t* pixels = nullptr;
+    strip.Attach(MakeBitmap32(80, 16, &pixels));
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 80; ++x) {
             int ix = x % 16;
@@ -37,7 +30,7 @@ void MakeIcons(CBitmap& strip)
             COLORREF c = inside ? colors[x / 16] : mask;
             if (inside && (ix == 2 || ix == 13 || y == 3 || y == 12))
                 c = RGB(0, 0, 0);
-            pixels[y * 80 + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            pixels[y * 80 + x] = PixelOf(c);
         }
     }
 }
