@@ -140,8 +140,7 @@ int WndFilePicker::OnCreate(LPCREATESTRUCT create)
     m_name = new CEdit;
     m_name->Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, layout.name, this, kNameId);
     m_extensions = new CComboBox;
-    m_extensions->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, layout.extensions, this,
-                         kExtensionId);
+    m_extensions->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, layout.extensions, this, kExtensionId);
     m_folders = new CComboBox;
     m_folders->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, layout.folders, this, kFolderId);
     m_list = new FilePickerList(this);

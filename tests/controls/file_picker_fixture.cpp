@@ -8,8 +8,8 @@ void FilePickerTest::SetUp()
 {
     ::CreateDirectoryW(L"\\My Documents", nullptr);
     host = new CWnd;
-    ASSERT_TRUE(host->CreateEx(0, nullptr, L"PickerHost", WS_POPUP | WS_VISIBLE, CRect(0, kHostTop, 480, 640),
-                               nullptr, 0));
+    ASSERT_TRUE(
+        host->CreateEx(0, nullptr, L"PickerHost", WS_POPUP | WS_VISIBLE, CRect(0, kHostTop, 480, 640), nullptr, 0));
     platform::ClearRecordedMessageBoxes();
 }
 

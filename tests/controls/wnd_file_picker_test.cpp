@@ -146,7 +146,7 @@ TEST_F(FilePickerTest, HistoryKeepsEightEntries)
     // Choosing a visited entry lists it.
     browser->FolderChooser()->SetCurSel(7);
     browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
+                         reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
     EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\A\\");
 }
 
@@ -269,7 +269,7 @@ TEST_F(FilePickerTest, StorageCardIsAnEntryOfTheChooser)
     ASSERT_EQ(ChooserEntries(), (Texts{L"My Pocket PC", L"My Documents", L"SD Card"}));
     browser->FolderChooser()->SetCurSel(2);
     browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
+                         reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
     EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\SD Card\\");
     EXPECT_EQ(Names(), (Texts{L"..", L"card.jpg"}));
     // A visited folder on the card selects the card's entry, and history starts after it.
