@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/afx_string.h"
 #include "platform/backend/host_screen.h"
 #include "platform/backend/host_text.h"
 #include "platform/device.h"
@@ -91,6 +92,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
                 return false;
             }
             options->storageCards.emplace_back(name, folder);
+        } else if (arg.rfind("--", 0) != 0) {
+            options->programArguments.push_back(CString(argv[i]).Str());
         } else {
             *error = "unknown option \"" + std::string(argv[i]) + "\"";
             return false;
@@ -102,7 +105,7 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
 std::string LaunchUsage()
 {
     return "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE]\n"
-           "                  [--storage-card NAME=HOSTDIR]... [--help]\n"
+           "                  [--storage-card NAME=HOSTDIR]... [--help] [DOCUMENT]\n"
            "  --device DIR        the folder that stands for the device's file system\n"
            "                      (default: " +
         DefaultDeviceRoot() +
@@ -114,7 +117,8 @@ std::string LaunchUsage()
         "                      the screen shown\n"
         "  --storage-card NAME=HOSTDIR  show the host folder HOSTDIR as the storage card \\NAME\n"
         "                      (repeatable)\n"
-        "  --help              print this and end\n";
+        "  --help              print this and end\n"
+        "  DOCUMENT            the device path of a document to open (\\My Documents\\a.jpg)\n";
 }
 
 int LargestFittingScale(int width, int height, int scale, int displayWidth, int displayHeight)

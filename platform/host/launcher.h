@@ -1,6 +1,6 @@
 // The program's start on the host: the command line, the device root and the real window.
 //
-//   scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help]
+//   scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help] [ARGUMENT...]
 //
 // --device   the host folder standing for the device's "\" (default: platform::DefaultDeviceRoot())
 // --screen   480x640 (default), 240x320, 640x480 or 480x272
@@ -12,6 +12,8 @@
 // --storage-card NAME=HOSTDIR  (repeatable) the host folder HOSTDIR appears as the storage card
 //                              "\NAME" of the device root
 // --help     prints the usage and ends
+// Other arguments are the program's own command line (a document's device path, for example),
+// handed to it through platform::SetCommandLine.
 #pragma once
 
 #include <string>
@@ -28,6 +30,7 @@ struct LaunchOptions {
     std::string notifyIdleFile;
     std::vector<std::pair<std::string, std::string>> storageCards; // card name, host folder
     bool help = false;
+    std::vector<std::wstring> programArguments;
 };
 
 // What the command line takes, for --help and after a mistake.
