@@ -7,6 +7,8 @@
 // handler's own signature; what no map handles goes to the window's original procedure.
 #pragma once
 
+#include <vector>
+
 #include "platform/afx_gdi.h"
 #include "platform/afx_object.h"
 #include "platform/afx_string.h"
@@ -451,17 +453,43 @@ public:
     virtual BOOL PumpMessage();
 };
 
+class CCommandLineInfo;
+class CDocTemplate;
+class CDocument;
+
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
+    // Without a name, the application's name is string 57344 (AFX_IDS_APP_TITLE) of the resources.
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     ~CWinApp() override;
     LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszRegistryKey = nullptr;
+    LPCTSTR m_pszProfileName = nullptr;
     HINSTANCE m_hInstance = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
     int ExitInstance() override;
+
+    // Document templates (platform/afx_docview.h); the application deletes them when it goes.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    CDocTemplate* GetFirstDocTemplate() const { return m_templates.empty() ? nullptr : m_templates.front(); }
+    // The profile key; the program keeps no profile values, so this only records the names.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    // Fills rCmdInfo from the program's command line (platform::SetCommandLine).
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // New document or open the named one; FALSE when that fails or leaves no main window.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    void OnFileNew();
+    void CloseAllDocuments(BOOL bEndSession);
+    BOOL SaveAllModified();
+    // Sets the application's name from the resources when none was given.
+    void SetCurrentHandles();
 
 private:
     CString m_appName;
+    CString m_registryKey;
+    std::vector<CDocTemplate*> m_templates;
 };
 
 CWinApp* AfxGetApp();
@@ -469,7 +497,10 @@ CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 LPCTSTR AfxGetAppName();
 void AfxPostQuitMessage(int nExitCode);
-// The framework's start: InitInstance, then the message loop, then ExitInstance.
+// The framework's start, for the launcher: with another instance of the program running on the
+// same device root, that one is brought to the front and this one ends (0) before InitInstance;
+// otherwise InitInstance, then the message loop (Run) when it succeeded, then ExitInstance, whose
+// result is returned. The command line comes from platform::SetCommandLine.
 int AfxWinMain();
 // Routes a message through the PreTranslateMessage of its window and the window's parents up to
 // the main window; TRUE when one of them handled it.

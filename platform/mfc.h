@@ -9,5 +9,6 @@
 #include "platform/afx_string.h"
 #include "platform/afx_types.h"
 #include "platform/afx_dialog.h"
+#include "platform/afx_docview.h"
 #include "platform/afx_wnd.h"
 #include "platform/win32.h"

@@ -1,7 +1,9 @@
 // The application objects and the framework's message loop.
 #include "platform/afx/afx_hooks.h"
+#include "platform/afx_docview.h"
 #include "platform/afx_wnd.h"
 #include "platform/device.h"
+#include "platform/shell/single_instance.h"
 #include "platform/window/modal_loop.h"
 
 namespace {
@@ -84,6 +86,9 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    for (CDocTemplate* docTemplate : m_templates)
+        delete docTemplate;
+    m_templates.clear();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -119,6 +124,14 @@ int AfxWinMain()
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
+    app->SetCurrentHandles();
+    // A second start on the same device root hands over to the first one.
+    platform::SingleInstance instance;
+    if (instance.ClaimDeviceRoot([] {
+            CWnd* main = AfxGetMainWnd();
+            return main ? main->m_hWnd : nullptr;
+        }) == platform::SingleInstance::Claim::Second)
+        return 0;
     if (!app->InitInstance()) {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();

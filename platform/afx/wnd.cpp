@@ -209,9 +209,13 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     t_creating = this;
     HWND window = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                                     cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    // A class that does not exist never made a window to attach to.
-    if (t_creating == this)
+    // A class that does not exist never made a window to attach to; the object is cleaned up as
+    // after a window's end, so that a self-deleting object does not leak.
+    if (t_creating == this) {
         t_creating = nullptr;
+        PostNcDestroy();
+        return FALSE;
+    }
     return window != nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/afx_string.h"
 #include "platform/backend/host_screen.h"
 #include "platform/device.h"
 #include "platform/win32_window.h"
@@ -78,6 +79,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
                 return false;
             }
             options->notifyIdleFile = value;
+        } else if (arg.rfind("--", 0) != 0) {
+            options->programArguments.push_back(CString(argv[i]).Str());
         } else {
             *error = "unknown option \"" + std::string(argv[i]) + "\"";
             return false;
@@ -88,7 +91,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
 
 std::string LaunchUsage()
 {
-    return "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help]\n"
+    return "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help] "
+           "[DOCUMENT]\n"
            "  --device DIR        the folder that stands for the device's file system\n"
            "                      (default: " +
         DefaultDeviceRoot() +
@@ -98,7 +102,8 @@ std::string LaunchUsage()
         "                      than the display gets the largest scale that fits\n"
         "  --notify-idle FILE  append the line \"idle\" to FILE whenever input has been handled and\n"
         "                      the screen shown\n"
-        "  --help              print this and end\n";
+        "  --help              print this and end\n"
+        "  DOCUMENT            the device path of a document to open (\\My Documents\\a.jpg)\n";
 }
 
 int LargestFittingScale(int width, int height, int scale, int displayWidth, int displayHeight)

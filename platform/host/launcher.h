@@ -1,6 +1,6 @@
 // The program's start on the host: the command line, the device root and the real window.
 //
-//   scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help]
+//   scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help] [ARGUMENT...]
 //
 // --device   the host folder standing for the device's "\" (default: platform::DefaultDeviceRoot())
 // --screen   480x640 (default), 240x320, 640x480 or 480x272
@@ -10,9 +10,12 @@
 //                screen shown, the line "idle" is appended to FILE, so that a script driving the
 //                window knows when to give input and when to look
 // --help     prints the usage and ends
+// Other arguments are the program's own command line (a document's device path, for example),
+// handed to it through platform::SetCommandLine.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +26,7 @@ struct LaunchOptions {
     int scale = 1;
     std::string notifyIdleFile;
     bool help = false;
+    std::vector<std::wstring> programArguments;
 };
 
 // What the command line takes, for --help and after a mistake.

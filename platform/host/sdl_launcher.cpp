@@ -9,6 +9,7 @@
 #include "platform/host/launcher.h"
 #include "platform/host/screen_message_box.h"
 #include "platform/host/sdl_screen.h"
+#include "platform/shell/command_line.h"
 
 namespace platform {
 namespace {
@@ -82,6 +83,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
         return 1;
     }
     MessageBoxPresenter previous = SetMessageBoxPresenter(ShowMessageBoxOnScreen);
+    SetCommandLine(options.programArguments);
     int code = entry ? entry() : 0;
     SetMessageBoxPresenter(previous);
     StopScreen();

@@ -1,0 +1,138 @@
+// CFileDialog: the framework's file-name dialog, made from a template built in memory.
+#include "platform/afx_docview.h"
+#include "platform/device.h"
+#include "platform/win32_file.h"
+
+IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
+
+namespace {
+
+class TemplateWriter {
+public:
+    std::vector<BYTE> bytes;
+
+    void Word(WORD w)
+    {
+        bytes.push_back(static_cast<BYTE>(w & 0xFF));
+        bytes.push_back(static_cast<BYTE>(w >> 8));
+    }
+    void Dword(DWORD d)
+    {
+        Word(static_cast<WORD>(d & 0xFFFF));
+        Word(static_cast<WORD>(d >> 16));
+    }
+    void Text(const wchar_t* s)
+    {
+        for (; *s; ++s)
+            Word(static_cast<WORD>(*s <= 0xFFFF ? *s : 0xFFFD));
+        Word(0);
+    }
+    void Align()
+    {
+        while (bytes.size() % 4)
+            bytes.push_back(0);
+    }
+    // One control of a predefined class (0x80 button, 0x81 edit, 0x82 static).
+    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom, const wchar_t* title)
+    {
+        Align();
+        Dword(style | WS_CHILD | WS_VISIBLE);
+        Dword(0);
+        for (short v : {x, y, cx, cy})
+            Word(static_cast<WORD>(v));
+        Word(id);
+        Word(0xFFFF);
+        Word(classAtom);
+        Text(title);
+        Word(0); // no creation data
+    }
+};
+
+constexpr WORD kButton = 0x80;
+constexpr WORD kEdit = 0x81;
+constexpr WORD kStatic = 0x82;
+
+bool FileExists(const CString& path)
+{
+    DWORD attributes = ::GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
+                         LPCTSTR lpszFilter, CWnd* pParentWnd)
+    : m_bOpenFileDialog(bOpenFileDialog),
+      m_dwFlags(dwFlags),
+      m_strDefExt(lpszDefExt ? lpszDefExt : L""),
+      m_strFileName(lpszFileName ? lpszFileName : L""),
+      m_strFilter(lpszFilter ? lpszFilter : L"")
+{
+    m_pParentWnd = pParentWnd;
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    TemplateWriter t;
+    DWORD style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+    t.Dword(style);
+    t.Dword(0);
+    t.Word(4); // controls
+    for (short v : {0, 0, 140, 48})
+        t.Word(static_cast<WORD>(v));
+    t.Word(0); // no menu
+    t.Word(0); // the dialog class
+    t.Text(m_bOpenFileDialog ? L"Open" : L"Save As");
+    t.Word(8);
+    t.Text(L"MS Shell Dlg");
+    t.Item(SS_LEFT, 4, 6, 28, 10, kNameLabel, kStatic, L"Name:");
+    t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 34, 4, 102, 12, kNameEdit, kEdit, L"");
+    t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 34, 28, 48, 14, IDOK, kButton, L"OK");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 88, 28, 48, 14, IDCANCEL, kButton, L"Cancel");
+    m_template = std::move(t.bytes);
+    if (!InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(m_template.data()), m_pParentWnd))
+        return -1;
+    return CDialog::DoModal();
+}
+
+BOOL CFileDialog::OnInitDialog()
+{
+    BOOL result = CDialog::OnInitDialog();
+    SetDlgItemText(kNameEdit, m_strFileName);
+    return result;
+}
+
+// The name becomes a path: "\My Documents\" before a name without a folder, the default extension
+// after a name without one. An existing file is replaced only when the user agrees.
+void CFileDialog::OnOK()
+{
+    CString name;
+    GetDlgItemText(kNameEdit, name);
+    name.Trim();
+    if (name.IsEmpty())
+        return;
+    CString path = name[0] == L'\\' ? name : CString(platform::kMyDocumentsFolder) + L"\\" + name;
+    CString file = path.Mid(path.ReverseFind(L'\\') + 1);
+    if (!m_strDefExt.IsEmpty() && file.Find(L'.') < 0)
+        path += (m_strDefExt[0] == L'.' ? L"" : L".") + m_strDefExt;
+    bool exists = FileExists(path);
+    if (m_bOpenFileDialog && (m_dwFlags & OFN_FILEMUSTEXIST) && !exists) {
+        AfxMessageBox(path + L"\nFile not found.\nPlease verify the correct file name was given.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_bOpenFileDialog && (m_dwFlags & OFN_OVERWRITEPROMPT) && exists &&
+        AfxMessageBox(path + L" already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    m_strPathName = path;
+    EndDialog(IDOK);
+}
+
+CString CFileDialog::GetFileName() const { return m_strPathName.Mid(m_strPathName.ReverseFind(L'\\') + 1); }
+
+CString CFileDialog::GetFileExt() const
+{
+    CString file = GetFileName();
+    int dot = file.ReverseFind(L'.');
+    return dot < 0 ? CString() : file.Mid(dot + 1);
+}
