@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const platform::ResourceEntry& entry : entries) {
         if (entry.offset + entry.size > size)
             std::abort();
-        if (!entry.type.isOrdinal)
+        // A text name that starts with '#' is read as a number by the calls, so only numbered types
+        // and names that calls can give are looked up.
+        if (!entry.type.isOrdinal || (!entry.name.isOrdinal && entry.name.name.rfind(L'#', 0) == 0))
             continue;
         std::wstring name = NameText(entry.name);
         HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCE(entry.type.ordinal));
