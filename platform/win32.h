@@ -11,6 +11,7 @@
 #include "platform/win32_file.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_lists.h"
+#include "platform/win32_mapi.h"
 #include "platform/win32_menu.h"
 #include "platform/win32_registry.h"
 #include "platform/win32_resource.h"
