@@ -23,6 +23,9 @@ public:
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }
 
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+    // The images of a bitmap resource of the module, cx pixels wide each, the mask colour's pixels
+    // transparent.
+    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
     BOOL Attach(HIMAGELIST hImageList);
     HIMAGELIST Detach();
     BOOL DeleteImageList();

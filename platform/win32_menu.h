@@ -12,15 +12,9 @@
 #pragma once
 
 #include "platform/win32_gdi.h"
+#include "platform/win32_resource.h"
 #include "platform/win32_types.h"
 #include "platform/win32_window.h"
-
-// Resource names given by number.
-#ifndef MAKEINTRESOURCEW
-#define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
-#define MAKEINTRESOURCE MAKEINTRESOURCEW
-#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)
-#endif
 
 // Item flags (AppendMenu, InsertMenu, ModifyMenu, EnableMenuItem, CheckMenuItem).
 #define MF_INSERT 0x00000000L

@@ -10,6 +10,24 @@ BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
     return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
 }
 
+BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
+{
+    HBITMAP strip = LoadBitmapW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(nBitmapID));
+    BITMAP info{};
+    if (strip == nullptr || GetObjectW(strip, sizeof(info), &info) == 0 || cx <= 0) {
+        if (strip != nullptr)
+            DeleteObject(strip);
+        return FALSE;
+    }
+    BOOL made = Create(cx, info.bmHeight, ILC_COLORDDB | ILC_MASK, info.bmWidth / cx, nGrow);
+    if (made && ImageList_AddMasked(m_hImageList, strip, crMask) < 0) {
+        DeleteImageList();
+        made = FALSE;
+    }
+    DeleteObject(strip);
+    return made;
+}
+
 BOOL CImageList::Attach(HIMAGELIST hImageList)
 {
     if (hImageList == nullptr)

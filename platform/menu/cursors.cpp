@@ -2,6 +2,7 @@
 // backend shows the current cursor's shape (the real window's pointer); the device itself draws
 // none but the wait cursor.
 #include <map>
+#include <string>
 
 #include "platform/menu/icon_object.h"
 #include "platform/window/window_manager.h"
@@ -80,9 +81,23 @@ using namespace platform;
 
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
 {
-    if (!instance)
-        return IS_INTRESOURCE(name) ? SystemCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))) : nullptr;
-    return nullptr;
+    if (!name)
+        return nullptr;
+    if (!instance && IS_INTRESOURCE(name)) {
+        if (HCURSOR system = SystemCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
+            return system;
+    }
+    // The module's cursors are shared, as its icons are; they show as the arrow.
+    static std::map<std::wstring, HCURSOR> loaded;
+    std::wstring key = ResourceKey(name);
+    if (auto found = loaded.find(key); found != loaded.end() && FindCursor(found->second))
+        return found->second;
+    auto cursor = std::make_shared<CursorObject>();
+    if (!LoadGroupPicture(instance, name, false, &cursor->image))
+        return nullptr;
+    auto handle = reinterpret_cast<HCURSOR>(AddHandle(HandleKind::Cursor, std::move(cursor)));
+    loaded[key] = handle;
+    return handle;
 }
 
 HCURSOR SetCursor(HCURSOR cursor)

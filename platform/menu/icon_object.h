@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend/host_screen.h"
@@ -38,5 +39,11 @@ std::shared_ptr<IconObject> FindIcon(HICON icon);
 // Reads one RT_ICON or RT_CURSOR resource's bytes (a cursor's start with its hot spot); false for
 // bytes that do not hold a whole picture.
 bool ReadIconBits(const BYTE* bits, std::size_t size, bool icon, IconImage* out);
+
+// The picture of the module's icon or cursor group resource nearest the system's icon size.
+bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* out);
+
+// Resource names as keys: a number, or the text of a name.
+std::wstring ResourceKey(LPCWSTR name);
 
 } // namespace platform

@@ -119,6 +119,19 @@ MenuItemRef FindMenuItem(HMENU handle, UINT item, UINT flags)
 
 void SetMenuDestroyedHook(MenuDestroyedHook hook) { g_destroyedHook = hook; }
 
+// Sets the state bits of `mask` that `flags` gives and answers the old ones, or -1 (as a DWORD)
+// without such an item.
+static DWORD SwapStateBits(HMENU menu, UINT item, UINT flags, UINT mask)
+{
+    MenuItemRef ref = FindMenuItem(menu, item, flags & MF_BYPOSITION);
+    if (!ref.menu)
+        return static_cast<DWORD>(-1);
+    MenuItem* target = ref.Get();
+    DWORD previous = target->state & mask;
+    target->state = (target->state & ~mask) | (flags & mask);
+    return previous;
+}
+
 } // namespace platform
 
 using namespace platform;
@@ -208,25 +221,10 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
 
 DWORD EnableMenuItem(HMENU menu, UINT item, UINT enable)
 {
-    MenuItemRef ref = FindMenuItem(menu, item, enable & MF_BYPOSITION);
-    if (!ref.menu)
-        return static_cast<DWORD>(-1);
-    MenuItem* target = ref.Get();
-    DWORD previous = target->state & (MF_GRAYED | MF_DISABLED);
-    target->state = (target->state & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
-    return previous;
+    return SwapStateBits(menu, item, enable, MF_GRAYED | MF_DISABLED);
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check)
-{
-    MenuItemRef ref = FindMenuItem(menu, item, check & MF_BYPOSITION);
-    if (!ref.menu)
-        return static_cast<DWORD>(-1);
-    MenuItem* target = ref.Get();
-    DWORD previous = target->state & MF_CHECKED;
-    target->state = (target->state & ~MF_CHECKED) | (check & MF_CHECKED);
-    return previous;
-}
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) { return SwapStateBits(menu, item, check, MF_CHECKED); }
 
 int GetMenuItemCount(HMENU menu)
 {

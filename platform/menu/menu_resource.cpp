@@ -1,4 +1,91 @@
-// LoadMenuW: menu templates from the module's resources.
+// Loaders of the module's menu, icon and cursor resources.
+//
+// A group resource (RT_GROUP_ICON, RT_GROUP_CURSOR) is a directory: three WORDs (0, the kind: 1
+// icons, 2 cursors, the count) and one 14-byte entry per picture, whose last WORD is the id of the
+// picture's own RT_ICON or RT_CURSOR resource. An icon's entry starts with its width and height
+// as bytes (0 meaning 256), a cursor's with its width and twice its height as WORDs; both have
+// the bits per pixel at offset 6. The loaders take the picture nearest the system's icon size,
+// the deepest among equals.
+#include <cstdlib>
+#include <cwctype>
+
+#include "platform/menu/icon_object.h"
 #include "platform/win32_menu.h"
 
-HMENU LoadMenuW(HINSTANCE, LPCWSTR) { return nullptr; }
+namespace platform {
+namespace {
+
+struct ResourceBytes {
+    const BYTE* data = nullptr;
+    std::size_t size = 0;
+};
+
+ResourceBytes FindBytes(HINSTANCE instance, LPCWSTR name, LPCWSTR type)
+{
+    HRSRC found = FindResourceW(instance, name, type);
+    if (!found)
+        return {};
+    auto* data = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
+    if (!data)
+        return {};
+    return {data, SizeofResource(instance, found)};
+}
+
+WORD Word(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+
+// The id of the group's picture nearest `side` pixels wide; 0 when the group is malformed.
+WORD PickFromGroup(const ResourceBytes& group, bool icon, int side)
+{
+    if (!group.data || group.size < 6 || Word(group.data) != 0 || Word(group.data + 2) != (icon ? 1 : 2))
+        return 0;
+    std::size_t count = Word(group.data + 4);
+    if (group.size < 6 + count * 14)
+        return 0;
+    WORD best = 0;
+    int bestDistance = 0;
+    int bestDepth = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const BYTE* entry = group.data + 6 + i * 14;
+        int width = icon ? (entry[0] ? entry[0] : 256) : Word(entry);
+        int depth = Word(entry + 6);
+        int distance = std::abs(width - side);
+        if (!best || distance < bestDistance || (distance == bestDistance && depth > bestDepth)) {
+            best = Word(entry + 12);
+            bestDistance = distance;
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+std::wstring ResourceKey(LPCWSTR name)
+{
+    if (IS_INTRESOURCE(name))
+        return L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name));
+    std::wstring key = name;
+    for (wchar_t& c : key)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return key;
+}
+
+bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* out)
+{
+    ResourceBytes group = FindBytes(instance, name, icon ? RT_GROUP_ICON : RT_GROUP_CURSOR);
+    WORD id = PickFromGroup(group, icon, GetSystemMetrics(SM_CXICON));
+    if (!id)
+        return false;
+    ResourceBytes picture = FindBytes(instance, MAKEINTRESOURCEW(id), icon ? RT_ICON : RT_CURSOR);
+    return picture.data && ReadIconBits(picture.data, picture.size, icon, out);
+}
+
+} // namespace platform
+
+using namespace platform;
+
+HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name)
+{
+    ResourceBytes menu = FindBytes(instance, name, RT_MENU);
+    return menu.data ? LoadMenuIndirectBytes(menu.data, menu.size) : nullptr;
+}

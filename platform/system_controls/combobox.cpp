@@ -31,6 +31,7 @@ struct ComboState {
     int droppedHeight = 0; // the height the window was given: field and open list together
     bool dropped = false;
     int selectedAtDrop = -1;
+    bool listScrolls = false; // the combo box was made with WS_VSCROLL
 };
 
 ComboState* ComboOf(HWND window) { return reinterpret_cast<ComboState*>(GetWindowLongW(window, 0)); }
@@ -85,7 +86,7 @@ void PlaceList(ComboState& combo)
     int count = static_cast<int>(ToList(combo, LB_GETCOUNT));
     int rowHeight = static_cast<int>(ToList(combo, LB_GETITEMHEIGHT));
     RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER | WS_VSCROLL, FALSE, 0);
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, 0);
     int frameHeight = frame.bottom - frame.top;
     // The open list is as high as the window was made, less the field, and never higher than its
     // rows need; at least one row shows.
@@ -192,8 +193,7 @@ void DropDown(HWND window)
 int FieldHeight(HWND window, HFONT font)
 {
     RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, StyleOf(window) & ~(WS_VSCROLL | WS_HSCROLL), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&frame, StyleOf(window), FALSE, static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
     return FontLineHeight(font) + 6 + (frame.bottom - frame.top);
 }
 
@@ -402,6 +402,10 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         combo->window = window;
         if (auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam))
             combo->droppedHeight = create->cy;
+        // The scroll bar styles belong to the drop-down list, not to the field.
+        DWORD style = StyleOf(window);
+        combo->listScrolls = (style & WS_VSCROLL) != 0;
+        SetWindowLongW(window, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
         SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(combo));
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -413,7 +417,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_CREATE: {
         DWORD style = StyleOf(window);
-        DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
+        DWORD listStyle = WS_POPUP | WS_BORDER | LBS_NOINTEGRALHEIGHT | (combo->listScrolls ? WS_VSCROLL : 0);
         if (style & CBS_SORT)
             listStyle |= LBS_SORT;
         combo->list = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, L"", listStyle, 0, 0, 1, 1,

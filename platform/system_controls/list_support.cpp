@@ -153,9 +153,9 @@ int RowScroll::TopForRequest(WPARAM request, HWND window) const
     }
 }
 
-void ShowRowScroll(HWND window, const RowScroll& rows)
+void ShowRowScroll(HWND window, const RowScroll& rows, bool hasBar)
 {
-    if (!(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL))
+    if (!hasBar)
         return;
     // The bar's range is the rows, its thumb a page of them long.
     SCROLLINFO info{};

@@ -57,8 +57,9 @@ struct RowScroll {
     int TopForRequest(WPARAM request, HWND window) const;
 };
 
-// Shows the rows' position on the window's vertical scroll bar (when it has WS_VSCROLL).
-void ShowRowScroll(HWND window, const RowScroll& rows);
+// Shows the rows' position on the window's vertical scroll bar. hasBar: the window was made with
+// WS_VSCROLL (the bar itself takes the style away while there is nothing to scroll).
+void ShowRowScroll(HWND window, const RowScroll& rows, bool hasBar);
 // Where the thumb of a standard bar (SB_VERT, SB_HORZ) is while a WM_*SCROLL thumb request lasts.
 int ThumbPosition(HWND window, int bar, WPARAM request);
 

@@ -39,7 +39,7 @@ void UpdatePage(ListBoxState& box)
     box.rows.count = static_cast<int>(box.items.size());
     box.rows.page = std::max(1, static_cast<int>(client.bottom) / box.itemHeight);
     box.rows.SetTop(box.rows.top);
-    ShowRowScroll(box.window, box.rows);
+    ShowRowScroll(box.window, box.rows, box.hasScrollBar);
 }
 
 // After the rows changed: new count, scroll range and a full repaint.
@@ -52,7 +52,7 @@ void RowsChanged(ListBoxState& box)
 void ScrollTo(ListBoxState& box, int top)
 {
     if (box.rows.SetTop(top)) {
-        ShowRowScroll(box.window, box.rows);
+        ShowRowScroll(box.window, box.rows, box.hasScrollBar);
         InvalidateRect(box.window, nullptr, FALSE);
     }
 }
@@ -68,7 +68,7 @@ bool Select(ListBoxState& box, int row)
     box.selected = row;
     InvalidateRow(box, row);
     if (box.rows.EnsureVisible(row)) {
-        ShowRowScroll(box.window, box.rows);
+        ShowRowScroll(box.window, box.rows, box.hasScrollBar);
         InvalidateRect(box.window, nullptr, FALSE);
     }
     return true;
@@ -367,6 +367,8 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         auto* box = new ListBoxState;
         box->window = window;
         box->itemHeight = FontLineHeight(nullptr) + 4;
+        if (auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam))
+            box->hasScrollBar = (create->style & WS_VSCROLL) != 0;
         SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(box));
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -26,6 +26,7 @@ struct ListBoxState {
     // A combo box's drop-down list: it reports to the combo box (kComboListDone) instead of its
     // parent, and a release on a row chooses that row.
     HWND combo = nullptr;
+    bool hasScrollBar = false; // made with WS_VSCROLL
 };
 
 // The drop-down list tells its combo box that the user chose (wParam TRUE) or cancelled.

@@ -104,7 +104,7 @@ int Focused(const ListViewState& view)
 void ScrollRowsTo(ListViewState& view, int top)
 {
     if (view.rows.SetTop(top)) {
-        ShowRowScroll(view.window, view.rows);
+        ShowRowScroll(view.window, view.rows, view.hasVScroll);
         InvalidateRect(view.window, nullptr, FALSE);
     }
 }
@@ -187,7 +187,7 @@ int InsertItem(ListViewState& view, const LVITEMW& from)
         item.indent = std::max(from.iIndent, 0);
     view.items.insert(view.items.begin() + at, std::move(item));
     view.rows.count = view.Count();
-    ShowRowScroll(view.window, view.rows);
+    ShowRowScroll(view.window, view.rows, view.hasVScroll);
     // Rows below the new one move down: repaint from it to the bottom.
     RECT client;
     GetClientRect(view.window, &client);
@@ -274,7 +274,7 @@ BOOL EnsureVisible(ListViewState& view, int row, bool partialOk)
             return TRUE;
     }
     if (view.rows.EnsureVisible(row)) {
-        ShowRowScroll(view.window, view.rows);
+        ShowRowScroll(view.window, view.rows, view.hasVScroll);
         InvalidateRect(view.window, nullptr, FALSE);
     }
     return TRUE;
@@ -393,7 +393,8 @@ void KeyDown(ListViewState& view, UINT key)
     default:
         return;
     }
-    if (current < 0)
+    // Nothing focused yet: a step in either direction lands on the first row.
+    if (current < 0 && key != VK_HOME && key != VK_END)
         target = 0;
     target = std::clamp(target, 0, view.Count() - 1);
     SetStateOn(view, target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -406,6 +407,18 @@ void KeyDown(ListViewState& view, UINT key)
     }
     if (ListViewOf(window) == &view)
         EnsureVisible(view, target, false);
+}
+
+void ApplyColumn(ListViewColumn& column, const LVCOLUMNW& from)
+{
+    if (from.mask & LVCF_FMT)
+        column.format = from.fmt;
+    if (from.mask & LVCF_WIDTH)
+        column.width = std::max(from.cx, 0);
+    if ((from.mask & LVCF_TEXT) && from.pszText != nullptr)
+        column.text = from.pszText;
+    if (from.mask & LVCF_SUBITEM)
+        column.subItem = from.iSubItem;
 }
 
 LRESULT ColumnMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM lParam)
@@ -421,14 +434,7 @@ LRESULT ColumnMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM l
         index = std::min(index, count);
         ListViewColumn column;
         column.subItem = index;
-        if (from->mask & LVCF_FMT)
-            column.format = from->fmt;
-        if (from->mask & LVCF_WIDTH)
-            column.width = std::max(from->cx, 0);
-        if ((from->mask & LVCF_TEXT) && from->pszText != nullptr)
-            column.text = from->pszText;
-        if (from->mask & LVCF_SUBITEM)
-            column.subItem = from->iSubItem;
+        ApplyColumn(column, *from);
         view.columns.insert(view.columns.begin() + index, column);
         SyncHeader(view, index, true);
         Relayout(view);
@@ -462,14 +468,7 @@ LRESULT ColumnMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM l
         if (!inRange || from == nullptr)
             return FALSE;
         ListViewColumn& column = view.columns[static_cast<std::size_t>(index)];
-        if (from->mask & LVCF_FMT)
-            column.format = from->fmt;
-        if (from->mask & LVCF_WIDTH)
-            column.width = std::max(from->cx, 0);
-        if ((from->mask & LVCF_TEXT) && from->pszText != nullptr)
-            column.text = from->pszText;
-        if (from->mask & LVCF_SUBITEM)
-            column.subItem = from->iSubItem;
+        ApplyColumn(column, *from);
         SyncHeader(view, index, false);
         Relayout(view);
         return TRUE;
@@ -676,6 +675,10 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     if (message == WM_NCCREATE) {
         auto* view = new ListViewState;
         view->window = window;
+        if (auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam)) {
+            view->hasVScroll = (create->style & WS_VSCROLL) != 0;
+            view->hasHScroll = (create->style & WS_HSCROLL) != 0;
+        }
         SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(view));
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -49,6 +49,8 @@ struct ListViewState {
     RowScroll rows;
     int scrollX = 0;
     RowPress press;
+    bool hasVScroll = false; // made with WS_VSCROLL, WS_HSCROLL: the bars come and go with the range
+    bool hasHScroll = false;
     UINT pressFlags = 0;
 
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }

@@ -178,7 +178,7 @@ void LayOutListView(ListViewState& view)
     int maxX = std::max(0, view.TotalWidth() - static_cast<int>(client.right));
     view.scrollX = std::clamp(view.scrollX, 0, maxX);
     // Last, since a bar that appears or goes changes the client area and lays the list out again.
-    if (view.Style() & WS_HSCROLL) {
+    if (view.hasHScroll) {
         SCROLLINFO info{};
         info.cbSize = sizeof(info);
         info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -187,7 +187,7 @@ void LayOutListView(ListViewState& view)
         info.nPos = view.scrollX;
         SetScrollInfo(view.window, SB_HORZ, &info, TRUE);
     }
-    ShowRowScroll(view.window, view.rows);
+    ShowRowScroll(view.window, view.rows, view.hasVScroll);
 }
 
 void PaintListView(ListViewState& view)

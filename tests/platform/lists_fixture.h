@@ -2,6 +2,7 @@
 // (WM_COMMAND codes, WM_NOTIFY records copied while they live) and finds screen points of rows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "tests/support/headless_device.h"
 
 namespace lists_test {
+
+// A top-down 32-bit bitmap; pixels receives its rows (blue, green, red, unused).
+HBITMAP MakeBitmap32(int width, int height, std::uint32_t** pixels);
+// A COLORREF as such a pixel.
+std::uint32_t PixelOf(COLORREF color);
 
 struct Heard {
     UINT message = 0; // WM_COMMAND or WM_NOTIFY
