@@ -19,11 +19,20 @@ endif()
 
 # scrivelark_folder_library(<target> [DEPS <targets>...] [EXCLUDE <regex>])
 # Every .cpp below the current folder is part of the target, so adding a file needs no edit here.
+# EXCLUDE is matched against each path relative to the folder ("main/entry.cpp"), never against
+# where the checkout happens to live.
 function(scrivelark_folder_library target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    set(kept)
+    foreach(source ${sources})
+      file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${source})
+      if(NOT relative MATCHES "${ARG_EXCLUDE}")
+        list(APPEND kept ${source})
+      endif()
+    endforeach()
+    set(sources ${kept})
   endif()
   if(sources)
     add_library(${target} STATIC ${sources})

@@ -13,8 +13,8 @@ UI_ImgView::UI_ImgView() = default;
 
 UI_ImgView::~UI_ImgView()
 {
-    if (m_pPreviousBitmap)
-        m_dcSurface.SelectObject(m_pPreviousBitmap);
+    if (m_hPreviousBitmap)
+        ::SelectObject(m_dcSurface.GetSafeHdc(), m_hPreviousBitmap);
     m_bmpSurface.DeleteObject();
     m_dcSurface.DeleteDC();
 }
@@ -32,7 +32,7 @@ int UI_ImgView::OnCreate(LPCREATESTRUCT createStruct)
     m_bmpSurface.CreateBitmap(m_nWidth, m_nHeight, 1, m_dcSurface.GetDeviceCaps(BITSPIXEL), nullptr);
     ReleaseDC(windowDc);
     // The surface stays selected for the life of the window: every change draws into it.
-    m_pPreviousBitmap = m_dcSurface.SelectObject(&m_bmpSurface);
+    m_hPreviousBitmap = ::SelectObject(m_dcSurface.GetSafeHdc(), m_bmpSurface.GetSafeHandle());
     m_dcSurface.FillSolidRect(0, 0, m_nWidth, m_nHeight, m_crBackground);
     return 0;
 }

@@ -7,8 +7,8 @@
 // CUserException, which UpdateData (or a caller's own TRY frame) catches. Program code catches
 // these; it throws nothing itself.
 //
-// A property sheet here has the handheld's layout: the caption with OK on its right across the
-// top (the title bar's OK), the pages' tabs across the bottom, the active page between. A page's
+// A property sheet here has the handheld's layout: the caption across the top and OK on the task
+// bar (the shell's done button), the pages' tabs across the bottom, the active page between. A page's
 // window is made the first time its tab is shown. OK runs the active page's kill-active step
 // (OnKillActive) and closes the sheet only when the page accepts; commands that the sheet does not
 // handle itself go on to the active page.
@@ -79,6 +79,9 @@ public:
 };
 
 class CComboBox;
+namespace platform {
+struct DialogTemplate;
+}
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
@@ -116,8 +119,9 @@ public:
     virtual BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr,
                                 void* lpDialogInit = nullptr);
 
-    // Fills the controls from the members (UpdateData(FALSE)); on the handheld a top-level dialog
-    // with m_bFullScreen then takes the whole screen below the task bar. TRUE: the dialog manager
+    // Fills the lists from the template's DLGINIT strings and the controls from the members
+    // (UpdateData(FALSE)); on the handheld a top-level dialog with m_bFullScreen then takes the
+    // whole screen below the task bar and shows OK on the task bar (SHInitDialog). TRUE: the dialog manager
     // gives the first control the keyboard.
     virtual BOOL OnInitDialog();
     // OK: UpdateData(TRUE), and EndDialog(IDOK) when it succeeds. Cancel: EndDialog(IDCANCEL).
@@ -152,7 +156,7 @@ protected:
     // Makes the dialog window (attached to this object); null on failure.
     HWND CreateDialogWindow(CWnd* pParentWnd);
     // The template named by id or name in the program's resources, or the one given in memory.
-    bool FindTemplate(const void** data, std::size_t* size) const;
+    bool FindTemplate(platform::DialogTemplate* out) const;
     HWND ParentForModal() const;
 };
 
@@ -255,7 +259,6 @@ public:
 
     // The sheet's parts, in its client coordinates.
     RECT TitleRect() const;
-    RECT OkRect() const;
     RECT TabRect(int nPage) const;
     RECT PageRect() const;
 

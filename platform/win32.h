@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/shell_folders.h"
 #include "platform/win32_controls.h"
+#include "platform/win32_datetime.h"
 #include "platform/win32_dialog.h"
 #include "platform/win32_file.h"
 #include "platform/win32_gdi.h"

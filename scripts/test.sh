@@ -16,7 +16,7 @@ echo "== sanitizer build and test"
 cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVELARK_SANITIZE=ON \
       -DSCRIVELARK_BENCH=OFF >/dev/null
 cmake --build "$top/build-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" -LE script
 
 echo "== thread sanitizer build and the tests that use threads"

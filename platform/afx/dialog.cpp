@@ -3,17 +3,14 @@
 #include <vector>
 
 #include "platform/afx_dialog.h"
+#include "platform/aygshell.h"
 #include "platform/dialog/dialog_manager.h"
 
-#if __has_include("platform/resources/dialog_init.h")
 #include "platform/resources/dialog_init.h"
 #include "platform/win32_resource.h"
-#define SCRIVELARK_DIALOG_RESOURCES 1
-#endif
 
 namespace {
 
-#ifdef SCRIVELARK_DIALOG_RESOURCES
 // The initial strings of the template's list and combo boxes (its DLGINIT resource), added in
 // order. False when that resource is damaged or a box refuses a string.
 bool FillFromDialogInit(HWND dialog, LPCTSTR templateName)
@@ -37,7 +34,6 @@ bool FillFromDialogInit(HWND dialog, LPCTSTR templateName)
     }
     return true;
 }
-#endif
 
 } // namespace
 
@@ -78,32 +74,17 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return lpDialogTemplate != nullptr;
 }
 
-bool CDialog::FindTemplate(const void** data, std::size_t* size) const
+bool CDialog::FindTemplate(platform::DialogTemplate* out) const
 {
-    if (m_lpDialogTemplate) {
-        *data = m_lpDialogTemplate;
-        *size = platform::kUnsizedTemplateLimit;
-        return true;
-    }
-#ifdef SCRIVELARK_DIALOG_RESOURCES
-    if (m_lpszTemplateName) {
-        HINSTANCE instance = AfxGetInstanceHandle();
-        HRSRC found = ::FindResourceW(instance, m_lpszTemplateName, RT_DIALOG);
-        HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
-        *data = loaded ? ::LockResource(loaded) : nullptr;
-        *size = found ? ::SizeofResource(instance, found) : 0;
-        return *data != nullptr;
-    }
-#endif
-    return false;
+    if (m_lpDialogTemplate)
+        return platform::ParseDialogTemplate(m_lpDialogTemplate, platform::kUnsizedTemplateLimit, out, nullptr);
+    return m_lpszTemplateName && platform::LoadDialogTemplate(AfxGetInstanceHandle(), m_lpszTemplateName, out);
 }
 
 HWND CDialog::CreateDialogWindow(CWnd* pParentWnd)
 {
-    const void* data = nullptr;
-    std::size_t size = 0;
     platform::DialogTemplate t;
-    if (!FindTemplate(&data, &size) || !platform::ParseDialogTemplate(data, size, &t, nullptr))
+    if (!FindTemplate(&t))
         return nullptr;
     AfxHookWindowCreate(this);
     HWND dialog =
@@ -164,23 +145,15 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
 
 BOOL CDialog::OnInitDialog()
 {
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     if (m_lpszTemplateName && !m_lpDialogTemplate && !FillFromDialogInit(m_hWnd, m_lpszTemplateName)) {
         EndDialog(-1);
         return FALSE;
     }
-#endif
     UpdateData(FALSE);
     if (m_bFullScreen && !(GetStyle() & WS_CHILD)) {
-        // The whole screen below the shell's task bar.
-        int top = 0;
-        if (HWND taskBar = ::FindWindowW(L"HHTaskBar", nullptr)) {
-            RECT bar{};
-            ::GetWindowRect(taskBar, &bar);
-            top = std::max(0, static_cast<int>(bar.bottom));
-        }
-        ::SetWindowPos(m_hWnd, nullptr, 0, top, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN) - top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        // The handheld's framework: the whole screen below the task bar, OK on the task bar.
+        SHINITDLGINFO info{SHIDIM_FLAGS, m_hWnd, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
+        ::SHInitDialog(&info);
     }
     return TRUE;
 }

@@ -147,7 +147,9 @@ void CDocument::ReportSaveLoadException(LPCTSTR, CException* e, BOOL bSaving, UI
         switch (static_cast<CFileException*>(e)->m_cause) {
         case CFileException::fileNotFound:
         case CFileException::badPath:
-            text = kFileNotFound;
+            // A file to be saved is made, so only an open misses its file.
+            if (!bSaving)
+                text = kFileNotFound;
             break;
         case CFileException::accessDenied:
             text = kAccessDenied;

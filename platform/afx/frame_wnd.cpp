@@ -51,12 +51,16 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
                        LPCTSTR, DWORD dwExStyle, CCreateContext* pContext)
 {
     // The handheld's frames carry no menu bar: the command bar holds the menu.
-    int x = rect.left;
-    int y = rect.top;
-    int width = rect.right - rect.left;
-    int height = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT) {
-        x = y = width = height = CW_USEDEFAULT;
+    // The default rectangle's corner is CW_USEDEFAULT, so its sizes are not worked out from it.
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int width = CW_USEDEFAULT;
+    int height = CW_USEDEFAULT;
+    if (rect.left != CW_USEDEFAULT) {
+        x = rect.left;
+        y = rect.top;
+        width = rect.right - rect.left;
+        height = rect.bottom - rect.top;
     }
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, width, height,
                     pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr, pContext);

@@ -1,16 +1,14 @@
-// CPropertySheet and CPropertyPage in the handheld's layout: the caption and OK across the top,
-// the tabs across the bottom, the active page between. Pages are child dialogs made when their tab
+// CPropertySheet and CPropertyPage in the handheld's layout: the caption across the top with OK on
+// the task bar, the tabs across the bottom, the active page between. Pages are child dialogs made when their tab
 // is first shown; leaving a page (another tab, or OK) runs its kill-active step, which may refuse.
 #include <algorithm>
 #include <string>
 
 #include "platform/afx_dialog.h"
+#include "platform/aygshell.h"
 #include "platform/dialog/dialog_manager.h"
 
-#if __has_include("platform/win32_resource.h")
 #include "platform/win32_resource.h"
-#define SCRIVELARK_DIALOG_RESOURCES 1
-#endif
 
 namespace {
 
@@ -19,15 +17,8 @@ bool PageTemplate(const CPropertyPage& page, platform::DialogTemplate* out)
 {
     if (page.m_psp.dwFlags & PSP_DLGINDIRECT)
         return platform::ParseDialogTemplate(page.m_psp.pResource, platform::kUnsizedTemplateLimit, out, nullptr);
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     HINSTANCE instance = page.m_psp.hInstance ? page.m_psp.hInstance : AfxGetInstanceHandle();
-    HRSRC found = ::FindResourceW(instance, page.m_psp.pszTemplate, RT_DIALOG);
-    HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
-    const void* data = loaded ? ::LockResource(loaded) : nullptr;
-    return data && platform::ParseDialogTemplate(data, ::SizeofResource(instance, found), out, nullptr);
-#else
-    return false;
-#endif
+    return platform::LoadDialogTemplate(instance, page.m_psp.pszTemplate, out);
 }
 
 // The sheet's own window: an empty pop-up dialog in the dialog font, with the caption as title.
@@ -79,7 +70,6 @@ CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption, UINT nSi
 {
     m_psp.dwSize = nSize;
     m_psp.pszTemplate = lpszTemplateName;
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     if (nIDCaption) {
         wchar_t caption[256];
         if (::LoadStringW(AfxGetInstanceHandle(), nIDCaption, caption, 256) > 0) {
@@ -87,7 +77,6 @@ CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption, UINT nSi
             m_psp.dwFlags |= PSP_USETITLE;
         }
     }
-#endif
     m_bFullScreen = FALSE;
 }
 
@@ -127,13 +116,9 @@ CPropertySheet::CPropertySheet() { CommonConstruct(nullptr, 0); }
 CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
 {
     CommonConstruct(pParentWnd, iSelectPage);
-#ifdef SCRIVELARK_DIALOG_RESOURCES
     wchar_t caption[256];
     if (::LoadStringW(AfxGetInstanceHandle(), nIDCaption, caption, 256) > 0)
         m_strCaption = caption;
-#else
-    (void)nIDCaption;
-#endif
     m_psh.pszCaption = m_strCaption.GetString();
 }
 
@@ -231,13 +216,6 @@ RECT CPropertySheet::TitleRect() const
     return {0, 0, client.right, ::GetSystemMetrics(SM_CYCAPTION)};
 }
 
-RECT CPropertySheet::OkRect() const
-{
-    RECT title = TitleRect();
-    int side = title.bottom - title.top;
-    return {title.right - side * 3 / 2, title.top, title.right, title.bottom};
-}
-
 RECT CPropertySheet::TabRect(int nPage) const
 {
     RECT client{};
@@ -293,15 +271,9 @@ INT_PTR CALLBACK CPropertySheet::SheetDlgProc(HWND hWnd, UINT message, WPARAM, L
 
 BOOL CPropertySheet::OnInitDialog()
 {
-    // The whole screen below the shell's task bar.
-    int top = 0;
-    if (HWND taskBar = ::FindWindowW(L"HHTaskBar", nullptr)) {
-        RECT bar{};
-        ::GetWindowRect(taskBar, &bar);
-        top = std::max(0, static_cast<int>(bar.bottom));
-    }
-    ::SetWindowPos(m_hWnd, nullptr, 0, top, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN) - top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    // The whole screen below the task bar, with OK on the task bar: the handheld's title bar.
+    SHINITDLGINFO info{SHIDIM_FLAGS, m_hWnd, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
+    ::SHInitDialog(&info);
     // Every tab shows its page's caption before the page's window exists.
     for (CPropertyPage* page : m_pages) {
         if (page->m_psp.dwFlags & PSP_USETITLE)
@@ -436,17 +408,13 @@ void CPropertySheet::OnPaint()
     HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
     ::SetBkMode(dc, TRANSPARENT);
 
-    // The title row: the caption on the left, OK on the right.
+    // The title row: the sheet's caption.
     RECT title = TitleRect();
     ::FillRect(dc, &title, ::GetSysColorBrush(COLOR_WINDOW));
     RECT text = title;
     text.left += ::GetSystemMetrics(SM_CXEDGE) * 4;
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::DrawTextW(dc, m_strCaption, m_strCaption.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    RECT ok = OkRect();
-    ::FillRect(dc, &ok, ::GetSysColorBrush(COLOR_HIGHLIGHT));
-    ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-    ::DrawTextW(dc, L"OK", 2, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     HPEN line = ::CreatePen(PS_SOLID, 1, kTabLine);
     HGDIOBJ oldPen = ::SelectObject(dc, line);
     ::MoveToEx(dc, title.left, title.bottom - 1, nullptr);
@@ -474,11 +442,6 @@ void CPropertySheet::OnPaint()
 
 void CPropertySheet::OnLButtonUp(UINT, CPoint point)
 {
-    RECT ok = OkRect();
-    if (::PtInRect(&ok, point)) {
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        return;
-    }
     for (int i = 0; i < GetPageCount(); ++i) {
         RECT tab = TabRect(i);
         if (::PtInRect(&tab, point)) {

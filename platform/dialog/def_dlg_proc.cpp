@@ -2,8 +2,8 @@
 // (the default button, the focus that a dialog keeps while inactive, its font, its background).
 #include <map>
 
-#include "platform/win32.h"
 #include "platform/dialog/dialog_manager.h"
+#include "platform/win32.h"
 
 namespace platform {
 namespace {

@@ -80,7 +80,8 @@ RECT PlaceDialog(const DialogTemplate& t, const DialogState& state, HWND parent,
     AdjustWindowRectEx(&frame, style, FALSE, t.exStyle);
     int width = frame.right - frame.left;
     int height = frame.bottom - frame.top;
-    POINT at{client.left + frame.left, client.top + frame.top};
+    // The template places the window's top-left corner; its size is the client area's.
+    POINT at{client.left, client.top};
     if (style & DS_CENTER) {
         at.x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         at.y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;

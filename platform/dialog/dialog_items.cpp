@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/win32.h"
 #include "platform/dialog/dialog_manager.h"
+#include "platform/win32.h"
 
 using namespace platform;
 

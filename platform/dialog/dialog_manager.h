@@ -40,6 +40,10 @@ void EnsureDialogClass();
 HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND parent, DLGPROC dialogProc,
                               LPARAM initParam, const RECT* place = nullptr);
 
+// Reads the template named `name` (a text or a number) from the module's RT_DIALOG resources,
+// checked against the resource's size; false when it is missing or damaged.
+bool LoadDialogTemplate(HINSTANCE instance, LPCWSTR name, DialogTemplate* out);
+
 // Runs a dialog that exists as a modal one and destroys it at the end; returns its result.
 INT_PTR RunModalDialog(HWND dialog, HWND parent);
 

@@ -1,12 +1,9 @@
 // Dialogs whose templates are the program's resources: found, checked against their block's size
 // and made as the indirect calls make them.
-#if __has_include("platform/win32_resource.h")
 #include "platform/dialog/dialog_manager.h"
 #include "platform/win32_resource.h"
 
-namespace {
-
-bool LoadTemplate(HINSTANCE instance, LPCWSTR name, platform::DialogTemplate* out)
+bool platform::LoadDialogTemplate(HINSTANCE instance, LPCWSTR name, DialogTemplate* out)
 {
     HRSRC found = FindResourceW(instance, name, RT_DIALOG);
     HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
@@ -14,12 +11,10 @@ bool LoadTemplate(HINSTANCE instance, LPCWSTR name, platform::DialogTemplate* ou
     return data && platform::ParseDialogTemplate(data, SizeofResource(instance, found), out, nullptr);
 }
 
-} // namespace
-
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam)
 {
     platform::DialogTemplate t;
-    if (!LoadTemplate(instance, templateName, &t))
+    if (!platform::LoadDialogTemplate(instance, templateName, &t))
         return nullptr;
     return platform::CreateDialogFromTemplate(t, instance, parent, dialogProc, initParam);
 }
@@ -27,9 +22,8 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, D
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC dialogProc, LPARAM initParam)
 {
     platform::DialogTemplate t;
-    if (!LoadTemplate(instance, templateName, &t))
+    if (!platform::LoadDialogTemplate(instance, templateName, &t))
         return -1;
     HWND dialog = platform::CreateDialogFromTemplate(t, instance, parent, dialogProc, initParam);
     return dialog ? platform::RunModalDialog(dialog, parent) : -1;
 }
-#endif

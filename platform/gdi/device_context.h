@@ -48,6 +48,23 @@ struct DeviceContext : HandleObject {
     // The DC's handle in the table, set when it is registered.
     HDC handle = nullptr;
 
+    // On a surface DC, the box (target coordinates) around every pixel drawn so far, so that
+    // releasing the DC presents only what changed. Every primitive reports what it wrote.
+    RECT touched{0, 0, 0, 0};
+    void Touch(const RECT& r)
+    {
+        if (surface == nullptr || r.left >= r.right || r.top >= r.bottom)
+            return;
+        if (touched.left >= touched.right || touched.top >= touched.bottom) {
+            touched = r;
+            return;
+        }
+        touched.left = r.left < touched.left ? r.left : touched.left;
+        touched.top = r.top < touched.top ? r.top : touched.top;
+        touched.right = r.right > touched.right ? r.right : touched.right;
+        touched.bottom = r.bottom > touched.bottom ? r.bottom : touched.bottom;
+    }
+
     bool IsMemory() const { return surface == nullptr; }
     RasterTarget Target() const;
     // Logical to target coordinates.

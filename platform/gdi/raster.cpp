@@ -39,6 +39,7 @@ void FillTargetRect(DeviceContext& dc, const RECT& rect, Pixel color)
         RECT r;
         if (!IntersectRects(rect, clip, r))
             continue;
+        dc.Touch(r);
         for (int y = r.top; y < r.bottom; ++y)
             codec.fill(target, target.RowAt(y), r.left, r.right - r.left, color);
     }
@@ -52,7 +53,8 @@ void FillTargetSpan(DeviceContext& dc, int y, int x0, int x1, Pixel color)
 }
 
 SpanFiller::SpanFiller(DeviceContext& dc, Pixel color)
-    : m_target(dc.Target()),
+    : m_dc(dc),
+      m_target(dc.Target()),
       m_codec(CodecFor(m_target.format)),
       m_clip(dc.Clip()),
       m_bounds(BoundingBox(m_clip)),
@@ -70,8 +72,10 @@ void SpanFiller::Fill(int y, int x0, int x1)
         if (y < clip.top || y >= clip.bottom)
             continue;
         int left = std::max<int>(x0, clip.left), right = std::min<int>(x1, clip.right);
-        if (left < right)
+        if (left < right) {
+            m_dc.Touch(RECT{left, y, right, y + 1});
             m_codec.fill(m_target, m_target.RowAt(y), left, right - left, m_color);
+        }
     }
 }
 
@@ -91,6 +95,7 @@ void BlendCoverage(DeviceContext& dc, int x, int y, const std::uint8_t* coverage
         RECT r;
         if (!IntersectRects(area, clip, r))
             continue;
+        dc.Touch(r);
         int count = r.right - r.left;
         Pixel* span = SpanBuffer(0, count);
         for (int row = r.top; row < r.bottom; ++row) {

@@ -33,6 +33,7 @@ public:
     const RECT& Bounds() const { return m_bounds; }
 
 private:
+    DeviceContext& m_dc;
     RasterTarget m_target;
     const RowCodec& m_codec;
     const std::vector<RECT>& m_clip;

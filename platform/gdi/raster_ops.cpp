@@ -159,6 +159,7 @@ void Transfer(DeviceContext& dest, const RECT& rect, const RasterTarget& source,
         RECT r;
         if (!IntersectRects(reach, clip, r))
             continue;
+        dest.Touch(r);
         int count = r.right - r.left;
         if (byteCopy != 0) {
             for (int i = 0; i < r.bottom - r.top; ++i) {
@@ -224,6 +225,7 @@ void StretchTransfer(DeviceContext& dest, const RECT& rect, bool mirrorX, bool m
         int count = last - first;
         if (count <= 0)
             continue;
+        dest.Touch(RECT{first, r.top, last, r.bottom});
         for (int y = r.top; y < r.bottom; ++y) {
             int srcY = sourceY(y - rect.top);
             if (srcY < 0 || srcY >= source.height)
@@ -445,6 +447,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
             continue;
         const RowCodec& codec = CodecFor(target.format);
         Pixel value = PixelFromColorRef(color & 0xFFFFFF);
+        context->Touch(RECT{tx, ty, tx + 1, ty + 1});
         codec.write(target, target.RowAt(ty), tx, 1, &value);
         // The colour actually stored, which a palettised bitmap may have had to approximate.
         codec.read(target, target.RowAt(ty), tx, 1, &value);

@@ -59,3 +59,13 @@ void SetDisplayDpi(int dpi)
 int DisplayDpi() { return g_displayDpi; }
 
 } // namespace platform
+
+namespace platform {
+
+RECT SurfaceDCTouched(HDC dc)
+{
+    DeviceContext* context = DcFromHandle(dc);
+    return context != nullptr ? context->touched : RECT{0, 0, 0, 0};
+}
+
+} // namespace platform

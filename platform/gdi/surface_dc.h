@@ -26,6 +26,10 @@ HDC CreateSurfaceDC(PixelSurface* target, POINT origin, std::vector<RECT> visibl
 // update area). The program's own clip rectangles are dropped.
 void SetSurfaceDCVisible(HDC dc, POINT origin, std::vector<RECT> visible);
 
+// The box (surface coordinates) around everything drawn through a surface DC since it was made,
+// empty when nothing was drawn.
+RECT SurfaceDCTouched(HDC dc);
+
 // The colour of a surface pixel, or CLR_INVALID outside the surface.
 COLORREF SurfacePixel(const PixelSurface& surface, int x, int y);
 

@@ -7,7 +7,9 @@
 
 #include "platform/afx_string.h"
 #include "platform/backend/host_screen.h"
+#include "platform/backend/host_text.h"
 #include "platform/device.h"
+#include "platform/win32_file.h"
 #include "platform/win32_window.h"
 #include "platform/window/modal_loop.h"
 
@@ -47,7 +49,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
         if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
             value = arg.substr(equals + 1);
             arg = arg.substr(0, equals);
-        } else if (arg == "--device" || arg == "--screen" || arg == "--scale" || arg == "--notify-idle") {
+        } else if (arg == "--device" || arg == "--screen" || arg == "--scale" || arg == "--notify-idle" ||
+                   arg == "--storage-card") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -79,6 +82,16 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
                 return false;
             }
             options->notifyIdleFile = value;
+        } else if (arg == "--storage-card") {
+            auto split = value.find('=');
+            std::string name = split == std::string::npos ? std::string() : value.substr(0, split);
+            std::string folder = split == std::string::npos ? std::string() : value.substr(split + 1);
+            if (name.empty() || folder.empty() || name == "." || name == ".." ||
+                name.find_first_of("/\\") != std::string::npos) {
+                *error = "--storage-card needs NAME=HOSTDIR with a plain name (not \"" + value + "\")";
+                return false;
+            }
+            options->storageCards.emplace_back(name, folder);
         } else if (arg.rfind("--", 0) != 0) {
             options->programArguments.push_back(CString(argv[i]).Str());
         } else {
@@ -91,8 +104,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
 
 std::string LaunchUsage()
 {
-    return "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE] [--help] "
-           "[DOCUMENT]\n"
+    return "usage: scrivelark [--device DIR] [--screen WxH] [--scale N] [--notify-idle FILE]\n"
+           "                  [--storage-card NAME=HOSTDIR]... [--help] [DOCUMENT]\n"
            "  --device DIR        the folder that stands for the device's file system\n"
            "                      (default: " +
         DefaultDeviceRoot() +
@@ -102,6 +115,8 @@ std::string LaunchUsage()
         "                      than the display gets the largest scale that fits\n"
         "  --notify-idle FILE  append the line \"idle\" to FILE whenever input has been handled and\n"
         "                      the screen shown\n"
+        "  --storage-card NAME=HOSTDIR  show the host folder HOSTDIR as the storage card \\NAME\n"
+        "                      (repeatable)\n"
         "  --help              print this and end\n"
         "  DOCUMENT            the device path of a document to open (\\My Documents\\a.jpg)\n";
 }
@@ -125,6 +140,37 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error)
         }
     }
     SetDeviceRoot(root);
+    return true;
+}
+
+bool MountStorageCards(const LaunchOptions& options, std::string* error)
+{
+    namespace fs = std::filesystem;
+    for (const auto& [name, hostFolder] : options.storageCards) {
+        std::error_code failure;
+        fs::path target = fs::absolute(hostFolder, failure);
+        if (failure || !fs::is_directory(target, failure)) {
+            *error = "--storage-card " + name + ": " + hostFolder + " is not a folder";
+            return false;
+        }
+        fs::path link = fs::path(options.deviceRoot) / name;
+        // A link left by an earlier start is renewed; anything else of that name stays.
+        if (fs::is_symlink(fs::symlink_status(link, failure)))
+            fs::remove(link, failure);
+        else if (fs::exists(fs::symlink_status(link, failure))) {
+            *error = "--storage-card " + name + ": the device root already holds " + link.string();
+            return false;
+        }
+        fs::create_directory_symlink(target, link, failure);
+        if (failure) {
+            *error = "--storage-card " + name + ": cannot link " + link.string() + ": " + failure.message();
+            return false;
+        }
+        if (!MarkStorageCard(WideFromNarrow(name))) {
+            *error = "--storage-card " + name + ": cannot mark " + link.string() + " as a card";
+            return false;
+        }
+    }
     return true;
 }
 

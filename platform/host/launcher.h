@@ -9,12 +9,15 @@
 // --notify-idle  once the program is ready for input, and after input has been handled and the
 //                screen shown, the line "idle" is appended to FILE, so that a script driving the
 //                window knows when to give input and when to look
+// --storage-card NAME=HOSTDIR  (repeatable) the host folder HOSTDIR appears as the storage card
+//                              "\NAME" of the device root
 // --help     prints the usage and ends
 // Other arguments are the program's own command line (a document's device path, for example),
 // handed to it through platform::SetCommandLine.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -25,6 +28,7 @@ struct LaunchOptions {
     int height = 640;
     int scale = 1;
     std::string notifyIdleFile;
+    std::vector<std::pair<std::string, std::string>> storageCards; // card name, host folder
     bool help = false;
     std::vector<std::wstring> programArguments;
 };
@@ -42,6 +46,11 @@ int LargestFittingScale(int width, int height, int scale, int displayWidth, int 
 // Makes the device root and the folders the program expects in it ("\My Documents",
 // "\Program Files\Scrivelark\" and its "Skins\"), then sets it as the device root.
 bool PrepareDeviceRoot(const std::string& root, std::string* error);
+
+// Mounts each host folder of --storage-card as a card of the device root: "\NAME" becomes a link to
+// the host folder, marked as a card. False with a message for a host folder that is not a folder or
+// a name already taken by something else in the root.
+bool MountStorageCards(const LaunchOptions& options, std::string* error);
 
 // The program: creates its windows and runs its message loop, returning the exit code.
 using ProgramEntry = int (*)();

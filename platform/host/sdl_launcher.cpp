@@ -70,7 +70,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     }
     if (!notice.empty())
         std::fprintf(stderr, "scrivelark: %s\n", notice.c_str());
-    if (!PrepareDeviceRoot(options.deviceRoot, &error)) {
+    if (!PrepareDeviceRoot(options.deviceRoot, &error) || !MountStorageCards(options, &error)) {
         std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
         return 1;
     }

@@ -3,6 +3,7 @@
 // update area), so drawing outside WM_PAINT shows at once.
 #include <map>
 
+#include "platform/gdi/surface_dc.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -27,9 +28,18 @@ HDC MakeScreenDc(HWND window, POINT origin, const RectRegion& visible)
     return dc;
 }
 
+// Only what the DC drew reaches the backend, so a pen stroke presents its own few pixels rather
+// than the whole window.
 void FreeScreenDc(std::map<HDC, ScreenDc>::iterator it)
 {
-    MarkScreenDirty(it->second.visible);
+    RECT touched = SurfaceDCTouched(it->first);
+    std::vector<RECT> changed;
+    for (const RECT& r : it->second.visible) {
+        RECT part;
+        if (IntersectRect(&part, &r, &touched))
+            changed.push_back(part);
+    }
+    MarkScreenDirty(changed);
     DeleteScreenSurfaceDC(it->first);
     Dcs().erase(it);
 }

@@ -273,11 +273,8 @@ protected:
     }
     void TapOk(StepScript& script)
     {
-        script.Then([this] {
-            POINT p = OnScreen(sheet.OkRect());
-            platform::QueueStylus(platform::StylusAction::Down, p);
-            platform::QueueStylus(platform::StylusAction::Up, p);
-        });
+        // The OK at the right end of the task bar.
+        script.Tap({GetSystemMetrics(SM_CXSCREEN) - 8, 8});
     }
 
     TemplateBytes penBytes, colorBytes, systemBytes;
@@ -292,12 +289,12 @@ TEST_F(PropertySheetTest, OkAtOnceRunsOnlyTheFirstPagesStep)
         EXPECT_NE(pen.m_hWnd, nullptr);
         EXPECT_EQ(color.m_hWnd, nullptr); // made only when its tab is first shown
         EXPECT_EQ(sheet.GetActivePage(), &pen);
-        // The handheld layout: title row with OK at the top, tabs at the bottom, the page between.
+        // The handheld layout: the title row at the top, tabs at the bottom, the page between.
         RECT page{};
         GetWindowRect(pen.m_hWnd, &page);
-        POINT okPoint = OnScreen(sheet.OkRect());
+        POINT titlePoint = OnScreen(sheet.TitleRect());
         POINT tabPoint = OnScreen(sheet.TabRect(0));
-        EXPECT_LT(okPoint.y, page.top);
+        EXPECT_LT(titlePoint.y, page.top);
         EXPECT_GT(tabPoint.y, page.bottom);
         EXPECT_EQ(GetParent(pen.m_hWnd), sheet.m_hWnd);
         PostMessageW(sheet.m_hWnd, WM_NULL, 0, 0);

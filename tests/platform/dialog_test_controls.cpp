@@ -1,5 +1,7 @@
 #include "tests/platform/dialog_test_controls.h"
 
+#include <map>
+
 #include "platform/backend/host_screen.h"
 
 namespace dialog_test {
@@ -110,6 +112,26 @@ LRESULT CALLBACK EditProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+std::map<HWND, std::vector<std::wstring>>& Lists()
+{
+    static std::map<HWND, std::vector<std::wstring>> lists;
+    return lists;
+}
+
+LRESULT CALLBACK ListProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case CB_ADDSTRING:
+        Lists()[w].push_back(reinterpret_cast<const wchar_t*>(lParam));
+        return static_cast<LRESULT>(Lists()[w].size() - 1);
+    case WM_NCDESTROY:
+        Lists().erase(w);
+        return DefWindowProcW(w, message, wParam, lParam);
+    default:
+        return DefWindowProcW(w, message, wParam, lParam);
+    }
+}
+
 void Register(const wchar_t* name, WNDPROC proc)
 {
     WNDCLASSW existing;
@@ -128,6 +150,13 @@ void RegisterStandInControls()
 {
     Register(L"TestButton", ButtonProc);
     Register(L"TestEdit", EditProc);
+    Register(L"TestList", ListProc);
+}
+
+std::vector<std::wstring> ListStrings(HWND list)
+{
+    auto found = Lists().find(list);
+    return found == Lists().end() ? std::vector<std::wstring>{} : found->second;
 }
 
 void StepScript::ShiftTab()

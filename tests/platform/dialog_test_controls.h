@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32.h"
 #include "platform/host/headless_screen.h"
 #include "platform/win32.h"
 
@@ -16,7 +15,9 @@ namespace dialog_test {
 // "TestButton": push (BS_PUSHBUTTON, BS_DEFPUSHBUTTON), check box (BS_AUTOCHECKBOX) or radio
 // button (BS_AUTORADIOBUTTON); a tap or BM_CLICK clicks it and tells the parent BN_CLICKED.
 // "TestEdit": keeps typed characters; EM_SETSEL (0, -1) makes the next character replace all.
+// "TestList": keeps the strings it is given with CB_ADDSTRING, in order (ListStrings).
 void RegisterStandInControls();
+std::vector<std::wstring> ListStrings(HWND list);
 
 // Input steps for the program's loops, on the headless screen's script: each step is taken when
 // a loop of the program waits for input.

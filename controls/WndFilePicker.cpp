@@ -1,0 +1,463 @@
+#include "controls/WndFilePicker.h"
+
+#include <cwchar>
+
+#include "controls/FilePickerList.h"
+#include "lib/cwstrext.h"
+#include "lib/posix_shim.h"
+#include "lib/regexp.h"
+#include "lib/split_path.h"
+
+namespace {
+
+constexpr int kPathMax = 256;
+constexpr UINT kListStyleFullRow = 0x20;
+constexpr int kColumnFormat = 14;
+
+// Shows the wait cursor while a folder is read.
+class WaitCursor {
+public:
+    WaitCursor() : m_previous(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { ::SetCursor(m_previous); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
+
+} // namespace
+
+CString FilePickerSizeText(DWORD sizeHigh, DWORD sizeLow)
+{
+    static const wchar_t* const kUnits[] = {L"BOG", L"B", L"KB", L"MB", L"GB", L"TB"};
+    unsigned value = sizeLow;
+    int unit = 1;
+    if (sizeHigh != 0) {
+        value = sizeHigh;
+        unit = 0;
+    } else {
+        while (value > 1000) {
+            value /= 1000;
+            ++unit;
+        }
+    }
+    CString text;
+    if (value != 0)
+        text.Format(L"%d %ls", static_cast<int>(value), kUnits[unit]);
+    return text;
+}
+
+IMPLEMENT_DYNAMIC(WndFilePicker, CWnd)
+
+BEGIN_MESSAGE_MAP(WndFilePicker, CWnd)
+    ON_WM_CREATE()
+    ON_CONTROL(CBN_SELCHANGE, WndFilePicker::kFolderId, OnFolderSelChange)
+    ON_CONTROL(CBN_SELCHANGE, WndFilePicker::kExtensionId, OnExtensionSelChange)
+    ON_NOTIFY(NM_CLICK, WndFilePicker::kListId, OnListClick)
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+WndFilePicker::WndFilePicker(HINSTANCE, DWORD modeFlags) : m_modeFlags(modeFlags)
+{
+    WIN32_FIND_DATAW card{};
+    HANDLE search = ::FindFirstFlashCard(&card);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            m_cardNames.emplace_back(card.cFileName);
+            ++m_fixedEntries;
+        } while (::FindNextFlashCard(search, &card) && card.cFileName[0] != L'\0');
+        ::FindClose(search);
+    }
+    wchar_t personal[MAX_PATH] = {};
+    if (::SHGetSpecialFolderPath(nullptr, personal, CSIDL_PERSONAL, FALSE))
+        m_personalName = personal + (personal[0] ? 1 : 0);
+}
+
+WndFilePicker::~WndFilePicker()
+{
+    delete m_filter;
+    delete m_list;
+    delete m_folders;
+    delete m_name;
+    delete m_extensions;
+}
+
+void WndFilePicker::SetFilter(const wchar_t* pattern)
+{
+    delete m_filter;
+    m_filter = new RegExp(pattern);
+}
+
+void WndFilePicker::SetExtensionList(const wchar_t* list, int index)
+{
+    m_extensionList = list;
+    m_extensions->ResetContent();
+    CString rest = list;
+    while (!rest.IsEmpty()) {
+        int bar = rest.Find(L'|');
+        m_extensions->AddString(bar < 0 ? rest : rest.Left(bar));
+        rest = bar < 0 ? CString() : rest.Mid(bar + 1);
+    }
+    m_extensions->SetCurSel(index);
+}
+
+WndFilePicker::Layout WndFilePicker::ComputeLayout(int cx, int cy)
+{
+    LONG units = ::GetDialogBaseUnits();
+    int bx = LOWORD(units);
+    int by = HIWORD(units);
+    m_rowHeight = 11 * bx / 4;
+    m_extensionWidth = 28 * by / 8;
+    int h = m_rowHeight;
+    int e = m_extensionWidth;
+    int w = cx - 4;
+
+    Layout layout{};
+    layout.folders = RECT{2, 0, 2 + w, 6 * h};
+    int y1 = h + 1;
+    int f = w - e - (2 * by / 8);
+    layout.name = RECT{3, y1, 3 + f, y1 + 12 * bx / 4};
+    int bars = WcsCountChar(m_extensionList, L'|', m_extensionList.GetLength());
+    int extLeft = 2 + f + by / 8;
+    layout.extensions = RECT{extLeft, y1, extLeft + e, y1 + h * (bars + 2)};
+    int y2 = y1 + h + 1;
+    layout.list = RECT{2, y2, 2 + w, cy};
+    if (m_modeFlags & kOpenMode) {
+        layout.name.right = layout.extensions.right;
+        layout.extensions = RECT{0, 0, 1, 1};
+    }
+    return layout;
+}
+
+int WndFilePicker::OnCreate(LPCREATESTRUCT create)
+{
+    if (CWnd::OnCreate(create) == -1)
+        return -1;
+    Layout layout = ComputeLayout(create->cx, create->cy);
+
+    m_name = new CEdit;
+    m_name->Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, layout.name, this, kNameId);
+    m_extensions = new CComboBox;
+    m_extensions->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, layout.extensions, this, kExtensionId);
+    m_folders = new CComboBox;
+    m_folders->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, layout.folders, this, kFolderId);
+    m_list = new FilePickerList(this);
+    m_list->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
+                   layout.list, this, kListId);
+
+    if (m_modeFlags & kOpenMode)
+        m_name->SetReadOnly(TRUE);
+    else
+        m_extensions->ShowWindow(SW_SHOW);
+    m_name->ShowWindow(SW_SHOW);
+
+    m_folders->AddString(L"My Pocket PC");
+    if (!m_personalName.IsEmpty())
+        m_folders->AddString(m_personalName);
+    for (const CString& card : m_cardNames)
+        m_folders->AddString(card);
+    m_folders->SetCurSel(0);
+    m_folders->ShowWindow(SW_SHOW);
+
+    m_list->SetExtendedStyle(kListStyleFullRow);
+    m_list->SetImageList(&m_images, LVSIL_SMALL);
+    int width = layout.list.right - layout.list.left;
+    m_list->InsertColumn(0, L"Name", kColumnFormat, 2 * width / 3);
+    m_list->InsertColumn(1, L"Date", kColumnFormat, width / 3);
+    m_list->InsertColumn(2, L"Size", kColumnFormat, width / 3);
+    m_list->ShowWindow(SW_SHOW);
+    return 0;
+}
+
+void WndFilePicker::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (!m_list)
+        return;
+    Layout layout = ComputeLayout(cx, cy);
+    m_name->MoveWindow(&layout.name, TRUE);
+    if (!(m_modeFlags & kOpenMode))
+        m_extensions->MoveWindow(&layout.extensions, TRUE);
+    m_folders->MoveWindow(&layout.folders, TRUE);
+    m_list->MoveWindow(&layout.list, TRUE);
+}
+
+BOOL WndFilePicker::OnEraseBkgnd(CDC* dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    ::FillRect(dc->GetSafeHdc(), &client, ::GetSysColorBrush(COLOR_WINDOW));
+    return TRUE;
+}
+
+int WndFilePicker::GetItemIcon(int row) const
+{
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    if (row < 0 || !m_list->GetItem(&item))
+        return -1;
+    return item.iImage;
+}
+
+int WndFilePicker::ListFolder(const wchar_t* folder)
+{
+    WaitCursor wait;
+    CString text = folder ? folder : L"";
+    m_list->DeleteAllItems();
+    m_currentFolder.Empty();
+    if (text.IsEmpty())
+        return -1;
+    SyncFolderCombo(text);
+    if (text != L"\\")
+        m_list->InsertItem(0, L"..", FilePickerImages::Folder);
+    if (text[text.GetLength() - 1] != L'\\')
+        text += L'\\';
+    m_currentFolder = text;
+
+    WIN32_FIND_DATAW record{};
+    HANDLE search = ::FindFirstFileW(m_currentFolder + L"*", &record);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    do
+        AddFindRecord(record);
+    while (::FindNextFileW(search, &record));
+    ::FindClose(search);
+    return 0;
+}
+
+void WndFilePicker::AddFindRecord(const WIN32_FIND_DATAW& record)
+{
+    m_list->ShowWindow(SW_HIDE);
+    if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        InsertFolderItem(record);
+    else if (!m_filter || m_filter->Match(record.cFileName) > 0)
+        InsertFileItem(record);
+    m_list->ShowWindow(SW_SHOW);
+}
+
+void WndFilePicker::SetDateText(int row, const FILETIME& lastWrite)
+{
+    FILETIME local{};
+    SYSTEMTIME time{};
+    wchar_t date[255] = {};
+    ::FileTimeToLocalFileTime(&lastWrite, &local);
+    ::FileTimeToSystemTime(&local, &time);
+    ::GetDateFormat(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 255);
+    m_list->SetItemText(row, 1, date);
+}
+
+void WndFilePicker::InsertFolderItem(const WIN32_FIND_DATAW& record)
+{
+    int row = 0;
+    while (GetItemIcon(row) == FilePickerImages::Folder &&
+           std::wcscmp(m_list->GetItemText(row, 0), record.cFileName) <= 0)
+        ++row;
+    row = m_list->InsertItem(row, record.cFileName, FilePickerImages::Folder);
+    SetDateText(row, record.ftLastWriteTime);
+}
+
+void WndFilePicker::InsertFileItem(const WIN32_FIND_DATAW& record)
+{
+    int count = m_list->GetItemCount();
+    int lo = 0;
+    while (lo < count && GetItemIcon(lo) == FilePickerImages::Folder)
+        ++lo;
+    int hi = count;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int image = FilePickerImages::IconForAttributes(record.cFileName, record.dwFileAttributes);
+    int row = m_list->InsertItem(lo, record.cFileName, image);
+    SetDateText(row, record.ftLastWriteTime);
+    m_list->SetItemText(row, 2, FilePickerSizeText(record.nFileSizeHigh, record.nFileSizeLow));
+}
+
+void WndFilePicker::SyncFolderCombo(const wchar_t* path)
+{
+    int length = static_cast<int>(std::wcslen(path));
+    if (std::wcscmp(path, L"\\") == 0) {
+        m_folders->SetCurSel(0);
+        return;
+    }
+    if (length > 1) {
+        int n = path[length - 1] == L'\\' ? length - 2 : length - 1;
+        if (!m_personalName.IsEmpty() && std::wcsncmp(path + 1, m_personalName, n) == 0) {
+            m_folders->SetCurSel(1);
+            return;
+        }
+        for (size_t k = 0; k < m_cardNames.size(); ++k) {
+            if (std::wcsncmp(path + 1, m_cardNames[k], n) == 0) {
+                m_folders->SetCurSel(2 + static_cast<int>(k));
+                return;
+            }
+        }
+    }
+    int found = m_folders->FindStringExact(-1, path);
+    if (found != CB_ERR) {
+        m_folders->SetCurSel(found);
+        return;
+    }
+    if (m_folders->GetCount() > m_historyLimit)
+        m_folders->DeleteString(m_historyLimit - 1);
+    int index = m_folders->InsertString(m_fixedEntries, path);
+    m_folders->SetCurSel(index);
+}
+
+void WndFilePicker::OnFolderSelChange()
+{
+    CString text;
+    int chosen = m_folders->GetCurSel();
+    if (chosen < 0)
+        return;
+    m_folders->GetLBText(chosen, text);
+    if (text == L"My Pocket PC") {
+        ListFolder(L"\\");
+        return;
+    }
+    if (!m_personalName.IsEmpty() && text == m_personalName) {
+        ListFolder(L"\\" + text);
+        return;
+    }
+    for (const CString& card : m_cardNames) {
+        if (text == card) {
+            ListFolder(L"\\" + text);
+            return;
+        }
+    }
+    ListFolder(text);
+}
+
+void WndFilePicker::OnListClick(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+    CString name = row >= 0 ? m_list->GetItemText(row, 0) : CString();
+    if (GetItemIcon(row) == FilePickerImages::Folder) {
+        if (name != L"..") {
+            ListFolder(m_currentFolder + name + L"\\");
+            return;
+        }
+        CString up = m_currentFolder;
+        if (up.GetLength() > 1 && up[up.GetLength() - 1] == L'\\')
+            up = up.Left(up.GetLength() - 1);
+        int slash = up.ReverseFind(L'\\');
+        ListFolder(slash >= 0 ? m_currentFolder.Left(slash + 1) : up);
+        return;
+    }
+    m_selectedPath = m_currentFolder + name;
+    m_name->SetWindowText(m_selectedPath);
+    wchar_t folder[kPathMax], file[kPathMax], ext[kPathMax];
+    SplitPath(m_selectedPath, folder, kPathMax, file, kPathMax, ext, kPathMax);
+    m_extensions->SelectString(-1, CString(L".") + ext);
+}
+
+void WndFilePicker::OnExtensionSelChange()
+{
+    CString text;
+    m_name->GetWindowText(text);
+    ApplyExtension(text);
+}
+
+void WndFilePicker::ApplyExtension(CString& text)
+{
+    CString extension;
+    m_extensions->GetWindowText(extension);
+    int nameStart = text.ReverseFind(L'\\') + 1;
+    int dot = text.ReverseFind(L'.');
+    if (dot >= nameStart)
+        text = text.Left(dot);
+    text += extension;
+    m_name->SetWindowText(text);
+}
+
+int WndFilePicker::ValidateEntry()
+{
+    CString text;
+    m_name->GetWindowText(text);
+    text.Trim();
+    if (text.IsEmpty())
+        return 2;
+    CString path = text[0] == L'\\' ? text : m_currentFolder + text;
+    if (text.FindOneOf(L"?*") >= 0) {
+        ListPattern(path);
+        return 2;
+    }
+    m_selectedPath = path;
+    if (!(m_modeFlags & kOpenMode))
+        ApplyExtension(m_selectedPath);
+    m_name->SetWindowText(m_selectedPath);
+    return 1;
+}
+
+int WndFilePicker::ListPattern(const wchar_t* patternPath)
+{
+    CString pattern = patternPath;
+    wchar_t folder[kPathMax], file[kPathMax], ext[kPathMax];
+    SplitPath(pattern, folder, kPathMax, file, kPathMax, ext, kPathMax);
+    if (PosixAccess(folder, 0) != 0) {
+        CString message;
+        message.Format(L"Folder: '%ls'\ndoes not exists", folder);
+        MessageBox(message, AfxGetAppName(), MB_OK);
+        return -1;
+    }
+    WaitCursor wait;
+    m_currentFolder = folder;
+    if (m_currentFolder.IsEmpty() || m_currentFolder[m_currentFolder.GetLength() - 1] != L'\\')
+        m_currentFolder += L'\\';
+    m_list->DeleteAllItems();
+    SyncFolderCombo(m_currentFolder);
+    if (std::wcscmp(folder, L"\\") != 0)
+        m_list->InsertItem(0, L"..", FilePickerImages::Folder);
+
+    WIN32_FIND_DATAW record{};
+    HANDLE search = ::FindFirstFileW(m_currentFolder + L"*", &record);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    do {
+        if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            InsertFolderItem(record);
+    } while (::FindNextFileW(search, &record));
+    ::FindClose(search);
+
+    search = ::FindFirstFileW(pattern, &record);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    do {
+        if (!(record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            InsertFileItem(record);
+    } while (::FindNextFileW(search, &record));
+    ::FindClose(search);
+    return 0;
+}
+
+bool WndFilePicker::ConfirmDelete(const CString& name)
+{
+    CString path = m_currentFolder + name;
+    CString message;
+    message.Format(L"Delete:\n'%ls' ?", static_cast<const wchar_t*>(path));
+    if (MessageBox(message, AfxGetAppName(), MB_YESNO) == IDNO)
+        return false;
+    return ::DeleteFile(path) != FALSE;
+}
+
+void WndFilePicker::FocusInput()
+{
+    if (m_modeFlags & kOpenMode)
+        m_list->SetFocus();
+    else
+        m_name->SetFocus();
+}
+
+void WndFilePicker::PostCancelToParent()
+{
+    CWnd* parent = GetParent();
+    if (parent)
+        parent->PostMessage(WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(m_hWnd));
+}

@@ -1,0 +1,371 @@
+// The file browser over real folders of the device root: what it lists and in which order, the
+// folder chooser, typed names and patterns, the filter and the tap-and-hold delete.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/backend/message_box_script.h"
+#include "tests/controls/file_picker_fixture.h"
+
+using test_support::FilePickerTest;
+using Texts = std::vector<std::wstring>;
+
+namespace {
+
+const wchar_t* const kSaveFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][Ee][Gg]|.*[Pp][Nn][Gg]$";
+const wchar_t* const kExtensions = L".bmp|.jpg|.png";
+
+std::vector<std::wstring> BoxTexts()
+{
+    std::vector<std::wstring> texts;
+    for (const auto& box : platform::RecordedMessageBoxes())
+        texts.push_back(box.request.text);
+    return texts;
+}
+
+} // namespace
+
+TEST(FilePickerSizeText, UnitsStepAtEachThousand)
+{
+    struct Case {
+        DWORD high;
+        DWORD low;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, 0, L""},
+        {0, 999, L"999 B"},
+        {0, 1000, L"1000 B"}, // only a value above 1000 moves to the next unit
+        {0, 1001, L"1 KB"},
+        {0, 1000000, L"1000 KB"},
+        {0, 1000001, L"1000 KB"}, // each step divides whole: 1000001 / 1000 is 1000, no step more
+        {0, 1001000, L"1 MB"},
+        {0, 4294967295u, L"4 GB"}, // unsigned all the way
+        {3, 12, L"3 BOG"},         // beyond 32 bits only the high word is told
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::wstring(FilePickerSizeText(c.high, c.low)), c.text) << c.high << ":" << c.low;
+}
+
+TEST_F(FilePickerTest, FoldersComeFirstInCodeUnitOrderAndFilesAfter)
+{
+    MakeFolder(L"\\Pics");
+    for (const wchar_t* folder : {L"\\Pics\\alpha", L"\\Pics\\Zeta", L"\\Pics\\(old)"})
+        MakeFolder(folder);
+    MakeFile(L"\\Pics\\b.jpg", 1001);
+    MakeFile(L"\\Pics\\A.png", 10);
+    MakeFile(L"\\Pics\\0.bmp");
+    CreateBrowser(0);
+    ASSERT_EQ(browser->ListFolder(L"\\Pics"), 0);
+
+    EXPECT_EQ(Names(), (Texts{L"(old)", L"..", L"Zeta", L"alpha", L"0.bmp", L"A.png", L"b.jpg"}));
+    EXPECT_EQ(Images(), (std::vector<int>{3, 3, 3, 3, 2, 2, 2}));
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\Pics\\");
+    EXPECT_EQ(Cell(4, 2), L"");
+    EXPECT_EQ(Cell(5, 2), L"10 B");
+    EXPECT_EQ(Cell(6, 2), L"1 KB");
+
+    // The date column is the local short date of the last write: today for files made now.
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    wchar_t expected[64];
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &today, nullptr, expected, 64);
+    EXPECT_EQ(Cell(6, 1), expected);
+    EXPECT_EQ(Cell(2, 1), expected);
+}
+
+TEST_F(FilePickerTest, RootHasNoParentRowAndParentRowLeadsUp)
+{
+    MakeFile(L"\\top.jpg");
+    CreateBrowser(0);
+    ASSERT_EQ(browser->ListFolder(L"\\"), 0);
+    Texts root = Names();
+    EXPECT_EQ(std::count(root.begin(), root.end(), L".."), 0);
+    EXPECT_EQ(ChooserSelection(), 0);
+
+    browser->ListFolder(L"\\My Documents\\"); // empty: nothing found, but listed with its ".."
+    EXPECT_EQ(ChooserSelection(), 1);
+    ASSERT_EQ(Names(), Texts{L".."});
+    TapAt(RowPoint(0));
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\");
+    EXPECT_EQ(ChooserSelection(), 0);
+}
+
+TEST_F(FilePickerTest, TappingAFolderListsItAndTappingAFileFillsTheName)
+{
+    MakeFolder(L"\\Pics");
+    MakeFolder(L"\\Pics\\Inner");
+    MakeFile(L"\\Pics\\Inner\\shot.PNG", 5);
+    CreateBrowser(0, kExtensions, 1);
+    browser->ListFolder(L"\\Pics\\");
+    ASSERT_EQ(Names(), (Texts{L"..", L"Inner"}));
+    TapAt(RowPoint(1));
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\Pics\\Inner\\");
+    ASSERT_EQ(Names(), (Texts{L"..", L"shot.PNG"}));
+
+    TapAt(RowPoint(1));
+    EXPECT_EQ(NameField(), L"\\Pics\\Inner\\shot.PNG");
+    EXPECT_EQ(std::wstring(browser->GetSelectedPath()), L"\\Pics\\Inner\\shot.PNG");
+    EXPECT_EQ(browser->ExtensionChooser()->GetCurSel(), 2); // ".png", found without regard to case
+
+    // Below the last row: the current folder itself.
+    TapAt(RowPoint(5));
+    EXPECT_EQ(NameField(), L"\\Pics\\Inner\\");
+}
+
+TEST_F(FilePickerTest, ShortPathOfThePersonalFolderSelectsItsEntry)
+{
+    MakeFolder(L"\\My Doc");
+    CreateBrowser(0);
+    ASSERT_EQ(ChooserEntries(), (Texts{L"My Pocket PC", L"My Documents"}));
+    browser->ListFolder(L"\\My Doc\\");
+    EXPECT_EQ(ChooserSelection(), 1);
+    EXPECT_EQ(ChooserEntries().size(), 2u);
+}
+
+TEST_F(FilePickerTest, HistoryKeepsEightEntries)
+{
+    for (const wchar_t* folder : {L"\\A", L"\\B", L"\\C", L"\\D", L"\\E", L"\\F", L"\\G"})
+        MakeFolder(folder);
+    CreateBrowser(0);
+    for (const wchar_t* folder : {L"\\A", L"\\B", L"\\C", L"\\D", L"\\E"})
+        browser->ListFolder(folder);
+    // Seven entries: a new folder is added without a deletion.
+    browser->ListFolder(L"\\F");
+    EXPECT_EQ(ChooserEntries(),
+              (Texts{L"My Pocket PC", L"My Documents", L"\\F", L"\\E", L"\\D", L"\\C", L"\\B", L"\\A"}));
+    // Eight: the entry at index 6 goes, the newest comes at 2 and the oldest stays last.
+    browser->ListFolder(L"\\G");
+    EXPECT_EQ(ChooserEntries(),
+              (Texts{L"My Pocket PC", L"My Documents", L"\\G", L"\\F", L"\\E", L"\\D", L"\\C", L"\\A"}));
+    EXPECT_EQ(ChooserSelection(), 2);
+    // A visited folder is found again without regard to case.
+    browser->ListFolder(L"\\d");
+    EXPECT_EQ(ChooserSelection(), 5);
+
+    // Choosing a visited entry lists it.
+    browser->FolderChooser()->SetCurSel(7);
+    browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\A\\");
+}
+
+TEST_F(FilePickerTest, TypedPatternsListMatchesWithoutTheFilter)
+{
+    MakeFolder(L"\\My Documents\\sub");
+    MakeFile(L"\\My Documents\\one.png");
+    MakeFile(L"\\My Documents\\two.PNG");
+    MakeFile(L"\\My Documents\\three.jpg");
+    MakeFile(L"\\My Documents\\notes.txt");
+    MakeFolder(L"\\Pics");
+    MakeFile(L"\\Pics\\far.jpg");
+    CreateBrowser(0, kExtensions, 1);
+    browser->SetFilter(L"nothing matches this$");
+    browser->ListFolder(L"\\My Documents");
+    EXPECT_EQ(Names(), (Texts{L"..", L"sub"}));
+
+    TypeName(L"*.png");
+    EXPECT_EQ(browser->ValidateEntry(), 2);
+    EXPECT_EQ(Names(), (Texts{L"..", L"sub", L"one.png", L"two.PNG"}));
+
+    TypeName(L"  \\Pics\\*.jpg ");
+    EXPECT_EQ(browser->ValidateEntry(), 2);
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\Pics\\");
+    EXPECT_EQ(Names(), (Texts{L"..", L"far.jpg"}));
+
+    // A folder that does not exist: told, and the list stays.
+    TypeName(L"\\Nowhere\\*.jpg");
+    EXPECT_EQ(browser->ValidateEntry(), 2);
+    EXPECT_EQ(BoxTexts(), (Texts{L"Folder: '\\Nowhere\\'\ndoes not exists"}));
+    EXPECT_EQ(Names(), (Texts{L"..", L"far.jpg"}));
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\Pics\\");
+
+    TypeName(L"   ");
+    EXPECT_EQ(browser->ValidateEntry(), 2);
+}
+
+TEST_F(FilePickerTest, FilterListsMatchingFilesAndABrokenPatternListsNone)
+{
+    MakeFolder(L"\\Pics");
+    MakeFolder(L"\\Pics\\sub");
+    for (const wchar_t* name : {L"a.jpg", L"b.JPEG", L"c.png", L"d.bmp", L"e.txt", L"f.bmpx"})
+        MakeFile(std::wstring(L"\\Pics\\") + name);
+    CreateBrowser(0);
+    browser->SetFilter(kSaveFilter);
+    browser->ListFolder(L"\\Pics");
+    EXPECT_EQ(Names(), (Texts{L"..", L"sub", L"a.jpg", L"b.JPEG", L"c.png", L"d.bmp"}));
+
+    browser->SetFilter(L"([unclosed");
+    platform::ClearRecordedMessageBoxes();
+    browser->ListFolder(L"\\Pics");
+    EXPECT_EQ(Names(), (Texts{L"..", L"sub"}));
+}
+
+TEST_F(FilePickerTest, SaveModeGivesTheChosenExtension)
+{
+    MakeFolder(L"\\My.Folder");
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* typed;
+        int extension;
+        const wchar_t* path;
+    };
+    const Case cases[] = {
+        {L"\\My Documents", L"sketch", 1, L"\\My Documents\\sketch.jpg"},
+        {L"\\My Documents", L"sketch.bmp", 2, L"\\My Documents\\sketch.png"},
+        {L"\\My.Folder", L"sketch", 1, L"\\My.Folder\\sketch.jpg"}, // the folder's dot stays
+        {L"\\My Documents", L"\\Elsewhere\\a.b.c ", 0, L"\\Elsewhere\\a.b.bmp"},
+        {L"\\My Documents", L"n\u00e4me \u8349\u7a3f", 2, L"\\My Documents\\n\u00e4me \u8349\u7a3f.png"},
+    };
+    CreateBrowser(0, kExtensions, 1);
+    for (const Case& c : cases) {
+        browser->ListFolder(c.folder);
+        browser->ExtensionChooser()->SetCurSel(c.extension);
+        TypeName(c.typed);
+        EXPECT_EQ(browser->ValidateEntry(), 1) << c.typed;
+        EXPECT_EQ(std::wstring(browser->GetSelectedPath()), c.path);
+        EXPECT_EQ(NameField(), c.path);
+    }
+}
+
+TEST_F(FilePickerTest, OpenModeTakesTheNameAsTyped)
+{
+    CreateBrowser(WndFilePicker::kOpenMode);
+    browser->ListFolder(L"\\My Documents");
+    EXPECT_FALSE(browser->ExtensionChooser()->IsWindowVisible());
+    TypeName(L"old.bmp");
+    EXPECT_EQ(browser->ValidateEntry(), 1);
+    EXPECT_EQ(std::wstring(browser->GetSelectedPath()), L"\\My Documents\\old.bmp");
+}
+
+TEST_F(FilePickerTest, FolderThatCannotBeListed)
+{
+    CreateBrowser(0);
+    EXPECT_EQ(browser->ListFolder(L""), -1);
+    EXPECT_EQ(browser->List()->GetItemCount(), 0);
+    EXPECT_EQ(browser->ListFolder(L"\\Missing"), -1);
+    EXPECT_EQ(Names(), Texts{L".."});
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(FilePickerTest, NonAsciiNamesAreListedAndPicked)
+{
+    MakeFolder(L"\\\u00c9t\u00e9");
+    MakeFile(L"\\\u00c9t\u00e9\\\u8349\u7a3f \u00fc.jpg", 2000);
+    CreateBrowser(0, kExtensions, 0);
+    browser->ListFolder(L"\\\u00c9t\u00e9");
+    ASSERT_EQ(Names(), (Texts{L"..", L"\u8349\u7a3f \u00fc.jpg"}));
+    EXPECT_EQ(Cell(1, 2), L"2 KB");
+    TapAt(RowPoint(1));
+    EXPECT_EQ(NameField(), L"\\\u00c9t\u00e9\\\u8349\u7a3f \u00fc.jpg");
+    EXPECT_EQ(browser->ExtensionChooser()->GetCurSel(), 1);
+}
+
+TEST_F(FilePickerTest, StorageCardIsAnEntryOfTheChooser)
+{
+    ASSERT_TRUE(platform::MarkStorageCard(L"SD Card"));
+    MakeFile(L"\\SD Card\\card.jpg");
+    CreateBrowser(0);
+    ASSERT_EQ(ChooserEntries(), (Texts{L"My Pocket PC", L"My Documents", L"SD Card"}));
+    browser->FolderChooser()->SetCurSel(2);
+    browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\SD Card\\");
+    EXPECT_EQ(Names(), (Texts{L"..", L"card.jpg"}));
+    // A visited folder on the card selects the card's entry, and history starts after it.
+    MakeFolder(L"\\Other");
+    browser->ListFolder(L"\\Other");
+    EXPECT_EQ(ChooserEntries()[3], L"\\Other");
+}
+
+TEST_F(FilePickerTest, TapAndHoldDeletesAFile)
+{
+    MakeFolder(L"\\Pics");
+    MakeFile(L"\\Pics\\keep.jpg");
+    MakeFile(L"\\Pics\\lose.jpg");
+    CreateBrowser(0);
+    browser->ListFolder(L"\\Pics");
+    ASSERT_EQ(Names(), (Texts{L"..", L"keep.jpg", L"lose.jpg"}));
+
+    // Cancel, then Delete answered No: nothing goes.
+    POINT row = RowPoint(2);
+    screen.Script().AdvanceClock(700).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+    screen.Press(row);
+    screen.Release(row);
+    EXPECT_EQ(screen.ScriptFailure(), "");
+    platform::QueueMessageBoxAnswer(IDNO);
+    screen.Script().AdvanceClock(700).Key(VK_DOWN).Key(VK_RETURN);
+    screen.Press(row);
+    screen.Release(row);
+    EXPECT_EQ(BoxTexts(), (Texts{L"Delete:\n'\\Pics\\lose.jpg' ?"}));
+    EXPECT_EQ(Names(), (Texts{L"..", L"keep.jpg", L"lose.jpg"}));
+
+    platform::QueueMessageBoxAnswer(IDYES);
+    screen.Script().AdvanceClock(700).Key(VK_DOWN).Key(VK_RETURN);
+    screen.Press(row);
+    screen.Release(row);
+    EXPECT_TRUE(screen.ScriptDone());
+    EXPECT_EQ(Names(), (Texts{L"..", L"keep.jpg"}));
+    EXPECT_EQ(::GetFileAttributesW(L"\\Pics\\lose.jpg"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(::GetFileAttributesW(L"\\Pics\\keep.jpg"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FilePickerTest, FailedDeleteKeepsTheRowWithoutAMessage)
+{
+    MakeFolder(L"\\Pics");
+    MakeFile(L"\\Pics\\busy.jpg");
+    CreateBrowser(0);
+    browser->ListFolder(L"\\Pics");
+    HANDLE open = ::CreateFileW(L"\\Pics\\busy.jpg", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+    platform::QueueMessageBoxAnswer(IDYES);
+    screen.Script().AdvanceClock(700).Key(VK_DOWN).Key(VK_RETURN);
+    screen.Press(RowPoint(1));
+    screen.Release(RowPoint(1));
+    ::CloseHandle(open);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(Names(), (Texts{L"..", L"busy.jpg"}));
+    EXPECT_NE(::GetFileAttributesW(L"\\Pics\\busy.jpg"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FilePickerTest, TenThousandFilesAreListedInOrderAndScroll)
+{
+    MakeFolder(L"\\Many");
+    std::string folder = device->Root() + "/Many/";
+    for (int i = 9999; i >= 0; --i)
+        std::ofstream(folder + "shot" + std::to_string(i) + ".jpg") << i;
+    CreateBrowser(0);
+    browser->SetFilter(kSaveFilter);
+    ASSERT_EQ(browser->ListFolder(L"\\Many"), 0);
+    Texts names = Names();
+    ASSERT_EQ(names.size(), 10001u);
+    EXPECT_EQ(names[0], L"..");
+    EXPECT_TRUE(std::is_sorted(names.begin() + 1, names.end()));
+    EXPECT_EQ(names[1], L"shot0.jpg");
+
+    browser->List()->EnsureVisible(9000, FALSE);
+    screen.RunUntilIdle();
+    int top = browser->List()->GetTopIndex();
+    EXPECT_GT(top, 8000);
+    TapAt(RowPoint(top + 1));
+    EXPECT_EQ(NameField(), L"\\Many\\" + names[top + 1]);
+}
+
+TEST_F(FilePickerTest, LayoutFollowsTheWindowSize)
+{
+    CreateBrowser(0, kExtensions, 1);
+    for (SIZE size : {SIZE{480, 614}, SIZE{240, 294}, SIZE{640, 454}, SIZE{480, 246}}) {
+        browser->MoveWindow(0, 0, size.cx, size.cy);
+        CRect list;
+        browser->List()->GetWindowRect(&list);
+        browser->ScreenToClient(&list);
+        EXPECT_EQ(list.left, 2);
+        EXPECT_EQ(list.right, size.cx - 2);
+        EXPECT_EQ(list.bottom, size.cy);
+        CRect name, ext;
+        browser->NameField()->GetWindowRect(&name);
+        browser->ExtensionChooser()->GetWindowRect(&ext);
+        EXPECT_LT(name.right, ext.left) << size.cx;
+        EXPECT_LE(ext.right - kHostTop * 0, size.cx);
+    }
+}

@@ -1,0 +1,80 @@
+// --storage-card: a host folder shown as a storage card of the device root.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/host/launcher.h"
+#include "platform/win32.h"
+#include "tests/support/headless_device.h"
+
+using test_support::HeadlessDeviceTest;
+
+namespace {
+
+bool Parse(std::vector<const char*> args, platform::LaunchOptions* options, std::string* error)
+{
+    args.insert(args.begin(), "scrivelark");
+    return platform::ParseLaunchOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+} // namespace
+
+TEST(StorageCardOption, ParsesRepeatedCardsAndRefusesBadOnes)
+{
+    platform::LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--storage-card", "SD Card=/media/sd", "--storage-card=Stick=/media/usb=1"}, &options, &error));
+    ASSERT_EQ(options.storageCards.size(), 2u);
+    EXPECT_EQ(options.storageCards[0], (std::pair<std::string, std::string>{"SD Card", "/media/sd"}));
+    EXPECT_EQ(options.storageCards[1], (std::pair<std::string, std::string>{"Stick", "/media/usb=1"}));
+    for (const char* bad : {"nodir", "=/media/sd", "Card=", "a/b=/x", "..=/x", "a\\b=/x"}) {
+        EXPECT_FALSE(Parse({"--storage-card", bad}, &options, &error)) << bad;
+        EXPECT_NE(error.find("--storage-card"), std::string::npos);
+    }
+    EXPECT_FALSE(Parse({"--storage-card"}, &options, &error));
+}
+
+TEST_F(HeadlessDeviceTest, StorageCardOptionMountsAHostFolder)
+{
+    namespace fs = std::filesystem;
+    fs::path card = fs::path(device->Root()).parent_path() / (fs::path(device->Root()).filename().string() + "-card");
+    fs::create_directories(card);
+    std::ofstream(card / "from host.jpg") << "picture";
+
+    platform::LaunchOptions options;
+    options.deviceRoot = device->Root();
+    options.storageCards = {{"Storage Card", card.string()}};
+    std::string error;
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+    // A second start finds its own link and renews it.
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+
+    WIN32_FIND_DATAW record{};
+    HANDLE cards = FindFirstFlashCard(&record);
+    ASSERT_NE(cards, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(record.cFileName, L"Storage Card");
+    FindClose(cards);
+
+    HANDLE files = FindFirstFileW(L"\\Storage Card\\*", &record);
+    ASSERT_NE(files, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(record.cFileName, L"from host.jpg");
+    EXPECT_FALSE(FindNextFileW(files, &record)); // the card's marker is never listed
+    FindClose(files);
+
+    // Written on the device, the file lands in the host folder.
+    HANDLE out = CreateFileW(L"\\Storage Card\\new.png", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    CloseHandle(out);
+    EXPECT_TRUE(fs::exists(card / "new.png"));
+
+    // A name taken by a real folder of the root stays as it is.
+    CreateDirectoryW(L"\\Taken", nullptr);
+    options.storageCards = {{"Taken", card.string()}};
+    EXPECT_FALSE(platform::MountStorageCards(options, &error));
+    options.storageCards = {{"Missing", (card / "nothing here").string()}};
+    EXPECT_FALSE(platform::MountStorageCards(options, &error));
+
+    fs::remove(fs::path(device->Root()) / "Storage Card");
+    fs::remove_all(card);
+}
