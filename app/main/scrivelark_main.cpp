@@ -1,6 +1,8 @@
 // The program binary: the launcher opens the device screen in a real window and runs the
 // framework's application main, which starts the global application object.
+#include "app/EmbeddedFiles.h"
 #include "app/VellumoraApp.h"
+#include "platform/device.h"
 #include "platform/host/launcher.h"
 #include "platform/mfc.h"
 #include "platform/program_locale.h"
@@ -13,6 +15,9 @@ int ProgramEntry()
     // AfxGetApp once it is constructed.
     if (GetVellumoraApp() != &theApp)
         return 1;
+    // First start on a device: the skins the program carries go into its skins folder. A device
+    // that cannot take them still starts; the program draws its toolbar without pictures then.
+    InstallMissingFiles(platform::HostPathFromDevicePath(L"\\Program Files\\Scrivelark\\Skins"), EmbeddedSkins());
     return AfxWinMain();
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/device.h"
+#include "platform/host/screen_message_box.h"
 #include "platform/shell/command_line.h"
 
 namespace ui_test {
@@ -14,7 +15,10 @@ ProgramRun::ProgramRun(int width, int height) : m_device(width, height)
     fs::create_directories(skins);
     fs::create_directories(fs::path(Root()) / "My Documents");
     fs::copy(fs::path(SCRIVELARK_TEST_DATA) / "../resources/skins", skins, fs::copy_options::recursive);
+    m_previousPresenter = platform::SetMessageBoxPresenter(platform::ShowMessageBoxOnScreen);
 }
+
+ProgramRun::~ProgramRun() { platform::SetMessageBoxPresenter(m_previousPresenter); }
 
 std::string ProgramRun::HostPath(const std::string& devicePath) const
 {

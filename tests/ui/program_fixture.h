@@ -1,5 +1,6 @@
 // Starts the whole program on a headless device as a user would, with the default skin installed
-// in the device root; the test's steps run inside the program's message loop.
+// in the device root; the test's steps run inside the program's message loop, and message boxes
+// are windows on the screen that the script answers with Answer(...).
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include "app/MainFrm.h"
 #include "app/VellumoraApp.h"
 #include "app/VellumoraView.h"
+#include "platform/backend/message_box_script.h"
 #include "tests/support/headless_device.h"
 
 namespace ui_test {
@@ -15,6 +17,7 @@ namespace ui_test {
 class ProgramRun {
 public:
     explicit ProgramRun(int width = 480, int height = 640);
+    ~ProgramRun();
 
     platform::HeadlessScreen& Screen() { return m_device.Screen(); }
     const std::string& Root() const { return m_device.Root(); }
@@ -26,6 +29,7 @@ public:
 
 private:
     test_support::HeadlessDevice m_device;
+    platform::MessageBoxPresenter m_previousPresenter;
 };
 
 CMainFrame* MainFrame();

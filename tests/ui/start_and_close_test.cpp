@@ -30,6 +30,7 @@ struct ScreenCase {
     CRect frame;
     CSize toolbar; // the expanded grid: six cells and five gaps
     CSize fileItem;
+    CRect canvas; // the default canvas of at most 480 x 640, centred in the client area
 };
 
 class ScreenSizes : public ::testing::TestWithParam<ScreenCase> {};
@@ -49,23 +50,26 @@ TEST_P(ScreenSizes, FrameBelowTaskBarAndToolbarAtBottomRight)
         ui_test::PostExit();
     });
     EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
     EXPECT_EQ(frame, c.frame);
     EXPECT_EQ(toolbar.Size(), c.toolbar);
     EXPECT_EQ(toolbar.BottomRight(), frame.BottomRight());
-    EXPECT_EQ(canvas, frame) << "the canvas fills the client area by default";
+    EXPECT_EQ(canvas, c.canvas);
     EXPECT_EQ(fileItem, c.fileItem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ScreenSizes,
-                         ::testing::Values(
-                             // Skins drawn for this screen: 64-pixel cells, 4-pixel gaps.
-                             ScreenCase{480, 640, CRect(0, 26, 480, 640), CSize(6 * 64 + 5 * 4, 64), CSize(64, 64)},
-                             // Half size: cells and menu items scaled by 0.5, 2-pixel gaps.
-                             ScreenCase{240, 320, CRect(0, 26, 240, 320), CSize(6 * 32 + 5 * 2, 32), CSize(32, 32)},
-                             // Landscape: wide and tall enough for unscaled pictures; gaps from the width.
-                             ScreenCase{640, 480, CRect(0, 26, 640, 480), CSize(6 * 64 + 5 * 5, 64), CSize(64, 64)},
-                             // Wide but short: toolbar unscaled, menus scaled by 0.425 (64 -> 27).
-                             ScreenCase{480, 272, CRect(0, 26, 480, 272), CSize(6 * 64 + 5 * 4, 64), CSize(27, 27)}));
+INSTANTIATE_TEST_SUITE_P(
+    Program, ScreenSizes,
+    ::testing::Values(
+        // Skins drawn for this screen: 64-pixel cells, 4-pixel gaps.
+        ScreenCase{480, 640, CRect(0, 26, 480, 640), CSize(6 * 64 + 5 * 4, 64), CSize(64, 64), CRect(0, 26, 480, 640)},
+        // Half size: cells and menu items scaled by 0.5, 2-pixel gaps.
+        ScreenCase{240, 320, CRect(0, 26, 240, 320), CSize(6 * 32 + 5 * 2, 32), CSize(32, 32), CRect(0, 26, 240, 320)},
+        // Landscape: wide and tall enough for unscaled pictures; gaps from the width.
+        ScreenCase{640, 480, CRect(0, 26, 640, 480), CSize(6 * 64 + 5 * 5, 64), CSize(64, 64), CRect(80, 26, 560, 480)},
+        // Wide but short: toolbar unscaled, menus scaled by 0.425 (64 -> 27).
+        ScreenCase{480, 272, CRect(0, 26, 480, 272), CSize(6 * 64 + 5 * 4, 64), CSize(27, 27),
+                   CRect(0, 26, 480, 272)}));
 
 TEST(ProgramClose, ExitUnmodifiedAsksNothingAndWritesNoAutosave)
 {
