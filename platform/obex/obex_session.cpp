@@ -151,10 +151,11 @@ int ObexSession::TransportRead(::obex*, void* self, std::uint8_t* buffer, int si
     }
 }
 
-int ObexSession::TransportHandleInput(::obex*, void* self, int timeout)
+int ObexSession::TransportHandleInput(::obex*, void* self, int)
 {
+    // The library's own timeout comes in whole seconds; the session's bound is the one that counts.
     auto* session = static_cast<ObexSession*>(self);
-    int wait = timeout >= 0 && timeout < session->m_timeoutMs ? timeout : session->m_timeoutMs;
+    int wait = session->m_timeoutMs;
     int r = WaitFor(session->m_socket, POLLIN, wait);
     return r < 0 ? -1 : r;
 }
