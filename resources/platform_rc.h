@@ -21,4 +21,52 @@
 #define VOS_WINCE_WINDOWS32 0x00050004L
 #define VFT_APP 0x00000001L
 
+/* Dialog templates: the dialog's own styles, the window styles of controls and the control ids
+   the system gives meaning to. Each is guarded, so that scripts may define what they need. */
+#ifndef IDOK
+#define IDOK 1
+#endif
+#ifndef IDCANCEL
+#define IDCANCEL 2
+#endif
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+#ifndef WS_POPUP
+#define WS_POPUP 0x80000000L
+#endif
+#ifndef WS_CAPTION
+#define WS_CAPTION 0x00C00000L
+#endif
+#ifndef WS_BORDER
+#define WS_BORDER 0x00800000L
+#endif
+#ifndef WS_SYSMENU
+#define WS_SYSMENU 0x00080000L
+#endif
+#ifndef WS_VSCROLL
+#define WS_VSCROLL 0x00200000L
+#endif
+#ifndef WS_TABSTOP
+#define WS_TABSTOP 0x00010000L
+#endif
+#ifndef DS_SETFONT
+#define DS_SETFONT 0x40L
+#endif
+#ifndef DS_MODALFRAME
+#define DS_MODALFRAME 0x80L
+#endif
+#ifndef CBS_DROPDOWN
+#define CBS_DROPDOWN 0x0002L
+#endif
+#ifndef CBS_DROPDOWNLIST
+#define CBS_DROPDOWNLIST 0x0003L
+#endif
+#ifndef CBS_AUTOHSCROLL
+#define CBS_AUTOHSCROLL 0x0040L
+#endif
+#ifndef CBS_SORT
+#define CBS_SORT 0x0100L
+#endif
+
 #endif
