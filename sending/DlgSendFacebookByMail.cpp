@@ -52,12 +52,8 @@ BOOL DlgSendFacebookByMail::OnInitDialog()
     GetDlgItem(IDCANCEL)->SetWindowPos(nullptr, gap + bw + gap, y, bw, lh, SWP_NOZORDER);
 
     auto* accountBox = static_cast<CComboBox*>(GetDlgItem(IDC_FACEBOOK_ACCOUNT));
-    MailAccountList accounts = GetVellumoraApp()->m_accounts;
-    for (const CString& entry : accounts) {
-        MailAccountFields fields = SplitMailAccount(entry);
-        if (IsMailTransport(fields.transport))
-            accountBox->AddString(fields.name.c_str());
-    }
+    for (const std::wstring& name : MailAccountNames(GetVellumoraApp()->m_accounts))
+        accountBox->AddString(name.c_str());
     accountBox->SetCurSel(accountBox->FindString(-1, m_transportAccount));
 
     auto* addressBox = static_cast<CComboBox*>(GetDlgItem(IDC_FACEBOOK_ADDRESS));

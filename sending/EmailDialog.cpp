@@ -31,12 +31,8 @@ BOOL CEmailDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_account = GetSettings()->GetEmailAccount();
 
-    MailAccountList accounts = GetVellumoraApp()->m_accounts;
-    for (const CString& entry : accounts) {
-        MailAccountFields fields = SplitMailAccount(entry);
-        if (IsMailTransport(fields.transport))
-            m_accountBox.AddString(fields.name.c_str());
-    }
+    for (const std::wstring& name : MailAccountNames(GetVellumoraApp()->m_accounts))
+        m_accountBox.AddString(name.c_str());
     // The remembered account is looked for before "mailto:" is added, so a remembered "mailto:"
     // leaves the box without a selection.
     m_accountBox.SetCurSel(m_accountBox.FindString(-1, m_account));

@@ -9,6 +9,7 @@
 #include "sending/DlgSendFacebookByMail.h"
 #include "sending/EmailDialog.h"
 #include "settings/Settings.h"
+#include "tests/support/mail_drafts.h"
 #include "tests/ui/program_fixture.h"
 
 namespace {
@@ -32,19 +33,6 @@ std::wstring ControlText(HWND dialog, int control)
     return text;
 }
 
-std::vector<std::wstring> Items(HWND dialog, int control)
-{
-    HWND box = ::GetDlgItem(dialog, control);
-    std::vector<std::wstring> items;
-    int count = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        ::SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
-}
-
 int Selection(HWND dialog, int control)
 {
     return static_cast<int>(::SendMessageW(::GetDlgItem(dialog, control), CB_GETCURSEL, 0, 0));
@@ -55,19 +43,10 @@ class MailDialogs : public ::testing::Test {
 protected:
     explicit MailDialogs(int width = 480, int height = 640) : program(width, height)
     {
-        AddStore(L"Work", L"SMTP");
-        AddStore(L"Home", L"POP3");
-        AddStore(L"Texts", L"SMS");
+        test_support::AddMessageStore(L"Work", L"Work", L"SMTP");
+        test_support::AddMessageStore(L"Home", L"Home", L"POP3");
+        test_support::AddMessageStore(L"Texts", L"Texts", L"SMS");
         platform::ClearRecordedMessageBoxes();
-    }
-    void AddStore(const std::wstring& name, const std::wstring& transport)
-    {
-        platform::MessageStoreRecord store;
-        store.folder = name;
-        store.displayName = name;
-        store.transport = transport;
-        store.guid = GUID{0x1105, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
-        platform::WriteMessageStore(store);
     }
     // Runs the program: `before` once it is up, then the dialog's steps while it is open, then exits.
     void Run(const std::function<void()>& before, const std::function<void(platform::HeadlessScript&)>& inDialog,
@@ -106,7 +85,7 @@ TEST_F(MailDialogs, EmailDialogPreselectsTheRememberedAccountByItsBeginningInAny
         [&](platform::HeadlessScript& script) {
             script.Call([&] {
                 HWND dialog = ::GetActiveWindow();
-                items = Items(dialog, 1003);
+                items = test_support::ComboItems(dialog, 1003);
                 selected = Selection(dialog, 1003);
             });
             script.Key(VK_RETURN);
@@ -187,8 +166,8 @@ TEST_F(MailDialogs, UploadDialogOffersRecentAddressesAndKeepsTrimmedAnswers)
         [&](platform::HeadlessScript& script) {
             script.Call([&] {
                 HWND dialog = ::GetActiveWindow();
-                accounts = Items(dialog, 1075);
-                recent = Items(dialog, 1061);
+                accounts = test_support::ComboItems(dialog, 1075);
+                recent = test_support::ComboItems(dialog, 1061);
                 shown = ControlText(dialog, 1061);
                 selected = Selection(dialog, 1075);
                 ::SetDlgItemTextW(dialog, 1061, L"  typed@example.net \t");

@@ -26,23 +26,10 @@ constexpr const wchar_t* kMailtoKey = L"mailto\\Shell\\Open\\Command";
 
 void PostCommand(unsigned command) { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, command, 0); }
 
-std::vector<std::wstring> DialogItems(int control)
-{
-    HWND box = ::GetDlgItem(::GetActiveWindow(), control);
-    std::vector<std::wstring> items;
-    int count = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        ::SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
-}
-
 // Chooses the item of exactly this text in a drop-down list of the open dialog, as a tap would.
 void ChooseInDialog(int control, const wchar_t* item)
 {
-    std::vector<std::wstring> items = DialogItems(control);
+    std::vector<std::wstring> items = test_support::ComboItems(::GetActiveWindow(), control);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] == item)
             ::SendMessageW(::GetDlgItem(::GetActiveWindow(), control), CB_SETCURSEL, i, 0);
@@ -98,11 +85,11 @@ protected:
         root = pattern;
         fs::copy(program.Root(), root, fs::copy_options::recursive);
         platform::SetDeviceRoot(root);
-        AddStore(L"Work", L"SMTP", L"sketcher@example.org");
-        AddStore(L"Büro", L"IMAP4", L"jörg@bücher.example");
-        AddStore(L"Texts", L"SMS", std::nullopt);
-        AddStore(L"MMS", L"MMS", std::nullopt);
-        AddStore(L"SMS", L"SMS", std::nullopt);
+        test_support::AddMessageStore(L"Work", L"Work", L"SMTP", L"sketcher@example.org");
+        test_support::AddMessageStore(L"Buero", L"Büro", L"IMAP4", L"jörg@bücher.example");
+        test_support::AddMessageStore(L"Texts", L"Texts", L"SMS");
+        test_support::AddMessageStore(L"MMS", L"MMS", L"MMS");
+        test_support::AddMessageStore(L"SMS", L"SMS", L"SMS");
         platform::ClearRecordedMessageBoxes();
     }
     void TearDown() override
@@ -112,16 +99,6 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    void AddStore(const std::wstring& name, const std::wstring& transport, std::optional<std::wstring> address)
-    {
-        platform::MessageStoreRecord store;
-        store.folder = name == L"Büro" ? L"Buero" : name;
-        store.displayName = name;
-        store.transport = transport;
-        store.guid = GUID{0x1105, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
-        store.address = address;
-        ASSERT_TRUE(platform::WriteMessageStore(store));
-    }
     std::string Drafts(const std::string& store) const { return root + "/Windows/Messaging/" + store + "/Drafts"; }
     std::string AppFile(const std::string& name) const { return root + "/Program Files/Scrivelark/" + name; }
 
@@ -204,7 +181,8 @@ TEST_F(SendMail, EmailDialogListsMailAccountsAndMailtoAndCancelSendsNothing)
     std::vector<std::wstring> items;
     RunProgram([&](platform::HeadlessScript& script) {
         script.Call([] { PostCommand(kCmdSendEmail); });
-        script.Call([&] { items = DialogItems(IDC_EMAIL_ACCOUNT_ID); }).Key(VK_ESCAPE);
+        script.Call([&] { items = test_support::ComboItems(::GetActiveWindow(), IDC_EMAIL_ACCOUNT_ID); })
+            .Key(VK_ESCAPE);
     });
     // Sorted without regard to case; Texts (an SMS transport) and the MMS and SMS stores are left out.
     EXPECT_EQ(items, (std::vector<std::wstring>{L"Büro", L"mailto:", L"Work"}));
@@ -274,7 +252,7 @@ TEST_F(SendMail, WithoutTheCommandKeyMailtoOpensTheFixedUrlAndLogsNothing)
 
 TEST_F(SendMail, AnAccountNamedMailtoInCapitalsTakesTheMailProgram)
 {
-    AddStore(L"MAILTO:", L"SMTP", L"x@example.org");
+    test_support::AddMessageStore(L"MAILTO:", L"MAILTO:", L"SMTP", L"x@example.org");
     SendEmail(L"jpg", L"MAILTO:");
     EXPECT_TRUE(test_support::DraftFiles(Drafts("MAILTO:")).empty());
     EXPECT_EQ(programs.Calls("xdg-email").size(), 1u);
