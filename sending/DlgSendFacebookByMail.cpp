@@ -4,6 +4,7 @@
 #include "lib/cwstrext.h"
 #include "resources/resource.h"
 #include "sending/MailAccountList.h"
+#include "sending/MailDialogMetrics.h"
 #include "settings/Settings.h"
 
 IMPLEMENT_DYNAMIC(DlgSendFacebookByMail, CDialog)
@@ -24,13 +25,13 @@ BOOL DlgSendFacebookByMail::OnInitDialog()
     m_address = settings->GetFacebookEmail();
     m_transportAccount = settings->GetFacebookTransportAccount();
 
-    int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    LONG units = ::GetDialogBaseUnits();
-    int bx = LOWORD(units);
-    int by = HIWORD(units);
-    int bw = bx * 30 / 4;
-    int lh = by * 12 / 8;
+    MailDialogMetrics metrics = GetMailDialogMetrics();
+    int screenWidth = metrics.screenWidth;
+    int screenHeight = metrics.screenHeight;
+    int bx = metrics.bx;
+    int by = metrics.by;
+    int bw = metrics.buttonWidth;
+    int lh = metrics.lineHeight;
     int s = lh / 4;
     int t = by * 8 / 8;
     int height = 2 * t + 5 * lh + 4 * s;

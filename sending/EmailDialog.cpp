@@ -5,6 +5,7 @@
 #include "app/VellumoraApp.h"
 #include "resources/resource.h"
 #include "sending/MailAccountList.h"
+#include "sending/MailDialogMetrics.h"
 #include "settings/Settings.h"
 
 IMPLEMENT_DYNAMIC(CEmailDialog, CDialog)
@@ -39,13 +40,12 @@ BOOL CEmailDialog::OnInitDialog()
     m_accountBox.AddString(L"mailto:");
     UpdateData(FALSE);
 
-    int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    LONG units = ::GetDialogBaseUnits();
-    int bx = LOWORD(units);
-    int by = HIWORD(units);
-    int bw = bx * 30 / 4;
-    int lh = by * 12 / 8;
+    MailDialogMetrics metrics = GetMailDialogMetrics();
+    int screenWidth = metrics.screenWidth;
+    int screenHeight = metrics.screenHeight;
+    int bx = metrics.bx;
+    int bw = metrics.buttonWidth;
+    int lh = metrics.lineHeight;
     int width = std::min(screenWidth * 2 / 3, bx * 100 / 4);
     int height = std::min(screenHeight / 2, 6 * lh);
     SetWindowPos(nullptr, (screenWidth - width) / 2, (screenHeight - height) / 3, width, height, SWP_NOZORDER);
