@@ -98,7 +98,8 @@ SettingsSheetDriver& SettingsSheetDriver::TypeInto(int id, const std::wstring& t
 
 SettingsSheetDriver& SettingsSheetDriver::ChooseListItem(int id, const std::wstring& item)
 {
-    // The open drop-down runs a loop of its own; the arrows move its highlight and Enter chooses.
+    // The open drop-down runs a loop of its own: its list is a window just below (or above) the
+    // field, and a tap on a row chooses it.
     TapControl(id);
     return Then([id, item] {
         HWND combo = PageControl(id);
@@ -106,16 +107,26 @@ SettingsSheetDriver& SettingsSheetDriver::ChooseListItem(int id, const std::wstr
             return;
         int wanted = static_cast<int>(
             ::SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str())));
-        int current = static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
-        if (current < 0) {
-            QueueKeyPress(VK_HOME);
-            current = 0;
+        LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        RECT field{};
+        ::GetWindowRect(combo, &field);
+        for (LONG y : {field.bottom + 2, field.top - 2}) {
+            HWND list = ::WindowFromPoint(POINT{field.left + 4, y});
+            if (!list || list == combo || ::SendMessageW(list, LB_GETCOUNT, 0, 0) != count)
+                continue;
+            RECT client{};
+            ::GetClientRect(list, &client);
+            RECT row{};
+            ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(wanted), reinterpret_cast<LPARAM>(&row));
+            if (row.top < 0 || row.bottom > client.bottom) {
+                ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(wanted), 0);
+                ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(wanted), reinterpret_cast<LPARAM>(&row));
+            }
+            POINT at{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+            ::ClientToScreen(list, &at);
+            QueueTap(at);
+            return;
         }
-        for (; current < wanted; ++current)
-            QueueKeyPress(VK_DOWN);
-        for (; current > wanted; --current)
-            QueueKeyPress(VK_UP);
-        QueueKeyPress(VK_RETURN, L'\r');
     });
 }
 
