@@ -2,12 +2,10 @@
 
 #include <cwchar>
 
+#include "app/MainFrm.h"
 #include "app/SettingsPageProtocol.h"
 #include "resources/resource.h"
 #include "settings/Settings.h"
-#if __has_include("app/MainFrm.h")
-#include "app/MainFrm.h"
-#endif
 
 IMPLEMENT_DYNAMIC(CPropertySystem, UI_ScrollablePropertyPage)
 
@@ -151,10 +149,8 @@ void CPropertySystem::StoreSettings()
     GetDlgItemText(kSkinList, skin);
     settings->SetSkinDefault(skin);
     if (skin != previousSkin) {
-#if __has_include("app/MainFrm.h")
         if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
             frame->LoadSkins();
-#endif
     }
 
     CString delay;
