@@ -30,6 +30,8 @@ public:
     void Clear();
     void GetCanvasSize(int* width, int* height);
     bool IsModified() const { return m_bModified; }
+    // For a caller that wrote the canvas somewhere it then could not keep: the sketch is unsaved.
+    void SetModified(bool modified) { m_bModified = modified; }
     COLORREF GetCanvasColor() const { return m_crCanvas; }
     void GetMenuItemSize(int* cx, int* cy) const;
 
