@@ -35,6 +35,11 @@ public:
     COLORREF GetCanvasColor() const { return m_crCanvas; }
     void GetMenuItemSize(int* cx, int* cy) const;
 
+    // The pen and colour popups (WndDrawPadMenus.cpp), opened with their bottom edge at y. The pen
+    // popup returns the chosen style, or -1 when it was dismissed.
+    int ShowPenMenu(int x, int y);
+    void ShowColorMenu(int x, int y);
+
     // Pictures and files (WndDrawPadPictures.cpp).
     int SetImage(CLDIB* picture);
     int SaveBmp(const wchar_t* path);
