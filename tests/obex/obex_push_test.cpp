@@ -1,6 +1,7 @@
 // Pushing a file with ObexConnection through the platform's OBEX layer to real peers: Debian's
 // obex_test as a receiver that is not ours, and stand-in peers that close, babble or fall silent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -53,6 +54,8 @@ class ObexPushToObexTest : public ObexPushTest, public ::testing::WithParamInter
 TEST_P(ObexPushToObexTest, TheReceiverGetsTheFileByteForByte)
 {
     ObexTestServer server(receiveFolder);
+    if (!server.Listening() && !InPrivateNetwork() && geteuid() != 0)
+        GTEST_SKIP() << "obex_test needs port 650: root, or a network namespace of the test's own";
     ASSERT_TRUE(server.Listening()) << "obex_test did not start (private network: " << InPrivateNetwork() << ")";
     std::vector<std::uint8_t> sent = WriteDeviceFile(kWorkFile, GetParam().size);
 
@@ -146,6 +149,19 @@ TEST_F(ObexPushTest, APeerThatNeverAnswersFailsAfterTheBoundedWait)
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(250));
     EXPECT_LT(waited, std::chrono::seconds(5)) << "the wait for the silent peer is not bounded";
+}
+
+TEST_F(ObexPushTest, APeerThatFallsSilentDuringThePutFailsItAfterTheBoundedWait)
+{
+    StandInPeer peer(StandInPeer::Behaviour::SilentOnPut);
+    platform::obex::SetResponseTimeoutMs(300);
+    WriteDeviceFile(kWorkFile, 1024 * 1024);
+    ObexConnection connection(BindAddress(peer.Address()));
+    ASSERT_EQ(connection.Connect(), 0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.PutFile(kWorkFile), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(connection.Disconnect(), 0);
 }
 
 TEST_F(ObexPushTest, NoPeerAtTheAddressFailsTheConnect)
