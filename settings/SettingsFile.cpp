@@ -9,6 +9,7 @@
 
 #include "lib/cwstrext.h"
 #include "lib/utf8_convert.h"
+#include "settings/SettingsCredits.h"
 #include "settings/SettingsMru.h"
 #include "settings/XmlNesting.h"
 #include <tinyxml.h>
@@ -296,4 +297,13 @@ int CSettings::Save()
     // Nothing reports a file that cannot be written; the old one then stays as it was.
     ReplaceFileWithDocument(document, ConfigPath);
     return 0;
+}
+
+platform::LibraryCredit TinyXmlCredit()
+{
+    return {L"TinyXML",
+            std::to_wstring(TIXML_MAJOR_VERSION) + L"." + std::to_wstring(TIXML_MINOR_VERSION) + L"." +
+                std::to_wstring(TIXML_PATCH_VERSION),
+            L"http://www.grinninglizard.com/tinyxml/",
+            {L"Lee Thomason and contributors"}};
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/library_credits.h"
 #include "platform/win32_types.h"
 
 namespace platform {
@@ -37,6 +38,8 @@ public:
     virtual void Wake() {}
     // Shows the pointer shape over the screen (SetCursor); a backend without a pointer ignores it.
     virtual void ShowCursorShape(CursorShape shape) {}
+    // The library the backend shows the screen with, as it reports itself; none by default.
+    virtual LibraryCredit Library() const { return {}; }
 };
 
 struct ScreenSize {
