@@ -45,14 +45,4 @@ void UI_HyperLink::OnPaint()
 void UI_HyperLink::OnLButtonDown(UINT flags, CPoint point)
 {
     CWnd::OnLButtonDown(flags, point);
-#if 0 // ABOUT_PENDING
-    SHELLEXECUTEINFO info;
-    memset(&info, 0, sizeof info);
-    info.cbSize = sizeof info;
-    info.hwnd = m_hWnd;
-    info.lpVerb = L"Open";
-    info.lpFile = m_strText;
-    info.nShow = SW_SHOWNORMAL;
-    ShellExecuteEx(&info);
-#endif
 }
