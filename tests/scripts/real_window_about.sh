@@ -76,10 +76,7 @@ before=$(wc -l <"$signals")
 xdotool mousemove --window "$window" 108 608 click 1
 wait_for_signal "$before"
 xdotool mousemove --window "$window" 108 544 click 1
-code=0
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-wait "$program" || code=$?
-program=
+wait_for_program_exit
 echo "exit code: $code"
 [ "$code" -eq 0 ] || { cat "$work/program.log"; exit 1; }
 echo "real window: File > About shows the About box, and Close closes it"
