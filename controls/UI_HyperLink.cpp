@@ -1,5 +1,7 @@
 #include "controls/UI_HyperLink.h"
 
+#include <cstring>
+
 BEGIN_MESSAGE_MAP(UI_HyperLink, CWnd)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
@@ -45,4 +47,12 @@ void UI_HyperLink::OnPaint()
 void UI_HyperLink::OnLButtonDown(UINT flags, CPoint point)
 {
     CWnd::OnLButtonDown(flags, point);
+    SHELLEXECUTEINFO info;
+    memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    info.hwnd = m_hWnd;
+    info.lpVerb = L"Open";
+    info.lpFile = m_strText;
+    info.nShow = SW_SHOWNORMAL;
+    ShellExecuteEx(&info);
 }

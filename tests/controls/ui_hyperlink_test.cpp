@@ -2,10 +2,13 @@
 // (and so cut off there), the text on one line cut at the window's edge, and what a tap opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "controls/UI_HyperLink.h"
 #include "tests/support/headless_device.h"
+#include "tests/support/recording_programs.h"
 
 namespace {
 
@@ -102,6 +105,42 @@ TEST_F(HyperLinkTest, NarrowLabelCutsTheTextAtItsRightEdgeWithoutWrapping)
             ASSERT_EQ(Shown(x, y), GetSysColor(COLOR_WINDOW)) << "nothing below the line, at " << x << ", " << y;
     }
     EXPECT_EQ(Shown(40, 0), screen.Pixel(20 + 40 + 5, 26 + 20 + 70)) << "nothing drawn right of the window";
+}
+
+TEST_F(HyperLinkTest, TapHandsTheTextToTheDesktopOpenerAsOneArgumentAndChangesNothingShown)
+{
+    test_support::RecordingPrograms programs({"xdg-open"});
+    struct Case {
+        const char* why;
+        const wchar_t* text;
+        std::string argument;
+    } cases[] = {
+        {"the About box's address", kAddress, "https://scrivelark.example.org/"},
+        {"characters a command interpreter would read", L"https://example.org/a b;$(touch x)`id`&z|w\"q'",
+         "https://example.org/a b;$(touch x)`id`&z|w\"q'"},
+        {"a mail link", L"mailto:someone@example.org?subject=Hi there", "mailto:someone@example.org?subject=Hi there"},
+    };
+    std::vector<std::vector<std::string>> expected;
+    for (const Case& c : cases) {
+        Make(c.text, 440, 40);
+        std::vector<COLORREF> before;
+        for (int x = 0; x < 440; x += 7)
+            before.push_back(Shown(x, 10));
+        POINT middle{30, 10};
+        link.ClientToScreen(&middle);
+        screen.Tap(middle);
+        std::vector<COLORREF> after;
+        for (int x = 0; x < 440; x += 7)
+            after.push_back(Shown(x, 10));
+        EXPECT_EQ(after, before) << c.why << ": the label shows no pressed state";
+        expected.push_back({c.argument});
+        link.DestroyWindow();
+    }
+    // The opener is not waited for, so the stand-ins may record in any order.
+    std::vector<std::vector<std::string>> calls = programs.Calls("xdg-open");
+    std::sort(calls.begin(), calls.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(calls, expected);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/host_screen.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
+#include "tests/support/recording_programs.h"
 #include "tests/ui/program_fixture.h"
 
 namespace {
@@ -96,5 +98,26 @@ INSTANTIATE_TEST_SUITE_P(Program, AboutCommand, ::testing::Values(ScreenCase{480
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+TEST(AboutLink, TapOnTheLinkOpensItsAddressInTheDesktopsBrowser)
+{
+    test_support::RecordingPrograms programs({"xdg-open"});
+    ProgramRun program;
+    platform::HeadlessScript script = program.Screen().Script();
+    script.Answer(IDOK);
+    ChooseFileAbout(script);
+    script
+        .Call([] {
+            RECT link;
+            GetWindowRect(GetDlgItem(AboutBox(), 2001), &link);
+            QueueTap({link.left + 20, (link.top + link.bottom) / 2});
+        })
+        .Call([] { QueueTap(Middle(GetDlgItem(AboutBox(), IDCANCEL))); })
+        .Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    const std::vector<std::vector<std::string>> expected = {{"https://scrivelark.example.org/"}};
+    EXPECT_EQ(programs.Calls("xdg-open"), expected);
+}
 
 } // namespace
