@@ -24,6 +24,9 @@
 #define IDD_ROTATE_IMAGE 824
 #define IDD_PROPERTY_NETWORK 825
 
+/* Controls of the rotate-picture dialog. */
+#define IDC_ROTATION 1174
+
 /* The file browser's icon strip is the bitmap named by the text "IDB_FILEPICKER", not by a
    number: it must stay undefined here, so that the script gives the resource that name. */
 
