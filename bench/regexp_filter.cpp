@@ -1,7 +1,10 @@
 // The file browser's name filter over 100,000 file names: the program's own engine (RegExp)
-// against the standard library's std::wregex with the same pattern, searched the same way.
-// The figure to read is the ratio of the two times per pass.
+// against PCRE2's interpreter (32-bit code units, no JIT) and the standard library's std::wregex,
+// each with the same pattern, searched the same way. The figure to read is the ratio of RegExp's
+// time per pass to PCRE2's.
+#define PCRE2_CODE_UNIT_WIDTH 32
 #include <benchmark/benchmark.h>
+#include <pcre2.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +59,49 @@ int CountWithStd(const std::wregex& filter)
     return listed;
 }
 
-// Both engines must list the same names, or the comparison means nothing.
+// PCRE2 compiled once, with its match data; the interpreter only (pcre2_jit_compile is never
+// called).
+class Pcre2Filter {
+public:
+    Pcre2Filter()
+    {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        m_code =
+            pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kFilter), PCRE2_ZERO_TERMINATED, 0, &error, &offset, nullptr);
+        if (!m_code) {
+            std::fprintf(stderr, "pcre2_compile failed: %d at %zu\n", error, static_cast<size_t>(offset));
+            std::abort();
+        }
+        m_data = pcre2_match_data_create_from_pattern(m_code, nullptr);
+    }
+    ~Pcre2Filter()
+    {
+        pcre2_match_data_free(m_data);
+        pcre2_code_free(m_code);
+    }
+    Pcre2Filter(const Pcre2Filter&) = delete;
+    Pcre2Filter& operator=(const Pcre2Filter&) = delete;
+
+    bool Match(const std::wstring& name) const
+    {
+        return pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(name.c_str()), name.size(), 0, 0, m_data, nullptr) >= 0;
+    }
+
+private:
+    pcre2_code* m_code = nullptr;
+    pcre2_match_data* m_data = nullptr;
+};
+
+int CountWithPcre2(const Pcre2Filter& filter)
+{
+    int listed = 0;
+    for (const std::wstring& name : FileNames())
+        listed += filter.Match(name);
+    return listed;
+}
+
+// Every engine must list the same names, or the comparison means nothing.
 void CheckSameListing()
 {
     static bool checked = false;
@@ -64,11 +109,13 @@ void CheckSameListing()
         return;
     checked = true;
     RegExp ours(kFilter);
-    std::wregex theirs(kFilter);
+    std::wregex standard(kFilter);
+    Pcre2Filter pcre2;
     int a = CountWithRegExp(ours);
-    int b = CountWithStd(theirs);
-    if (a != b) {
-        std::fprintf(stderr, "listings differ: RegExp %d, std::wregex %d\n", a, b);
+    int b = CountWithStd(standard);
+    int c = CountWithPcre2(pcre2);
+    if (a != b || a != c) {
+        std::fprintf(stderr, "listings differ: RegExp %d, std::wregex %d, PCRE2 %d\n", a, b, c);
         std::abort();
     }
 }
@@ -82,6 +129,16 @@ void BM_RegExpFilter(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(FileNames().size()));
 }
 BENCHMARK(BM_RegExpFilter)->Unit(benchmark::kMillisecond);
+
+void BM_Pcre2InterpreterFilter(benchmark::State& state)
+{
+    CheckSameListing();
+    Pcre2Filter filter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountWithPcre2(filter));
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(FileNames().size()));
+}
+BENCHMARK(BM_Pcre2InterpreterFilter)->Unit(benchmark::kMillisecond);
 
 void BM_StdWregexFilter(benchmark::State& state)
 {

@@ -87,6 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto slots = std::make_unique<RegExpMatch[]>(static_cast<std::size_t>(slotCount));
         result = regexec_budget(program, subject.get(), slotCount, slots.get(), kFuzzStepBudget);
         Check(result == 1 || result == 0 || result == REGEXP_TOO_COMPLEX);
+        // The shortcuts only leave out attempts that would fail: where neither search gave up,
+        // the exhaustive one gives the same answer and the same slots.
+        auto exhaustive = std::make_unique<RegExpMatch[]>(static_cast<std::size_t>(slotCount));
+        int reference = regexec_exhaustive(program, subject.get(), slotCount, exhaustive.get(), kFuzzStepBudget);
+        if (result != REGEXP_TOO_COMPLEX && reference != REGEXP_TOO_COMPLEX) {
+            Check(reference == result);
+            for (int i = 0; result == 1 && i < slotCount; ++i)
+                Check(slots[i].start == exhaustive[i].start && slots[i].end == exhaustive[i].end);
+        }
         if (result == 1) {
             Check(0 <= slots[0].start && slots[0].start <= slots[0].end && slots[0].end <= length);
             for (int i = 1; i < slotCount; ++i) {

@@ -37,6 +37,11 @@ int regexec(const RegExpProgram* program, const wchar_t* subject, int slotCount,
 // regexec with a step budget of the caller's instead of REGEXP_MAX_STEPS.
 int regexec_budget(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots,
                    long long maxSteps);
+// regexec without the shortcuts that leave out attempts bound to fail (the leading ".*" and the
+// look-ahead of repeats): every start position the header allows, every repeat length. Slower, and
+// the same results except where one of them runs out of its budget; tests hold the two together.
+int regexec_exhaustive(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots,
+                       long long maxSteps);
 int re_nsubexp(const RegExpProgram* program);
 void regfree(RegExpProgram* program);
 

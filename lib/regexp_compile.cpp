@@ -405,7 +405,20 @@ int Compiler::Set()
     return node;
 }
 
-// The start optimisations, for a pattern of a single top-level alternative.
+// True when every top-level alternative starts with a STAR or PLUS over ANY.
+bool EveryAlternativeLeadsWithAnyRun(const wchar_t* branch)
+{
+    for (; branch && RegExpOp(branch) == BRANCH; branch = RegExpNext(branch)) {
+        const wchar_t* first = RegExpOperand(branch);
+        if ((RegExpOp(first) != STAR && RegExpOp(first) != PLUS) || RegExpOp(RegExpOperand(first)) != ANY)
+            return false;
+    }
+    return true;
+}
+
+// The start optimisations. The first character, the anchor and the longest literal are worked out
+// for a pattern of a single top-level alternative; the leading run of any characters for every
+// pattern.
 void FillHeader(RegExpProgram* program, int flags)
 {
     program->firstChar = 0;
@@ -414,6 +427,7 @@ void FillHeader(RegExpProgram* program, int flags)
     program->longestLiteralLength = 0;
 
     const wchar_t* branch = RegExpCode(program) + 1;
+    program->leadingAnyRun = EveryAlternativeLeadsWithAnyRun(branch) ? 1 : 0;
     const wchar_t* after = RegExpNext(branch);
     if (!after || RegExpOp(after) != END)
         return;

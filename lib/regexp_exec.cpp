@@ -2,6 +2,11 @@
 // the positions to try, regtry makes one attempt, regmatch walks the nodes and recurses at every
 // choice it may have to undo, regrepeat counts the run of one simple node.
 //
+// Shortcuts: besides the header's start optimisations, a search tries only the first position
+// when every alternative leads with ".*" or ".+", and a repeat skips the lengths after which the
+// next node cannot match its first character. Both only leave out attempts that would fail, so
+// results are those of the exhaustive search (regexec_exhaustive), which tests compare against.
+//
 // Bounds: a search nests at most REGEXP_MAX_DEPTH choices, never closer than a reserve to the end
 // of the stack of the thread it runs on, and does at most its budget of steps. Past any of them it
 // is given up with REGEXP_TOO_COMPLEX, so that no subject and no pattern can overflow the stack or
@@ -29,6 +34,7 @@ struct MatchState {
     long long maxSteps;
     std::uintptr_t stackFloor; // no choice is nested with its frame below this address
     const char* givenUp;       // why the search was given up, shown once it has unwound
+    bool shortcuts;            // false for the exhaustive search
 };
 
 // Stack kept free below the deepest choice: the matcher's own last frames and the C library
@@ -81,6 +87,29 @@ int regrepeat(MatchState& state, const wchar_t* node)
 }
 
 int regmatch(MatchState& state, const wchar_t* node);
+
+// False when the node cannot match at a position whose character is c: a repeat need not try the
+// rest of the match there. With the shortcuts off only a literal's first character is looked at.
+bool MayStartWith(const MatchState& state, const wchar_t* node, wchar_t c)
+{
+    if (!node)
+        return true; // a damaged program: the walk reports it
+    const wchar_t* operand = RegExpOperand(node);
+    switch (RegExpOp(node)) {
+    case EXACTLY:
+        return c == *operand;
+    case ANY:
+        return !state.shortcuts || c != 0;
+    case ANYOF:
+        return !state.shortcuts || (c != 0 && std::wcschr(operand, c));
+    case ANYBUT:
+        return !state.shortcuts || (c != 0 && !std::wcschr(operand, c));
+    case EOL:
+        return !state.shortcuts || c == 0;
+    default:
+        return true;
+    }
+}
 
 // One choice: the nested walk, with the depth it adds.
 int Try(MatchState& state, const wchar_t* node)
@@ -183,9 +212,8 @@ int regmatch(MatchState& state, const wchar_t* node)
         }
         case STAR:
         case PLUS: {
-            // Greedy: the longest run first, skipping lengths where the look-ahead character of a
-            // following literal cannot start.
-            wchar_t lookAhead = next && RegExpOp(next) == EXACTLY ? *RegExpOperand(next) : 0;
+            // Greedy: the longest run first, skipping lengths after which the next node cannot
+            // start.
             int minimum = op == STAR ? 0 : 1;
             const wchar_t* start = state.input;
             int count = regrepeat(state, operand);
@@ -193,7 +221,7 @@ int regmatch(MatchState& state, const wchar_t* node)
                 return REGEXP_TOO_COMPLEX;
             for (; count >= minimum; --count) {
                 state.input = start + count;
-                if (lookAhead == 0 || *state.input == lookAhead) {
+                if (MayStartWith(state, next, *state.input)) {
                     int result = Try(state, next);
                     if (result > 0)
                         return 1;
@@ -254,7 +282,7 @@ int regtry(MatchState& state, const RegExpProgram* program, const wchar_t* posit
 
 int Search(MatchState& state, const RegExpProgram* program, const wchar_t* subject)
 {
-    if (program->anchored)
+    if (program->anchored || (state.shortcuts && program->leadingAnyRun))
         return regtry(state, program, subject);
 
     if (program->firstChar != 0) {
@@ -285,15 +313,8 @@ int Search(MatchState& state, const RegExpProgram* program, const wchar_t* subje
     }
 }
 
-} // namespace
-
-int regexec(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots)
-{
-    return regexec_budget(program, subject, slotCount, slots, REGEXP_MAX_STEPS);
-}
-
-int regexec_budget(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots,
-                   long long maxSteps)
+int Execute(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots, long long maxSteps,
+            bool shortcuts)
 {
     if (!program || !subject) {
         regerror("NULL argument to regexec");
@@ -306,11 +327,30 @@ int regexec_budget(const RegExpProgram* program, const wchar_t* subject, int slo
     if (program->longestLiteral && !std::wcsstr(subject, program->longestLiteral))
         return 0;
 
-    MatchState state{subject, subject, slots, slots ? slotCount : 0, 0, 0, maxSteps, StackFloor(), nullptr};
+    MatchState state{subject, subject, slots, slots ? slotCount : 0, 0, 0, maxSteps, StackFloor(), nullptr, shortcuts};
     int result = Search(state, program, subject);
     if (result == REGEXP_TOO_COMPLEX && state.givenUp)
         regerror(state.givenUp);
     return result;
+}
+
+} // namespace
+
+int regexec(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots)
+{
+    return regexec_budget(program, subject, slotCount, slots, REGEXP_MAX_STEPS);
+}
+
+int regexec_budget(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots,
+                   long long maxSteps)
+{
+    return Execute(program, subject, slotCount, slots, maxSteps, true);
+}
+
+int regexec_exhaustive(const RegExpProgram* program, const wchar_t* subject, int slotCount, RegExpMatch* slots,
+                       long long maxSteps)
+{
+    return Execute(program, subject, slotCount, slots, maxSteps, false);
 }
 
 int re_nsubexp(const RegExpProgram* program)

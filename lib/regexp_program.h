@@ -15,6 +15,9 @@ struct RegExpProgram {
     std::uint16_t anchored;            // 1 when every match starts at the subject's first position
     const wchar_t* longestLiteral;     // into this block; the literal every match contains, or null
     std::int32_t longestLiteralLength; // in characters
+    // 1 when every top-level alternative begins with ".*" or ".+". An attempt at the first position
+    // then already reaches every place an attempt further on could, so the search makes only that one.
+    std::uint16_t leadingAnyRun;
     // The code follows the header directly (see RegExpCode).
 };
 

@@ -45,6 +45,10 @@ LONG RegCloseKey(HKEY key);
 // without the terminator on the way out. ERROR_NO_MORE_ITEMS past the last sub-key.
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved, LPWSTR keyClass,
                    LPDWORD classLength, LPFILETIME lastWrite);
+// The value at an index: its name (nameLength as for RegEnumKeyExW; "" is the default value), type
+// and data (size in bytes as for RegQueryValueExW). ERROR_NO_MORE_ITEMS past the last value.
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD reserved, LPDWORD type,
+                   LPBYTE data, LPDWORD size);
 // A null or empty name reads the default value. ERROR_MORE_DATA (with *size set to the bytes
 // needed) when the buffer is too small; ERROR_FILE_NOT_FOUND for a missing value.
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
@@ -56,6 +60,7 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey);
 #define RegOpenKeyEx RegOpenKeyExW
 #define RegCreateKeyEx RegCreateKeyExW
 #define RegEnumKeyEx RegEnumKeyExW
+#define RegEnumValue RegEnumValueW
 #define RegQueryValueEx RegQueryValueExW
 #define RegSetValueEx RegSetValueExW
 #define RegDeleteValue RegDeleteValueW

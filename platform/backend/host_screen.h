@@ -37,6 +37,8 @@ public:
     virtual void Wake() {}
     // Shows the pointer shape over the screen (SetCursor); a backend without a pointer ignores it.
     virtual void ShowCursorShape(CursorShape shape) {}
+    // Whether the clock runs by itself (Sleep waits on it) or only when a test moves it.
+    virtual bool ClockRunsItself() const { return true; }
 };
 
 struct ScreenSize {

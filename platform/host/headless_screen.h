@@ -135,6 +135,7 @@ public:
     std::uint64_t NowMs() override { return m_now; }
     void Present(const std::vector<RECT>& dirty) override;
     bool WaitForInput(int timeoutMs) override;
+    bool ClockRunsItself() const override { return false; }
 
 private:
     bool m_started = false;

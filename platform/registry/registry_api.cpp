@@ -226,6 +226,41 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
     return ERROR_SUCCESS;
 }
 
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPDWORD type, LPBYTE data,
+                   LPDWORD size)
+{
+    if (!name || !nameLength)
+        return ERROR_INVALID_PARAMETER;
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    platform::EnsureLoaded(state);
+    platform::RegistryKey* node = platform::Resolve(state, key);
+    if (!node)
+        return ERROR_INVALID_HANDLE;
+    if (index >= node->values.size())
+        return ERROR_NO_MORE_ITEMS;
+    auto entry = node->values.begin();
+    std::advance(entry, index);
+    const std::wstring& found = entry->first;
+    if (found.size() + 1 > *nameLength)
+        return ERROR_MORE_DATA;
+    if (type)
+        *type = entry->second.type;
+    if (size) {
+        DWORD needed = static_cast<DWORD>(entry->second.data.size());
+        if (data && *size < needed) {
+            *size = needed;
+            return ERROR_MORE_DATA;
+        }
+        if (data && needed)
+            std::memcpy(data, entry->second.data.data(), needed);
+        *size = needed;
+    }
+    std::wmemcpy(name, found.c_str(), found.size() + 1);
+    *nameLength = static_cast<DWORD>(found.size());
+    return ERROR_SUCCESS;
+}
+
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size)
 {
     if (reserved || (data && !size))

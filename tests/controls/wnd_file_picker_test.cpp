@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/backend/message_box_script.h"
+#include "platform/host/launcher.h"
 #include "tests/controls/file_picker_fixture.h"
 
 using test_support::FilePickerTest;
@@ -196,6 +197,8 @@ TEST_F(FilePickerTest, FilterListsMatchingFilesAndABrokenPatternListsNone)
     EXPECT_EQ(Names(), (Texts{L"..", L"sub", L"a.jpg", L"b.JPEG", L"c.png", L"d.bmp"}));
 
     browser->SetFilter(L"([unclosed");
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u); // the compiler's own box
+    EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.caption, L"RegExp Error");
     platform::ClearRecordedMessageBoxes();
     browser->ListFolder(L"\\Pics");
     EXPECT_EQ(Names(), (Texts{L"..", L"sub"}));
@@ -276,6 +279,30 @@ TEST_F(FilePickerTest, StorageCardIsAnEntryOfTheChooser)
     MakeFolder(L"\\Other");
     browser->ListFolder(L"\\Other");
     EXPECT_EQ(ChooserEntries()[3], L"\\Other");
+}
+
+TEST_F(FilePickerTest, StorageCardOfTheLauncherOptionIsListed)
+{
+    namespace fs = std::filesystem;
+    fs::path card = fs::path(device->Root()).parent_path() / (fs::path(device->Root()).filename().string() + "-sd");
+    fs::create_directories(card / "DCIM");
+    std::ofstream(card / "from host.JPG") << "picture";
+    std::ofstream(card / "notes.txt") << "text";
+    platform::LaunchOptions options;
+    options.deviceRoot = device->Root();
+    options.storageCards = {{"Storage Card", card.string()}};
+    std::string error;
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+
+    CreateBrowser(0);
+    browser->SetFilter(kSaveFilter);
+    ASSERT_EQ(ChooserEntries(), (Texts{L"My Pocket PC", L"My Documents", L"Storage Card"}));
+    browser->FolderChooser()->SetCurSel(2);
+    browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\Storage Card\\");
+    EXPECT_EQ(Names(), (Texts{L"..", L"DCIM", L"from host.JPG"}));
+    fs::remove_all(card);
 }
 
 TEST_F(FilePickerTest, TapAndHoldDeletesAFile)

@@ -1,0 +1,132 @@
+// The file browser listing a folder of 10,000 files as the Save command shows it (filtered by the
+// picture-name filter, folders first, files sorted, each row with its date and size), against the
+// baseline of reading the same folder's names, sizes and times with FindFirstFile and FindNextFile
+// alone, in the same run. The figure to read is the ratio of the two (goal: within 3 times).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "controls/FilePickerList.h"
+#include "controls/WndFilePicker.h"
+#include "platform/device.h"
+#include "platform/host/headless_screen.h"
+#include "platform/mfc.h"
+
+namespace {
+
+constexpr const wchar_t* kSaveFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][Ee][Gg]|.*[Pp][Nn][Gg]$";
+constexpr int kFiles = 10000;
+
+// A device root in a temporary folder holding "\Many": 10,000 files of varied names, kinds and
+// sizes, most of them pictures, in no particular order, and a few sub-folders.
+class Device {
+public:
+    Device()
+    {
+        namespace fs = std::filesystem;
+        std::string pattern = (fs::temp_directory_path() / "scrivelark-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        m_root = pattern;
+        platform::SetDeviceRoot(m_root);
+        fs::path folder = fs::path(m_root) / "Many";
+        fs::create_directories(folder);
+        for (const char* sub : {"Zeta", "alpha", "(old)", "Camera"})
+            fs::create_directory(folder / sub);
+        const char* kinds[] = {".jpg", ".JPG", ".png", ".bmp", ".jpeg", ".txt", ".PNG", ".doc"};
+        for (int i = 0; i < kFiles; ++i) {
+            // Numbers scattered so that the names do not arrive sorted.
+            unsigned scattered = (static_cast<unsigned>(i) * 7919u) % 100003u;
+            std::string name = (i % 3 ? "IMG_" : "sketch ") + std::to_string(scattered) + kinds[i % 8];
+            fs::path file = folder / name;
+            std::ofstream(file).put('x');
+            fs::resize_file(file, static_cast<std::uintmax_t>(scattered) * 37u); // sparse, from 0 B to MB
+        }
+        m_screen = std::make_unique<platform::HeadlessScreen>(480, 640);
+        m_host = std::make_unique<CWnd>();
+        if (!m_host->CreateEx(0, nullptr, L"PickerHost", WS_POPUP | WS_VISIBLE, CRect(0, 26, 480, 640), nullptr, 0))
+            std::abort();
+    }
+    ~Device()
+    {
+        m_host->DestroyWindow();
+        m_host.reset();
+        m_screen.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    platform::HeadlessScreen& Screen() { return *m_screen; }
+    CWnd* Host() { return m_host.get(); }
+
+private:
+    std::string m_root;
+    std::unique_ptr<platform::HeadlessScreen> m_screen;
+    std::unique_ptr<CWnd> m_host;
+};
+
+void BM_FilePickerListsTenThousandFiles(benchmark::State& state)
+{
+    Device device;
+    WndFilePicker browser(AfxGetInstanceHandle(), 0);
+    CRect client;
+    device.Host()->GetClientRect(&client);
+    if (!browser.Create(nullptr, L"WndFilePicker", WS_CHILD | WS_VISIBLE, client, device.Host(), 9001)) {
+        state.SkipWithError("the browser could not be made");
+        return;
+    }
+    browser.SetFilter(kSaveFilter);
+    browser.SetExtensionList(L".bmp|.jpg|.png", 1);
+    device.Screen().RunUntilIdle();
+    for (auto _ : state) {
+        browser.ListFolder(L"\\Many");
+        device.Screen().RunUntilIdle(); // the list paints its first page
+    }
+    // ".." and four folders, then the 7,500 pictures of the 10,000 files.
+    if (browser.List()->GetItemCount() != 5 + kFiles / 8 * 6)
+        state.SkipWithError("the listing is not what the folder holds");
+    state.SetItemsProcessed(state.iterations() * kFiles);
+    browser.DestroyWindow();
+}
+BENCHMARK(BM_FilePickerListsTenThousandFiles)->Unit(benchmark::kMillisecond);
+
+// Baseline: the folder search alone, keeping each record's name, size and time.
+void BM_FindFilesBaseline(benchmark::State& state)
+{
+    Device device;
+    for (auto _ : state) {
+        WIN32_FIND_DATAW record{};
+        HANDLE search = ::FindFirstFileW(L"\\Many\\*", &record);
+        if (search == INVALID_HANDLE_VALUE) {
+            state.SkipWithError("the folder cannot be searched");
+            break;
+        }
+        std::size_t names = 0;
+        unsigned long long sizes = 0;
+        unsigned long long times = 0;
+        do {
+            names += std::wstring(record.cFileName).size();
+            sizes += (static_cast<unsigned long long>(record.nFileSizeHigh) << 32) | record.nFileSizeLow;
+            times ^= record.ftLastWriteTime.dwLowDateTime;
+        } while (::FindNextFileW(search, &record));
+        ::FindClose(search);
+        benchmark::DoNotOptimize(names);
+        benchmark::DoNotOptimize(sizes);
+        benchmark::DoNotOptimize(times);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+BENCHMARK(BM_FindFilesBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,351 @@
+// The OBEX client session over libopenobex's custom transport: the library frames and parses
+// packets, this file moves the bytes over the socket with bounded waits and turns the library's
+// events into results.
+#include "platform/obex/obex_session.h"
+
+#include <openobex/obex.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/win32_obex.h"
+
+namespace platform::obex {
+namespace {
+
+std::atomic<int> g_responseTimeoutMs{10000};
+
+// Bytes handed over are sent once this many wait: enough for the largest packet, so the library
+// never has to send a short packet in the middle of an object.
+constexpr std::size_t kSendThreshold = OBEX_MAXIMUM_MTU;
+
+int WaitFor(int socket, short events, int timeoutMs)
+{
+    pollfd p{socket, events, 0};
+    for (;;) {
+        int r = ::poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r;
+    }
+}
+
+} // namespace
+
+int ResponseTimeoutMs() { return g_responseTimeoutMs.load(); }
+void SetResponseTimeoutMs(int ms) { g_responseTimeoutMs.store(ms); }
+
+RequestHeader NameHeader(const std::wstring& name)
+{
+    // UTF-16 big-endian with its terminator, as the protocol carries texts.
+    RequestHeader header;
+    header.id = OBEX_HDR_NAME;
+    auto unit = [&](unsigned u) {
+        header.data.push_back(static_cast<std::uint8_t>(u >> 8));
+        header.data.push_back(static_cast<std::uint8_t>(u & 0xFF));
+    };
+    for (wchar_t c : name) {
+        auto code = static_cast<std::uint32_t>(c);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            code = 0xFFFD;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            unit(0xD800 | (code >> 10));
+            unit(0xDC00 | (code & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+    unit(0);
+    return header;
+}
+
+RequestHeader LengthHeader(std::uint32_t length)
+{
+    RequestHeader header;
+    header.id = OBEX_HDR_LENGTH;
+    header.value = length;
+    return header;
+}
+
+ObexSession::ObexSession(int socket, int timeoutMs) : m_socket(socket), m_timeoutMs(timeoutMs)
+{
+    m_handle = OBEX_Init(OBEX_TRANS_CUSTOM, &ObexSession::OnEvent, 0);
+    if (!m_handle) {
+        Break(E_OUTOFMEMORY);
+        return;
+    }
+    OBEX_SetUserData(m_handle, this);
+    obex_ctrans_t transport{};
+    transport.connect = &ObexSession::TransportConnect;
+    transport.disconnect = &ObexSession::TransportDisconnect;
+    transport.read = &ObexSession::TransportRead;
+    transport.write = &ObexSession::TransportWrite;
+    transport.handleinput = &ObexSession::TransportHandleInput;
+    transport.customdata = this;
+    if (OBEX_RegisterCTransport(m_handle, &transport) < 0 ||
+        OBEX_SetTransportMTU(m_handle, OBEX_MAXIMUM_MTU, OBEX_MAXIMUM_MTU) < 0 ||
+        OBEX_TransportConnect(m_handle, nullptr, 0) < 0) {
+        Break(E_FAIL);
+        return;
+    }
+    OBEX_SetTimeout(m_handle, timeoutMs);
+}
+
+ObexSession::~ObexSession()
+{
+    if (m_handle)
+        OBEX_Cleanup(m_handle);
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+void ObexSession::Break(HRESULT why)
+{
+    if (!m_broken)
+        m_brokenBy = why;
+    m_broken = true;
+    m_done = true;
+    m_putOpen = false;
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+int ObexSession::TransportConnect(::obex*, void*) { return 0; }
+
+int ObexSession::TransportDisconnect(::obex*, void*) { return 0; }
+
+int ObexSession::TransportWrite(::obex*, void* self, std::uint8_t* data, int size)
+{
+    auto* session = static_cast<ObexSession*>(self);
+    int sent = 0;
+    while (sent < size) {
+        if (WaitFor(session->m_socket, POLLOUT, session->m_timeoutMs) <= 0)
+            return -1;
+        ssize_t n = ::send(session->m_socket, data + sent, static_cast<std::size_t>(size - sent), MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return -1;
+        sent += static_cast<int>(n);
+    }
+    return sent;
+}
+
+int ObexSession::TransportRead(::obex*, void* self, std::uint8_t* buffer, int size)
+{
+    auto* session = static_cast<ObexSession*>(self);
+    if (size <= 0)
+        return 0;
+    for (;;) {
+        ssize_t n = ::recv(session->m_socket, buffer, static_cast<std::size_t>(size), MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return 0;
+        // The peer closing the link is an error to the library, not an empty read it would retry.
+        return n > 0 ? static_cast<int>(n) : -1;
+    }
+}
+
+int ObexSession::TransportHandleInput(::obex*, void* self, int)
+{
+    // The library's own timeout comes in whole seconds; the session's bound is the one that counts.
+    auto* session = static_cast<ObexSession*>(self);
+    int wait = session->m_timeoutMs;
+    int r = WaitFor(session->m_socket, POLLIN, wait);
+    return r < 0 ? -1 : r;
+}
+
+void ObexSession::OnEvent(::obex* handle, ::obex_object* object, int, int event, int command, int response)
+{
+    auto* session = static_cast<ObexSession*>(OBEX_GetUserData(handle));
+    if (session)
+        session->HandleEvent(object, event, command & ~OBEX_FINAL, response & ~OBEX_FINAL);
+}
+
+void ObexSession::HandleEvent(::obex_object* object, int event, int command, int response)
+{
+    switch (event) {
+    case OBEX_EV_REQDONE:
+        m_done = true;
+        m_lastResponse = response;
+        if (command == OBEX_CMD_CONNECT && response == OBEX_RSP_SUCCESS) {
+            std::uint8_t id = 0;
+            obex_headerdata_t value{};
+            std::uint32_t size = 0;
+            while (OBEX_ObjectGetNextHeader(m_handle, object, &id, &value, &size) > 0) {
+                if (id == OBEX_HDR_CONNECTION && size == 4) {
+                    m_hasConnectionId = true;
+                    m_connectionId = value.bq4;
+                }
+            }
+        }
+        break;
+    case OBEX_EV_LINKERR:
+        Break(OBEX_E_DISCONNECTED);
+        break;
+    case OBEX_EV_PARSEERR:
+        Break(OBEX_E_DISCONNECTED);
+        break;
+    case OBEX_EV_ABORT:
+        m_done = true;
+        m_lastResponse = 0;
+        break;
+    case OBEX_EV_STREAMEMPTY:
+        FeedStream(object);
+        break;
+    default:
+        break;
+    }
+}
+
+void ObexSession::FeedStream(::obex_object* object)
+{
+    // The library has sent all of the last block: it gets everything handed over since.
+    m_given.swap(m_pending);
+    m_pending.clear();
+    obex_headerdata_t value{};
+    value.bs = m_given.empty() ? nullptr : m_given.data();
+    unsigned flags = m_ending ? OBEX_FL_STREAM_DATAEND : OBEX_FL_STREAM_DATA;
+    OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_BODY, value, static_cast<std::uint32_t>(m_given.size()), flags);
+}
+
+bool ObexSession::AddHeaders(::obex_object* object, const std::vector<RequestHeader>& headers)
+{
+    if (m_hasConnectionId) {
+        obex_headerdata_t value{};
+        value.bq4 = m_connectionId;
+        if (OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_CONNECTION, value, 4, OBEX_FL_FIT_ONE_PACKET) < 0)
+            return false;
+    }
+    for (const RequestHeader& header : headers) {
+        obex_headerdata_t value{};
+        std::uint32_t size = 0;
+        if ((header.id & OBEX_HDR_TYPE_MASK) == OBEX_HDR_TYPE_UINT32) {
+            value.bq4 = header.value;
+            size = 4;
+        } else {
+            value.bs = header.data.data();
+            size = static_cast<std::uint32_t>(header.data.size());
+        }
+        if (OBEX_ObjectAddHeader(m_handle, object, header.id, value, size, 0) < 0)
+            return false;
+    }
+    return true;
+}
+
+HRESULT ObexSession::Start(std::uint8_t command, const std::vector<RequestHeader>& headers, bool stream)
+{
+    if (m_broken)
+        return m_brokenBy;
+    if (!m_done || m_putOpen)
+        return E_FAIL;
+    ::obex_object* object = OBEX_ObjectNew(m_handle, command);
+    if (!object)
+        return E_OUTOFMEMORY;
+    if (!AddHeaders(object, headers)) {
+        OBEX_ObjectDelete(m_handle, object);
+        return E_INVALIDARG;
+    }
+    if (stream) {
+        obex_headerdata_t none{};
+        if (OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_BODY, none, 0, OBEX_FL_STREAM_START) < 0) {
+            OBEX_ObjectDelete(m_handle, object);
+            return E_FAIL;
+        }
+    }
+    m_done = false;
+    m_lastResponse = 0;
+    if (OBEX_Request(m_handle, object) < 0) {
+        m_done = true;
+        OBEX_ObjectDelete(m_handle, object);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool ObexSession::Step()
+{
+    if (m_done)
+        return false;
+    int r = OBEX_Work(m_handle);
+    if (r < 0)
+        Break(OBEX_E_DISCONNECTED);
+    else if (r == 0)
+        Break(OBEX_E_TIMEOUT); // the peer let the wait for its answer run out
+    return !m_done;
+}
+
+HRESULT ObexSession::RunToEnd()
+{
+    while (Step()) {}
+    return Outcome();
+}
+
+HRESULT ObexSession::Outcome() const
+{
+    if (m_broken)
+        return m_brokenBy;
+    return m_lastResponse == OBEX_RSP_SUCCESS ? S_OK : OBEX_E_REFUSED;
+}
+
+HRESULT ObexSession::Connect(const std::vector<RequestHeader>& headers)
+{
+    HRESULT hr = Start(OBEX_CMD_CONNECT, headers, false);
+    return FAILED(hr) ? hr : RunToEnd();
+}
+
+HRESULT ObexSession::Disconnect(const std::vector<RequestHeader>& headers)
+{
+    if (m_putOpen) // a put left open is ended by the disconnect; its answer does not matter
+        EndPut();
+    HRESULT hr = Start(OBEX_CMD_DISCONNECT, headers, false);
+    if (SUCCEEDED(hr))
+        hr = RunToEnd();
+    m_hasConnectionId = false;
+    Break(OBEX_E_DISCONNECTED); // the link goes with the session
+    return hr;
+}
+
+HRESULT ObexSession::BeginPut(const std::vector<RequestHeader>& headers)
+{
+    m_pending.clear();
+    m_given.clear();
+    m_ending = false;
+    HRESULT hr = Start(OBEX_CMD_PUT, headers, true);
+    if (SUCCEEDED(hr))
+        m_putOpen = true;
+    return hr;
+}
+
+HRESULT ObexSession::WritePut(const std::uint8_t* data, std::size_t size)
+{
+    if (!m_putOpen)
+        return m_broken ? m_brokenBy : E_FAIL;
+    if (m_done) // the peer answered before the object was complete: it refused it
+        return OBEX_E_REFUSED;
+    m_pending.insert(m_pending.end(), data, data + size);
+    while (m_pending.size() >= kSendThreshold && Step()) {}
+    if (m_broken)
+        return m_brokenBy;
+    return m_done ? OBEX_E_REFUSED : S_OK;
+}
+
+HRESULT ObexSession::EndPut()
+{
+    if (!m_putOpen)
+        return m_broken ? m_brokenBy : E_FAIL;
+    bool early = m_done;
+    m_ending = true;
+    HRESULT hr = RunToEnd();
+    m_putOpen = false;
+    m_pending.clear();
+    m_given.clear();
+    return early && SUCCEEDED(hr) ? OBEX_E_REFUSED : hr;
+}
+
+} // namespace platform::obex

@@ -1,0 +1,15 @@
+// Shows a system cursor for as long as the holder lives, then gives back the one it replaced.
+#pragma once
+
+#include "platform/win32.h"
+
+class WaitCursor {
+public:
+    explicit WaitCursor(LPCWSTR cursorId);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
