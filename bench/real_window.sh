@@ -47,10 +47,13 @@ stroke_commands() {
 
 # Runs one program (its command line) and prints "cpu_us_per_event vmhwm_kb threads".
 measure() {
-  local window before after seen
+  local window before after seen fresh=0
+  [ "$1" = "$build/scrivelark" ] && [ ! -e "$work/device/Program Files/Scrivelark/Scrivelark.xml" ] && fresh=1
   start_program "$@"
   wait_for_signal 0 >&2
   window=$(find_window)
+  # The program's first start on the benchmark's device says that it has no settings file yet.
+  [ "$fresh" -eq 1 ] && answer_first_start_box "$window" >&2
   sleep 0.5 # let the first exposure settle before reading the idle figures
   local hwm threads
   hwm=$(status_field "$program" VmHWM)
@@ -67,7 +70,7 @@ measure() {
     sleep 1
   done
   after=$(cpu_ticks "$program")
-  kill "$program"
+  kill -KILL "$program" # a close request would ask to save the strokes
   wait "$program" 2>/dev/null || true
   program=
   awk -v t=$((after - before)) -v hz="$ticks_per_second" -v n="$moves" -v h="$hwm" -v th="$threads" \

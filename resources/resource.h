@@ -43,4 +43,17 @@
 #define IDM_ABOUT 4004
 #define IDM_EXIT 4005
 
+/* Commands of the hidden command bar's toolbars. */
+#define IDM_PEN_MENU 32776
+#define IDM_COLOR_MENU 32791
+#define IDM_PEN_THIN 32788
+#define IDM_PEN_MEDIUM 32789
+#define IDM_PEN_THICK 32790
+#ifndef ID_APP_ABOUT
+#define ID_APP_ABOUT 57664
+#endif
+#ifndef ID_EDIT_CUT
+#define ID_EDIT_CUT 57635
+#endif
+
 #endif

@@ -65,6 +65,8 @@ std::optional<MessageStoreRecord> ReadStore(const fs::path& folder)
             store.transport = value;
         else if (key == "GUID")
             store.guid = ParseGuidText(value);
+        else if (key == "Address")
+            store.address = value;
     }
     return store;
 }
@@ -126,6 +128,8 @@ bool WriteMessageStore(const MessageStoreRecord& store)
         text << "Transport=" << NarrowFromWide(*store.transport) << "\n";
     if (store.guid)
         text << "GUID=" << NarrowFromWide(GuidText(*store.guid)) << "\n";
+    if (store.address)
+        text << "Address=" << NarrowFromWide(*store.address) << "\n";
     std::ofstream file(folder / "store.txt", std::ios::binary | std::ios::trunc);
     file << text.str();
     return static_cast<bool>(file.flush());

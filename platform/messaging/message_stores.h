@@ -2,8 +2,9 @@
 //
 // Each store is a folder below "\Windows\Messaging\" of the device root, listed in the order of the
 // folder names (without regard to case). A store's folder holds "store.txt", UTF-8 lines of the
-// form "DisplayName=...", "Transport=..." and "GUID={...}" (a line that is missing is a property the
-// store does not have), and its drafts as a Maildir ("Drafts\cur", "Drafts\new", "Drafts\tmp"), so
+// form "DisplayName=...", "Transport=...", "GUID={...}" and "Address=..." (the account's own mail
+// address, the sender of its messages; a line that is missing is a property the store does not
+// have), and its drafts as a Maildir ("Drafts\cur", "Drafts\new", "Drafts\tmp"), so
 // that mail programs can read the messages composed into it. A device without the messaging folder
 // gets the stores that the registry's transports name: "ActiveSync", "SMS" and "MMS".
 #pragma once
@@ -23,6 +24,7 @@ struct MessageStoreRecord {
     std::optional<std::wstring> displayName;
     std::optional<std::wstring> transport;
     std::optional<GUID> guid;
+    std::optional<std::wstring> address;
 };
 
 // Every store of the device; the first call on a device without the messaging folder makes the

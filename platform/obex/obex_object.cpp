@@ -21,8 +21,8 @@ const GUID CLSID_OBEXObjectPushServiceClass_UUID = {
 namespace platform::com {
 void RegisterLayerClasses()
 {
-    RegisterClass(CLSID_Obex, &obex::CreateObexObject);
-    RegisterClass(CLSID_HeaderCollection, &obex::CreateHeaderCollection);
+    RegisterComClass(CLSID_Obex, &obex::CreateObexObject);
+    RegisterComClass(CLSID_HeaderCollection, &obex::CreateHeaderCollection);
 }
 } // namespace platform::com
 

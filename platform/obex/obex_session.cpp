@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -140,24 +141,100 @@ int ObexSession::TransportRead(::obex*, void* self, std::uint8_t* buffer, int si
     auto* session = static_cast<ObexSession*>(self);
     if (size <= 0)
         return 0;
-    for (;;) {
-        ssize_t n = ::recv(session->m_socket, buffer, static_cast<std::size_t>(size), MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return 0;
-        // The peer closing the link is an error to the library, not an empty read it would retry.
-        return n > 0 ? static_cast<int>(n) : -1;
+    if (session->TakeWholePackets() < 0)
+        return -1;
+    if (session->m_ready.empty()) {
+        std::uint8_t incoming[OBEX_MAXIMUM_MTU];
+        for (;;) {
+            ssize_t n = ::recv(session->m_socket, incoming, sizeof(incoming), MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            // The peer closing the link is an error to the library, not an empty read it would retry.
+            if (n <= 0)
+                return -1;
+            session->m_staged.insert(session->m_staged.end(), incoming, incoming + n);
+            break;
+        }
+        if (session->TakeWholePackets() < 0)
+            return -1;
     }
+    std::size_t given = std::min(session->m_ready.size(), static_cast<std::size_t>(size));
+    std::copy(session->m_ready.begin(), session->m_ready.begin() + static_cast<std::ptrdiff_t>(given), buffer);
+    session->m_ready.erase(session->m_ready.begin(), session->m_ready.begin() + static_cast<std::ptrdiff_t>(given));
+    return static_cast<int>(given);
 }
 
 int ObexSession::TransportHandleInput(::obex*, void* self, int)
 {
     // The library's own timeout comes in whole seconds; the session's bound is the one that counts.
     auto* session = static_cast<ObexSession*>(self);
+    if (session->TakeWholePackets() < 0 || !session->m_ready.empty())
+        return 1; // a whole packet waits, or a bad one that the read reports
     int wait = session->m_timeoutMs;
     int r = WaitFor(session->m_socket, POLLIN, wait);
     return r < 0 ? -1 : r;
+}
+
+static bool ValidResponse(const std::uint8_t* packet, std::size_t length, bool connect)
+{
+    // A response: its code, a 16-bit length that counts the whole packet, for a connect four
+    // bytes of version, flags and packet size, then headers. Texts and byte arrays carry a 16-bit
+    // length counting their own three bytes (a text is whole 16-bit units), 1-byte and 4-byte
+    // values have fixed sizes; every header must end inside the packet.
+    std::size_t at = connect ? 7 : 3;
+    if (length < at)
+        return false;
+    while (at < length) {
+        std::uint8_t id = packet[at];
+        // The session asks for no object back, so no answer of the peer carries a body.
+        if ((id & OBEX_HDR_ID_MASK) == OBEX_HDR_ID_BODY || (id & OBEX_HDR_ID_MASK) == OBEX_HDR_ID_BODY_END)
+            return false;
+        std::size_t size = 0;
+        switch (id & OBEX_HDR_TYPE_MASK) {
+        case OBEX_HDR_TYPE_UNICODE:
+        case OBEX_HDR_TYPE_BYTES:
+            if (at + 3 > length)
+                return false;
+            size = (static_cast<std::size_t>(packet[at + 1]) << 8) | packet[at + 2];
+            if (size < 3 || ((id & OBEX_HDR_TYPE_MASK) == OBEX_HDR_TYPE_UNICODE && (size - 3) % 2))
+                return false;
+            break;
+        case OBEX_HDR_TYPE_UINT8:
+            size = 2;
+            break;
+        default:
+            size = 5;
+            break;
+        }
+        if (at + size > length)
+            return false;
+        at += size;
+    }
+    return true;
+}
+
+int ObexSession::TakeWholePackets()
+{
+    // The library trusts the lengths inside a packet, so it only ever sees whole packets that
+    // were checked first; a packet that is not a well-formed response ends the link.
+    // One packet at a time: a request ends with its final response, and what a peer sends after
+    // it answers nothing that was asked.
+    while (m_ready.empty()) {
+        if (m_staged.size() < 3)
+            return 0;
+        std::size_t length = (static_cast<std::size_t>(m_staged[1]) << 8) | m_staged[2];
+        if (length < 3)
+            return -1;
+        if (m_staged.size() < length)
+            return 0;
+        if (!ValidResponse(m_staged.data(), length, m_command == OBEX_CMD_CONNECT))
+            return -1;
+        m_ready.insert(m_ready.end(), m_staged.begin(), m_staged.begin() + static_cast<std::ptrdiff_t>(length));
+        m_staged.erase(m_staged.begin(), m_staged.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    return 0;
 }
 
 void ObexSession::OnEvent(::obex* handle, ::obex_object* object, int, int event, int command, int response)
@@ -219,7 +296,7 @@ bool ObexSession::AddHeaders(::obex_object* object, const std::vector<RequestHea
     if (m_hasConnectionId) {
         obex_headerdata_t value{};
         value.bq4 = m_connectionId;
-        if (OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_CONNECTION, value, 4, OBEX_FL_FIT_ONE_PACKET) < 0)
+        if (OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_CONNECTION, value, 4, 0) < 0)
             return false;
     }
     for (const RequestHeader& header : headers) {
@@ -260,6 +337,9 @@ HRESULT ObexSession::Start(std::uint8_t command, const std::vector<RequestHeader
     }
     m_done = false;
     m_lastResponse = 0;
+    m_command = command;
+    m_staged.clear(); // nothing the peer sent before the request can answer it
+    m_ready.clear();
     if (OBEX_Request(m_handle, object) < 0) {
         m_done = true;
         OBEX_ObjectDelete(m_handle, object);
@@ -273,10 +353,11 @@ bool ObexSession::Step()
     if (m_done)
         return false;
     int r = OBEX_Work(m_handle);
-    if (r < 0)
-        Break(OBEX_E_DISCONNECTED);
-    else if (r == 0)
-        Break(OBEX_E_TIMEOUT); // the peer let the wait for its answer run out
+    if (r <= 0 && !m_done) {
+        // The request cannot go on: the library lets go of it at once, without asking the peer.
+        OBEX_CancelRequest(m_handle, 0);
+        Break(r < 0 ? OBEX_E_DISCONNECTED : OBEX_E_TIMEOUT); // 0: the wait for the answer ran out
+    }
     return !m_done;
 }
 

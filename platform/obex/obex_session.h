@@ -70,6 +70,9 @@ private:
     HRESULT RunToEnd();
     HRESULT Outcome() const;
     void Break(HRESULT why);
+    // Moves the whole, well-formed packets read so far to the bytes the library may have; -1 for
+    // a packet that is not a response.
+    int TakeWholePackets();
 
     int m_socket = -1;
     int m_timeoutMs = 0;
@@ -78,6 +81,9 @@ private:
     HRESULT m_brokenBy = 0;
     bool m_done = true;
     int m_lastResponse = 0;
+    std::uint8_t m_command = 0;
+    std::vector<std::uint8_t> m_staged; // read, not yet a whole packet
+    std::vector<std::uint8_t> m_ready;  // whole packets checked, for the library
     bool m_hasConnectionId = false;
     std::uint32_t m_connectionId = 0;
 

@@ -44,6 +44,7 @@ start_x_session 800x800
 start_program "$build/scrivelark" --device "$work/device" --screen 240x320 --scale 3
 wait_for_signal 0
 window=$(find_window)
+answer_first_start_box "$window"
 expected="scrivelark: --scale 3 makes a 720x960 window, larger than the 800x800 display; using --scale 2"
 grep -qxF "$expected" "$work/program.log" || fail "the reduced scale was not said: $(cat "$work/program.log")"
 eval "$(xdotool getwindowgeometry --shell "$window")"

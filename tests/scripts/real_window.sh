@@ -15,6 +15,7 @@ start_program "$build/scrivelark" --device "$work/device"
 # The first signal says the program is ready for input.
 wait_for_signal 0
 window=$(find_window)
+answer_first_start_box "$window"
 
 # A drag across the canvas, below the 26-pixel task bar: from (100, 300) to (300, 300).
 drag_and_capture "$window" 100 300 300 "255,0,0"

@@ -14,7 +14,7 @@ using ClassFactory = std::function<HRESULT(REFIID interfaceId, void** object)>;
 
 // Registers (or, with an empty factory, removes) a class. The layer registers its own classes
 // when first asked; a test may put a factory of its own in place of one and remove it again.
-void RegisterClass(REFCLSID classId, ClassFactory factory);
+void RegisterComClass(REFCLSID classId, ClassFactory factory);
 
 // A reference-counted object of the layer: the last Release deletes it.
 template <typename Interface>

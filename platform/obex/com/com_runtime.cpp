@@ -52,7 +52,7 @@ void EnsureLayerClasses()
 
 } // namespace
 
-void RegisterClass(REFCLSID classId, ClassFactory factory)
+void RegisterComClass(REFCLSID classId, ClassFactory factory)
 {
     EnsureLayerClasses();
     std::lock_guard guard(Classes().lock);

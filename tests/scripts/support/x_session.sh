@@ -47,6 +47,15 @@ find_window() {
   echo "$window"
 }
 
+# On a fresh device the program first says that it has no settings file; Return answers the box
+# (its one button) in window $1, and the call returns once the program has handled it.
+answer_first_start_box() {
+  local before
+  before=$(wc -l <"$signals")
+  xdotool key --window "$1" Return
+  wait_for_signal "$before"
+}
+
 stop_x_session() {
   [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
   [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null || true

@@ -1,0 +1,64 @@
+// The one view: it holds the canvas centred in the frame's client area and carries out the
+// user's commands. Its handlers are split by concern over several sources: VellumoraView.cpp
+// (creation, New, Clear, the close query), VellumoraViewPictures.cpp, VellumoraViewSave.cpp,
+// VellumoraViewSend.cpp and VellumoraViewSettings.cpp.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/afx_docview.h"
+#include "platform/mfc.h"
+
+class WndDrawPad;
+
+class CVellumoraView : public CScrollView {
+    DECLARE_DYNCREATE(CVellumoraView)
+public:
+    CVellumoraView();
+    ~CVellumoraView() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+
+    void CreateCanvas(int width, int height);
+    bool IsCanvasModified() const;
+    void StorePenSettings();
+    int QuerySaveOnClose();
+    int LoadPicture(const wchar_t* path, bool silent);
+    void LogPrintf(const wchar_t* format, ...);
+
+    WndDrawPad* GetCanvas() const { return m_pDrawPad; }
+    int GetMmsAccountMode() const { return m_nMmsAccountMode; }
+
+    void OnFileSave();
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnFileOpen();
+    void OnClearCanvas();
+    void OnSendMms();
+    void OnPenMenu();
+    void OnColorMenu();
+    void OnSendEmail();
+    void OnSettings();
+    void OnSendBluetooth();
+    void OnSendFacebook();
+    void OnUpdateColorMenu(CCmdUI* pCmdUI);
+    void OnFileNew();
+    void OnFileCamera();
+    void OnStartupLoad();
+    DECLARE_MESSAGE_MAP()
+
+    // Asks a question owned by the view, captioned with the application name; true for Yes.
+    bool AskYesNo(const wchar_t* question);
+
+    bool m_bPenIsNotEraser = true;
+    int m_nMmsAccountMode = 1;
+    CString m_strWorkFile;
+    int m_nJpegQuality = 100;
+    CString m_strLogPath;
+    FILE* m_pLog = nullptr;
+    WndDrawPad* m_pDrawPad = nullptr;
+};

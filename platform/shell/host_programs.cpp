@@ -1,0 +1,123 @@
+#include "platform/shell/host_programs.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// Programs started and not yet waited for. Each start first reaps those that have ended, so a long
+// run leaves no zombies behind.
+std::mutex g_lock;
+std::vector<pid_t> g_started;
+
+void ReapEnded()
+{
+    std::vector<pid_t> running;
+    for (pid_t pid : g_started) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == 0)
+            running.push_back(pid);
+    }
+    g_started.swap(running);
+}
+
+} // namespace
+
+std::vector<std::wstring> SplitCommandLine(const std::wstring& text)
+{
+    std::vector<std::wstring> arguments;
+    std::wstring current;
+    bool inArgument = false;
+    bool quoted = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        wchar_t c = text[i];
+        if (c == L'\\') {
+            std::size_t count = 0;
+            while (i < text.size() && text[i] == L'\\') {
+                ++count;
+                ++i;
+            }
+            inArgument = true;
+            if (i < text.size() && text[i] == L'"') {
+                current.append(count / 2, L'\\');
+                if (count % 2 == 1) {
+                    current += L'"';
+                    ++i;
+                }
+                // An even count leaves the double quote to open or close a quoted part below.
+            } else {
+                current.append(count, L'\\');
+            }
+            continue;
+        }
+        if (c == L'"') {
+            inArgument = true;
+            if (quoted && i + 1 < text.size() && text[i + 1] == L'"') {
+                current += L'"';
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if ((c == L' ' || c == L'\t') && !quoted) {
+            if (inArgument) {
+                arguments.push_back(current);
+                current.clear();
+                inArgument = false;
+            }
+            ++i;
+            continue;
+        }
+        current += c;
+        inArgument = true;
+        ++i;
+    }
+    if (inArgument)
+        arguments.push_back(current);
+    return arguments;
+}
+
+int StartHostProgram(const std::vector<std::string>& argv)
+{
+    if (argv.empty() || argv[0].empty())
+        return ENOENT;
+    std::vector<char*> vector;
+    for (const std::string& argument : argv)
+        vector.push_back(const_cast<char*>(argument.c_str()));
+    vector.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+
+    std::lock_guard<std::mutex> hold(g_lock);
+    ReapEnded();
+    pid_t pid = 0;
+    int failure = ::posix_spawnp(&pid, vector[0], &actions, nullptr, vector.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0)
+        return failure;
+    g_started.push_back(pid);
+    return 0;
+}
+
+void WaitForStartedProgramsForTests()
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (pid_t pid : g_started) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    }
+    g_started.clear();
+}
+
+} // namespace platform

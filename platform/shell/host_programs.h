@@ -1,0 +1,25 @@
+// Starting host programs for the shell and the messaging: always with an argument vector, never
+// through a command interpreter. Internal to the platform layer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Splits a parameter text into arguments by the platform's command-line rules: spaces and tabs
+// outside double quotes separate; 2n backslashes and a double quote give n backslashes and open or
+// close a quoted part; 2n+1 backslashes and a double quote give n backslashes and a literal double
+// quote; backslashes before anything else stay as they are; inside a quoted part two double quotes
+// give one literal double quote.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& text);
+
+// Starts the program argv[0] (looked up on the host's PATH when it names no folder) with these
+// arguments, its input from /dev/null, and does not wait for it. 0 when it runs, else the errno
+// that stopped it (ENOENT when there is no such program).
+int StartHostProgram(const std::vector<std::string>& argv);
+
+// Tests wait for every program started so far to end, so that what they recorded can be read.
+void WaitForStartedProgramsForTests();
+
+} // namespace platform
