@@ -19,7 +19,7 @@
 #include "platform/aygshell.h"
 #include "platform/backend/host_text.h"
 #include "platform/device.h"
-#include "platform/shell/command_line_split.h"
+#include "platform/shell/host_programs.h"
 #include "platform/win32_registry.h"
 
 extern char** environ;

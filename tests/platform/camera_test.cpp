@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/shell/command_line_split.h"
 #include "platform/win32.h"
 #include "tests/support/headless_device.h"
 
@@ -137,25 +136,6 @@ TEST_F(Camera, NoSourceIsADisabledCameraAndBadRequestsAreRefused)
     video.Mode = CAMERACAPTURE_MODE_VIDEOONLY;
     EXPECT_EQ(SHCameraCapture(&video), E_INVALIDARG);
     EXPECT_EQ(SHCameraCapture(nullptr), E_INVALIDARG);
-}
-
-TEST(CommandLineSplit, FollowsThePlatformRules)
-{
-    struct Case {
-        const wchar_t* text;
-        std::vector<std::wstring> expected;
-    } cases[] = {
-        {L"  a\tb  c ", {L"a", L"b", L"c"}},
-        {L"\"a b\" c", {L"a b", L"c"}},
-        {L"x\"y z\"w", {L"xy zw"}},                                 // quotes inside a word group only their part
-        {L"\\My Documents\\a.jpg", {L"\\My", L"Documents\\a.jpg"}}, // backslashes alone are literal
-        {L"a\\\\\"b c\"", {L"a\\b c"}}, // 2n backslashes and a quote: n, and the quote groups
-        {L"a\\\"b", {L"a\"b"}},         // 2n + 1: n, and a literal quote
-        {L"\"\"", {L""}},               // an empty quoted argument stays
-        {L"", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::SplitCommandLine(c.text), c.expected) << std::wstring(c.text).size();
 }
 
 } // namespace
