@@ -230,8 +230,8 @@ void CMainFrame::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT item)
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == m_nTimerId && m_nToolbarState == kToolbarExpanded) {
-        DWORD now = ::GetTickCount();
-        DWORD elapsed = now > m_dwShownTick ? now - m_dwShownTick : m_dwShownTick - now;
+        // Unsigned subtraction counts the time across a wrap of the tick count to 0 as well.
+        DWORD elapsed = ::GetTickCount() - m_dwShownTick;
         if (elapsed > static_cast<DWORD>(GetSettings()->GetBulbTimerDelay()) * 1000u) {
             m_nToolbarState = 0;
             if (m_pToolbar != nullptr)

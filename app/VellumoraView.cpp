@@ -86,8 +86,13 @@ bool CVellumoraView::AskYesNo(const wchar_t* question)
 
 void CVellumoraView::OnFileNew()
 {
-    if (m_pDrawPad != nullptr && m_pDrawPad->IsModified() && AskYesNo(L"Do you want to save this sketch ?"))
+    if (m_pDrawPad != nullptr && m_pDrawPad->IsModified() && AskYesNo(L"Do you want to save this sketch ?")) {
         OnFileSave();
+        // The user wants the sketch kept: when the save was cancelled or failed, a new canvas
+        // would lose it, so New stops and the sketch stays on the screen.
+        if (m_pDrawPad != nullptr && m_pDrawPad->IsModified())
+            return;
+    }
     CRect client;
     GetClientRect(&client);
     CSettings* settings = GetSettings();

@@ -6,6 +6,11 @@
 
 #include "app/SipButton.h"
 #include "app/VellumoraView.h"
+#include "controls/WndDrawPad.h"
+#include "sending/ObexConnection.h"
+#include "sending/ObexSender.h"
+#include "sending/WaitCursor.h"
+#include "settings/Settings.h"
 
 void CVellumoraView::OnSendFacebook() { SipButtonGuard sip; }
 
@@ -13,7 +18,27 @@ void CVellumoraView::OnSendEmail() { SipButtonGuard sip; }
 
 void CVellumoraView::OnSendMms() { SipButtonGuard sip; }
 
-void CVellumoraView::OnSendBluetooth() { SipButtonGuard sip; }
+void CVellumoraView::OnSendBluetooth()
+{
+    SipButtonGuard sip;
+    if (m_pDrawPad == nullptr)
+        return;
+    // The sender lives for the whole command: it gives the radio its mode back when it goes.
+    ObexSender sender;
+    m_pDrawPad->SaveJpeg(m_strWorkFile, m_nJpegQuality, GetSettings()->GetJpegSubSample());
+    ObexConnection* connection = sender.ChooseDevice(AfxGetInstanceHandle(), m_hWnd);
+    if (connection == nullptr)
+        return;
+    WaitCursor wait(IDC_WAIT);
+    if (connection->Connect() != 0) {
+        ::MessageBoxW(m_hWnd, L"Error Connecting", AfxGetAppName(), MB_OK);
+    } else {
+        if (connection->PutFile(m_strWorkFile) != 0)
+            ::MessageBoxW(m_hWnd, L"Bluetooth sent not OK", AfxGetAppName(), MB_OK);
+        connection->Disconnect();
+    }
+    delete connection;
+}
 
 // Formats one line into the log, written as UTF-16LE to match the byte-order mark at its start.
 void CVellumoraView::LogPrintf(const wchar_t* format, ...)

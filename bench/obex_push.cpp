@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,10 +45,11 @@ Setting& TheSetting()
 
 bool SameAsSent() { return std::filesystem::file_size(TheSetting().received + "/tmpmms.jpg") == kFileSize; }
 
-void BM_ProgramPath(benchmark::State& state)
+// Times `push` once per iteration, each against a receiver made ready outside the timing; `push`
+// answers whether its client said the push went through.
+void TimePushes(benchmark::State& state, const std::function<bool()>& push)
 {
     Setting& setting = TheSetting();
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     for (auto _ : state) {
         state.PauseTiming();
         auto server = std::make_unique<obex_test_support::ObexTestServer>(setting.received);
@@ -56,33 +58,35 @@ void BM_ProgramPath(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        ObexConnection connection(obex_test_support::BindAddress(L"127.0.0.1:650"));
-        int result = connection.Connect() == 0 ? connection.PutFile(kWorkFile) : -1;
-        connection.Disconnect();
+        bool pushed = push();
         state.PauseTiming();
         server->Finish();
-        if (result != 0 || !SameAsSent()) {
+        if (!pushed || !SameAsSent()) {
             state.SkipWithError("the push failed");
             break;
         }
         state.ResumeTiming();
     }
-    CoUninitialize();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+void BM_ProgramPath(benchmark::State& state)
+{
+    TheSetting();
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    TimePushes(state, [] {
+        ObexConnection connection(obex_test_support::BindAddress(L"127.0.0.1:650"));
+        int result = connection.Connect() == 0 ? connection.PutFile(kWorkFile) : -1;
+        connection.Disconnect();
+        return result == 0;
+    });
+    CoUninitialize();
 }
 
 void BM_ObexftpBaseline(benchmark::State& state)
 {
-    Setting& setting = TheSetting();
-    std::string file = platform::HostPathFromDevicePath(kWorkFile);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto server = std::make_unique<obex_test_support::ObexTestServer>(setting.received);
-        if (!server->Listening()) {
-            state.SkipWithError("obex_test did not start");
-            break;
-        }
-        state.ResumeTiming();
+    std::string file = (TheSetting(), platform::HostPathFromDevicePath(kWorkFile));
+    TimePushes(state, [&] {
         pid_t pid = fork();
         if (pid == 0) {
             if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
@@ -94,15 +98,8 @@ void BM_ObexftpBaseline(benchmark::State& state)
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        state.PauseTiming();
-        server->Finish();
-        if (!WIFEXITED(status) || !SameAsSent()) {
-            state.SkipWithError("obexftp failed");
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+        return WIFEXITED(status);
+    });
 }
 
 BENCHMARK(BM_ProgramPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -30,8 +30,15 @@ public:
     void Clear();
     void GetCanvasSize(int* width, int* height);
     bool IsModified() const { return m_bModified; }
+    // For a caller that wrote the canvas somewhere it then could not keep: the sketch is unsaved.
+    void SetModified(bool modified) { m_bModified = modified; }
     COLORREF GetCanvasColor() const { return m_crCanvas; }
     void GetMenuItemSize(int* cx, int* cy) const;
+
+    // The pen and colour popups (WndDrawPadMenus.cpp), opened with their bottom edge at y. The pen
+    // popup returns the chosen style, or -1 when it was dismissed.
+    int ShowPenMenu(int x, int y);
+    void ShowColorMenu(int x, int y);
 
     // Pictures and files (WndDrawPadPictures.cpp).
     int SetImage(CLDIB* picture);

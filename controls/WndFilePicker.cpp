@@ -221,21 +221,24 @@ int WndFilePicker::ListFolder(const wchar_t* folder)
     HANDLE search = ::FindFirstFileW(m_currentFolder + L"*", &record);
     if (search == INVALID_HANDLE_VALUE)
         return -1;
+    // Hidden while the rows go in, so that none of them is drawn before the list is whole. Once
+    // around the whole listing: hiding and showing a window repaints what lies under it, which
+    // per row would cost more than the rows themselves in a folder of thousands.
+    m_list->ShowWindow(SW_HIDE);
     do
         AddFindRecord(record);
     while (::FindNextFileW(search, &record));
     ::FindClose(search);
+    m_list->ShowWindow(SW_SHOW);
     return 0;
 }
 
 void WndFilePicker::AddFindRecord(const WIN32_FIND_DATAW& record)
 {
-    m_list->ShowWindow(SW_HIDE);
     if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         InsertFolderItem(record);
     else if (!m_filter || m_filter->Match(record.cFileName) > 0)
         InsertFileItem(record);
-    m_list->ShowWindow(SW_SHOW);
 }
 
 void WndFilePicker::SetDateText(int row, const FILETIME& lastWrite)

@@ -8,5 +8,7 @@ for bench in "$build"/bench/bench_*; do
   echo "-- $(basename "$bench")"
   "$bench" --benchmark_min_time=0.2
 done
+echo "-- startup"
+"$top/bench/startup.sh" "$build"
 echo "-- real_window"
 "$top/bench/real_window.sh" "$build"

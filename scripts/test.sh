@@ -21,12 +21,13 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" U
 
 echo "== thread sanitizer build and the tests that use threads"
 # Only the test programs with threaded tests are built, and only those tests run: suites named
-# Threads* in the platform tests and the socket tests of the support library.
+# Threads* in the platform tests, the socket tests of the support library, and the OBEX device
+# picker (device discovery reports from a thread of its own).
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVELARK_TSAN=ON \
       -DSCRIVELARK_BENCH=OFF >/dev/null
-cmake --build "$top/build-tsan" -j "$jobs" --target test_platform test_lib
+cmake --build "$top/build-tsan" -j "$jobs" --target test_platform test_lib test_sending
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -R '^(Threads|NetSocketTest)'
+  ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -R '^(Threads|NetSocketTest|ObexPickerTest)'
 
 echo "== fuzz targets"
 "$top/scripts/fuzz.sh" 20

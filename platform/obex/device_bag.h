@@ -11,11 +11,10 @@
 
 namespace platform::obex {
 
-class DeviceBag final : public com::RefCounted<IPropertyBag> {
+class DeviceBag final : public com::RefCounted<IPropertyBag, IID_IPropertyBag> {
 public:
     explicit DeviceBag(PeerProperties properties) : m_properties(std::move(properties)) {}
 
-    HRESULT QueryInterface(REFIID interfaceId, void** object) override;
     HRESULT Read(LPCOLESTR name, VARIANT* value, IErrorLog* errorLog) override;
 
     // True when the properties differ from the ones held (which are then replaced).

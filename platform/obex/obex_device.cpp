@@ -16,20 +16,8 @@
 namespace platform::obex {
 namespace {
 
-class HeaderCollection final : public com::RefCounted<IHeaderCollection> {
+class HeaderCollection final : public com::RefCounted<IHeaderCollection, IID_IHeaderCollection> {
 public:
-    HRESULT QueryInterface(REFIID interfaceId, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (interfaceId == IID_IUnknown || interfaceId == IID_IHeaderCollection) {
-            *object = static_cast<IHeaderCollection*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     HRESULT AddName(LPCWSTR name) override
     {
         if (!name)
@@ -90,21 +78,9 @@ int ConnectSocket(const std::string& host, unsigned short port, int timeoutMs)
 
 class ObexDevice;
 
-class PutStream final : public com::RefCounted<IStream> {
+class PutStream final : public com::RefCounted<IStream, IID_IStream> {
 public:
     PutStream(ObexDevice* device, ObexSession* session);
-    HRESULT QueryInterface(REFIID interfaceId, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (interfaceId == IID_IUnknown || interfaceId == IID_IStream) {
-            *object = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
     HRESULT Write(const void* data, ULONG size, ULONG* written) override;
     HRESULT Commit(DWORD flags) override;
 
@@ -115,22 +91,9 @@ private:
     bool m_committed = false;
 };
 
-class ObexDevice final : public com::RefCounted<IObexDevice> {
+class ObexDevice final : public com::RefCounted<IObexDevice, IID_IObexDevice> {
 public:
     ObexDevice(std::string host, unsigned short port) : m_host(std::move(host)), m_port(port) {}
-
-    HRESULT QueryInterface(REFIID interfaceId, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (interfaceId == IID_IUnknown || interfaceId == IID_IObexDevice) {
-            *object = static_cast<IObexDevice*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
 
     HRESULT Connect(LPCWSTR password, DWORD, IHeaderCollection* headers) override
     {

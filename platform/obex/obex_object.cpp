@@ -28,19 +28,6 @@ void RegisterLayerClasses()
 
 namespace platform::obex {
 
-HRESULT DeviceBag::QueryInterface(REFIID interfaceId, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (interfaceId == IID_IUnknown || interfaceId == IID_IPropertyBag) {
-        *object = static_cast<IPropertyBag*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 HRESULT DeviceBag::Read(LPCOLESTR name, VARIANT* value, IErrorLog*)
 {
     if (!name || !value)
@@ -166,22 +153,9 @@ std::set<std::shared_ptr<Neighbourhood>> g_running;
 
 class ObexObject;
 
-class ConnectionPoint final : public com::RefCounted<IConnectionPoint> {
+class ConnectionPoint final : public com::RefCounted<IConnectionPoint, IID_IConnectionPoint> {
 public:
     explicit ConnectionPoint(std::shared_ptr<Neighbourhood> shared) : m_shared(std::move(shared)) {}
-
-    HRESULT QueryInterface(REFIID interfaceId, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (interfaceId == IID_IUnknown || interfaceId == IID_IConnectionPoint) {
-            *object = static_cast<IConnectionPoint*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
 
     HRESULT Advise(IUnknown* sink, DWORD* cookie) override
     {
@@ -219,7 +193,7 @@ private:
     std::shared_ptr<Neighbourhood> m_shared;
 };
 
-class ObexObject final : public IObex, public IConnectionPointContainer {
+class ObexObject final : public com::RefCounted<IObex, IID_IObex>, public IConnectionPointContainer {
 public:
     ObexObject() : m_shared(std::make_shared<Neighbourhood>()) {}
 
@@ -238,14 +212,9 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    // One count for both interfaces.
+    ULONG AddRef() override { return RefCounted::AddRef(); }
+    ULONG Release() override { return RefCounted::Release(); }
 
     HRESULT FindConnectionPoint(REFIID interfaceId, IConnectionPoint** point) override
     {

@@ -197,68 +197,75 @@ LONG RegCloseKey(HKEY key)
                                                                                                  : ERROR_INVALID_HANDLE;
 }
 
-LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR keyClass,
-                   LPDWORD classLength, LPFILETIME lastWrite)
+namespace platform {
+namespace {
+
+// Finds entry `index` of a key's sub-keys or values and gives its name; `fill` answers the rest
+// of the call from the entry (its result is the call's).
+template <typename Entries, typename Fill>
+LONG EnumEntry(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, Entries RegistryKey::*entries, Fill fill)
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
     auto& state = State();
     std::lock_guard guard(state.lock);
-    platform::EnsureLoaded(state);
-    platform::RegistryKey* node = platform::Resolve(state, key);
+    EnsureLoaded(state);
+    RegistryKey* node = Resolve(state, key);
     if (!node)
         return ERROR_INVALID_HANDLE;
-    if (index >= node->subKeys.size())
+    auto& all = node->*entries;
+    if (index >= all.size())
         return ERROR_NO_MORE_ITEMS;
-    auto entry = node->subKeys.begin();
+    auto entry = all.begin();
     std::advance(entry, index);
     const std::wstring& found = entry->first;
     if (found.size() + 1 > *nameLength)
         return ERROR_MORE_DATA;
+    LONG result = fill(entry->second);
+    if (result != ERROR_SUCCESS)
+        return result;
     std::wmemcpy(name, found.c_str(), found.size() + 1);
     *nameLength = static_cast<DWORD>(found.size());
-    if (keyClass && classLength && *classLength > 0)
-        keyClass[0] = L'\0';
-    if (classLength)
-        *classLength = 0;
-    if (lastWrite)
-        *lastWrite = FILETIME{};
     return ERROR_SUCCESS;
+}
+
+} // namespace
+} // namespace platform
+
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPWSTR keyClass,
+                   LPDWORD classLength, LPFILETIME lastWrite)
+{
+    return platform::EnumEntry(key, index, name, nameLength, &platform::RegistryKey::subKeys,
+                               [&](const platform::RegistryKey&) {
+                                   if (keyClass && classLength && *classLength > 0)
+                                       keyClass[0] = L'\0';
+                                   if (classLength)
+                                       *classLength = 0;
+                                   if (lastWrite)
+                                       *lastWrite = FILETIME{};
+                                   return static_cast<LONG>(ERROR_SUCCESS);
+                               });
 }
 
 LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD, LPDWORD type, LPBYTE data,
                    LPDWORD size)
 {
-    if (!name || !nameLength)
-        return ERROR_INVALID_PARAMETER;
-    auto& state = State();
-    std::lock_guard guard(state.lock);
-    platform::EnsureLoaded(state);
-    platform::RegistryKey* node = platform::Resolve(state, key);
-    if (!node)
-        return ERROR_INVALID_HANDLE;
-    if (index >= node->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    auto entry = node->values.begin();
-    std::advance(entry, index);
-    const std::wstring& found = entry->first;
-    if (found.size() + 1 > *nameLength)
-        return ERROR_MORE_DATA;
-    if (type)
-        *type = entry->second.type;
-    if (size) {
-        DWORD needed = static_cast<DWORD>(entry->second.data.size());
-        if (data && *size < needed) {
-            *size = needed;
-            return ERROR_MORE_DATA;
-        }
-        if (data && needed)
-            std::memcpy(data, entry->second.data.data(), needed);
-        *size = needed;
-    }
-    std::wmemcpy(name, found.c_str(), found.size() + 1);
-    *nameLength = static_cast<DWORD>(found.size());
-    return ERROR_SUCCESS;
+    return platform::EnumEntry(key, index, name, nameLength, &platform::RegistryKey::values,
+                               [&](const platform::RegistryValue& value) {
+                                   DWORD needed = static_cast<DWORD>(value.data.size());
+                                   if (size && data && *size < needed) {
+                                       *size = needed;
+                                       return static_cast<LONG>(ERROR_MORE_DATA);
+                                   }
+                                   if (type)
+                                       *type = value.type;
+                                   if (size) {
+                                       if (data && needed)
+                                           std::memcpy(data, value.data.data(), needed);
+                                       *size = needed;
+                                   }
+                                   return static_cast<LONG>(ERROR_SUCCESS);
+                               });
 }
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size)

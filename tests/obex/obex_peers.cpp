@@ -283,6 +283,8 @@ void StandInPeer::Serve()
         if ((opcode & 0x7F) == 0x02) {
             ++puts;
             Account(packet);
+            if (m_behaviour == Behaviour::SilentOnPut)
+                continue;
             if (m_behaviour == Behaviour::CloseMidPut && puts == 2)
                 break;
             bool final = opcode & 0x80;

@@ -42,6 +42,7 @@ class StandInPeer {
 public:
     enum class Behaviour {
         Silent,      // accepts the link and never answers
+        SilentOnPut, // accepts the session, then never answers the put
         Garbage,     // answers every request with bytes that are no OBEX response
         CloseMidPut, // accepts the session, then closes the link on the put's second packet
         RefuseAtEnd, // accepts the session and every packet, then refuses the finished object

@@ -148,6 +148,19 @@ TEST_F(ObexPushTest, APeerThatNeverAnswersFailsAfterTheBoundedWait)
     EXPECT_LT(waited, std::chrono::seconds(5)) << "the wait for the silent peer is not bounded";
 }
 
+TEST_F(ObexPushTest, APeerThatFallsSilentDuringThePutFailsItAfterTheBoundedWait)
+{
+    StandInPeer peer(StandInPeer::Behaviour::SilentOnPut);
+    platform::obex::SetResponseTimeoutMs(300);
+    WriteDeviceFile(kWorkFile, 1024 * 1024);
+    ObexConnection connection(BindAddress(peer.Address()));
+    ASSERT_EQ(connection.Connect(), 0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.PutFile(kWorkFile), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(connection.Disconnect(), 0);
+}
+
 TEST_F(ObexPushTest, NoPeerAtTheAddressFailsTheConnect)
 {
     unsigned short unused = 0;

@@ -16,10 +16,23 @@ using ClassFactory = std::function<HRESULT(REFIID interfaceId, void** object)>;
 // when first asked; a test may put a factory of its own in place of one and remove it again.
 void RegisterComClass(REFCLSID classId, ClassFactory factory);
 
-// A reference-counted object of the layer: the last Release deletes it.
-template <typename Interface>
+// A reference-counted object of the layer with one interface (its id `Own`): the last Release
+// deletes it.
+template <typename Interface, const IID& Own>
 class RefCounted : public Interface {
 public:
+    HRESULT QueryInterface(REFIID interfaceId, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (interfaceId == IID_IUnknown || interfaceId == Own) {
+            *object = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override
     {

@@ -1,0 +1,39 @@
+// The settings sheet "Config": the Pen, Color and System pages, and the colour picker that the Pen
+// and Color pages share. The pages store their values into the settings record as they are left;
+// DoModal returns IDOK when the sheet was closed with OK.
+#pragma once
+
+#include "app/PropertyColor.h"
+#include "app/PropertyPen.h"
+#include "app/PropertySystem.h"
+#include "platform/mfc.h"
+
+class WndColorPicker;
+
+class CDlgConfig : public CPropertySheet {
+    DECLARE_DYNAMIC(CDlgConfig)
+
+public:
+    CDlgConfig(LPCTSTR caption, CWnd* parent, UINT firstPage);
+    CDlgConfig(UINT captionId, CWnd* parent, UINT firstPage);
+
+    BOOL OnInitDialog() override;
+
+    // The shared picker, made on the first call as a hidden child of the sheet.
+    WndColorPicker* GetColorPicker();
+
+    CPropertyPen m_pagePen;
+    CPropertyColor m_pageColor;
+    CPropertySystem m_pageSystem;
+
+private:
+    void AddPages();
+
+    WndColorPicker* m_pColorPicker = nullptr;
+};
+
+// The colour picker of the sheet that holds `page`, or null when there is none.
+WndColorPicker* SheetColorPicker(CWnd* page);
+// Sets the sheet's picker to `color` and shows it on top of the sheet; it reports the choice with
+// command 1160, which the sheet passes on to the active page.
+void ShowSheetColorPicker(CWnd* page, COLORREF color);

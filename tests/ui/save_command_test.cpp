@@ -1,0 +1,406 @@
+// The Save command in the whole program: the picker, the format chosen by the extension, the
+// overwrite question and its errors, a write that fails part way on a full card, and what the
+// settings remember after each. Saved pictures are read back with ImageMagick and compared with the
+// canvas as the screen shows it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/VellumoraIds.h"
+#include "controls/UI_ButtonGrid.h"
+#include "controls/WndDrawPad.h"
+#include "controls/WndFilePicker.h"
+#include "platform/backend/message_box_script.h"
+#include "platform/win32_file.h"
+#include "settings/Settings.h"
+#include "tests/ui/program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui_test::MainFrame;
+using ui_test::ProgramRun;
+using ui_test::View;
+
+// The choice made in the picker: the name typed and the text the extension chooser shows. The
+// chooser offers ".bmp", ".jpg" and ".png"; to reach the view's own handling of other extensions,
+// of none and of blanks at the end, a test puts the text it needs among the entries and picks it
+// (null: no entry chosen, so nothing is appended).
+struct Pick {
+    const wchar_t* typed;
+    const wchar_t* extension;
+};
+
+// Done inside the picker's modal loop: type, choose, OK.
+void ChooseInPicker(const Pick& pick)
+{
+    HWND dialog = ::GetActiveWindow();
+    HWND browser = ::GetDlgItem(dialog, 9001);
+    HWND chooser = ::GetDlgItem(browser, WndFilePicker::kExtensionId);
+    int index = -1;
+    if (pick.extension) {
+        int count = static_cast<int>(::SendMessageW(chooser, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count && index < 0; ++i) {
+            wchar_t text[64] = {};
+            ::SendMessageW(chooser, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            if (std::wcscmp(text, pick.extension) == 0)
+                index = i;
+        }
+        if (index < 0)
+            index =
+                static_cast<int>(::SendMessageW(chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pick.extension)));
+    }
+    ::SendMessageW(chooser, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SetWindowTextW(::GetDlgItem(browser, WndFilePicker::kNameId), pick.typed);
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+void PostSave() { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, kCmdFileSave, 0); }
+
+// What the program holds once a save has ended.
+struct After {
+    std::wstring lastSaveFile;
+    std::wstring lastSavePath;
+    std::wstring mostRecent;
+    bool modified = false;
+    std::vector<std::wstring> boxes; // the texts of the boxes shown during the save
+};
+
+After Capture(size_t boxesBefore)
+{
+    After after;
+    CSettings* settings = GetSettings();
+    after.lastSaveFile = static_cast<const wchar_t*>(settings->GetLastSaveFile());
+    after.lastSavePath = static_cast<const wchar_t*>(settings->GetLastSavePath());
+    after.mostRecent = static_cast<const wchar_t*>(settings->GetMostRecentFile());
+    after.modified = View()->GetCanvas()->IsModified();
+    const auto& boxes = platform::RecordedMessageBoxes();
+    for (size_t i = boxesBefore; i < boxes.size(); ++i)
+        after.boxes.push_back(boxes[i].request.text);
+    return after;
+}
+
+// The canvas as the screen shows it inside its border, as rows of red, green and blue bytes, with
+// the rectangle the toolbar covers marked so that comparisons skip it. The picture is the whole
+// canvas; the window shows it from its client area's corner.
+struct CanvasPixels {
+    CRect picture; // the canvas's size, placed where the screen shows its first pixel
+    CRect shown;   // what the screen shows of it
+    CRect covered;
+    std::vector<unsigned char> rgb;
+};
+
+CanvasPixels ReadCanvas(const platform::HeadlessScreen& screen)
+{
+    CanvasPixels pixels;
+    WndDrawPad* canvas = View()->GetCanvas();
+    int width = 0, height = 0;
+    canvas->GetCanvasSize(&width, &height);
+    canvas->GetClientRect(&pixels.shown);
+    canvas->ClientToScreen(&pixels.shown);
+    pixels.picture = CRect(pixels.shown.TopLeft(), CSize(width, height));
+    MainFrame()->GetToolbar()->GetWindowRect(&pixels.covered);
+    for (int y = pixels.picture.top; y < pixels.picture.bottom; ++y) {
+        for (int x = pixels.picture.left; x < pixels.picture.right; ++x) {
+            COLORREF c = screen.Pixel(x, y);
+            pixels.rgb.push_back(GetRValue(c));
+            pixels.rgb.push_back(GetGValue(c));
+            pixels.rgb.push_back(GetBValue(c));
+        }
+    }
+    return pixels;
+}
+
+std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// ImageMagick's name for the picture's format, and its size: "JPEG 480x614".
+std::string Identify(const std::string& file) { return Run("identify -format '%m %wx%h' " + Quoted(file) + " 2>&1"); }
+
+// The largest difference of one channel between the picture, decoded by ImageMagick, and the
+// canvas where the screen shows it uncovered; -1 when the picture cannot be decoded at the
+// canvas's size.
+int LargestDifference(const std::string& file, const CanvasPixels& canvas, const std::string& format)
+{
+    std::string raw = file + ".rgb";
+    std::string command = "convert " + format + ":" + Quoted(file) + " -depth 8 rgb:" + Quoted(raw) + " 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return -1;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<unsigned char> decoded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(raw);
+    if (decoded.size() != canvas.rgb.size())
+        return -1;
+    int largest = 0;
+    const int width = canvas.picture.Width();
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        int pixel = static_cast<int>(i / 3);
+        CPoint at(canvas.picture.left + pixel % width, canvas.picture.top + pixel / width);
+        if (!canvas.shown.PtInRect(at) || canvas.covered.PtInRect(at))
+            continue;
+        largest = std::max(largest, std::abs(decoded[i] - canvas.rgb[i]));
+    }
+    return largest;
+}
+
+std::string Bytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A thick stroke in the palette's blue across the canvas.
+void Draw(platform::HeadlessScript script, int offset)
+{
+    script
+        .Call([] {
+            View()->GetCanvas()->SetPenStyle(WndDrawPad::Thick);
+            View()->GetCanvas()->SetColorIndex(2);
+        })
+        .Press(CPoint(60 + offset, 150))
+        .MoveTo(CPoint(200 + offset, 260))
+        .MoveTo(CPoint(340 + offset, 180))
+        .Release(CPoint(340 + offset, 180));
+}
+
+class SaveCommand : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ClearRecordedMessageBoxes(); }
+    void TearDown() override
+    {
+        platform::SetWriteBudgetForTests(-1);
+        platform::ClearRecordedMessageBoxes();
+    }
+
+    ProgramRun program;
+    std::string documents = program.HostPath("\\My Documents");
+};
+
+struct FormatCase {
+    Pick pick;
+    const char* file;          // in "\My Documents"
+    const char* format;        // ImageMagick's name of what was written
+    int tolerance;             // JPEG loses a little
+    const wchar_t* remembered; // the path the settings hold
+};
+
+TEST_F(SaveCommand, ExtensionChoosesTheFormatAndTheSettingsRememberThePath)
+{
+    const FormatCase cases[] = {
+        {{L"\\My Documents\\caps", L".JPG"}, "caps.JPG", "JPEG", 24, L"\\My Documents\\caps.JPG"},
+        {{L"\\My Documents\\mixed", L".Png"}, "mixed.Png", "PNG", 0, L"\\My Documents\\mixed.Png"},
+        {{L"\\My Documents\\bitmap", L".bmp"}, "bitmap.bmp", "BMP3", 0, L"\\My Documents\\bitmap.bmp"},
+        // Any other extension, and none, is JPEG under the name as chosen.
+        {{L"\\My Documents\\notes", L".txt"}, "notes.txt", "JPEG", 24, L"\\My Documents\\notes.txt"},
+        {{L"\\My Documents\\plain", nullptr}, "plain", "JPEG", 24, L"\\My Documents\\plain"},
+        // Blanks at the end are trimmed from the file's name and from what is remembered.
+        {{L"\\My Documents\\spaced", L".png  "}, "spaced.png", "PNG", 0, L"\\My Documents\\spaced.png"},
+    };
+    CanvasPixels canvas;
+    std::vector<After> after(std::size(cases));
+    std::vector<size_t> boxes(std::size(cases));
+    auto script = program.Screen().Script();
+    script.Answer(IDOK); // "No Config file. Using Default" on a fresh device
+    Draw(script, 0);
+    script.Call([&] { canvas = ReadCanvas(program.Screen()); });
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        script
+            .Call([&, i] {
+                boxes[i] = platform::RecordedMessageBoxes().size();
+                // Each save starts from a modified sketch, so that each shows it saved.
+                View()->GetCanvas()->SetModified(true);
+                PostSave();
+            })
+            .Call([&, i] { ChooseInPicker(cases[i].pick); })
+            .Call([&, i] { after[i] = Capture(boxes[i]); });
+    }
+    script.Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const FormatCase& c = cases[i];
+        SCOPED_TRACE(c.file);
+        std::string file = documents + "/" + c.file;
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(Identify(file), std::string(c.format) + " 480x614");
+        int difference = LargestDifference(file, canvas, c.format);
+        EXPECT_GE(difference, 0);
+        EXPECT_LE(difference, c.tolerance);
+        EXPECT_TRUE(after[i].boxes.empty());
+        EXPECT_FALSE(after[i].modified);
+        EXPECT_EQ(after[i].lastSaveFile, c.remembered);
+        EXPECT_EQ(after[i].mostRecent, c.remembered);
+        EXPECT_EQ(after[i].lastSavePath, L"\\My Documents\\");
+    }
+    // Only the pictures: no temporary file is left beside them.
+    EXPECT_EQ(FolderNames(documents),
+              (std::vector<std::string>{"bitmap.bmp", "caps.JPG", "mixed.Png", "notes.txt", "plain", "spaced.png"}));
+    // The stroke is there: the canvas is not all one colour where it was drawn.
+    EXPECT_NE(program.Screen().Pixel(200, 260), program.Screen().Pixel(20, 600));
+}
+
+// Existing files that the save may not or cannot replace, and a card that fills up part way: the
+// old file stays byte for byte, nothing else is left in the folder, the sketch stays modified.
+struct OverwriteCase {
+    const char* what;
+    const char* file;
+    int answer;         // to "Overwrite existing file ?"
+    const wchar_t* box; // the box that follows, or null
+    bool remembered;    // whether the settings name the path afterwards
+};
+
+TEST_F(SaveCommand, OldFileSurvivesARefusedOrFailedOverwrite)
+{
+    const OverwriteCase cases[] = {
+        {"answered No", "kept.jpg", IDNO, nullptr, false},
+        {"read-only", "locked.jpg", IDYES, L"Error overwrite file:\n\\My Documents\\locked.jpg\nAccess Denied", false},
+        {"in use", "busy.jpg", IDYES, L"Error overwrite file:\n\\My Documents\\busy.jpg\nSharing Violation", false},
+        // The write is told, and the settings name the path as after any write.
+        {"full card", "card.jpg", IDYES,
+         L"Error write file:\n\\My Documents\\card.jpg\nThe sketch was not saved,\nthe existing file is unchanged",
+         true},
+    };
+    const std::string oldBytes = "an old picture's bytes, to be kept";
+    for (const OverwriteCase& c : cases)
+        std::ofstream(documents + "/" + c.file, std::ios::binary) << oldBytes;
+    ASSERT_TRUE(::SetFileAttributesW(L"\\My Documents\\locked.jpg", FILE_ATTRIBUTE_READONLY));
+    HANDLE busy = INVALID_HANDLE_VALUE;
+
+    std::vector<After> after(std::size(cases));
+    std::vector<After> before(std::size(cases));
+    std::vector<size_t> boxes(std::size(cases));
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const OverwriteCase& c = cases[i];
+        Draw(script, static_cast<int>(i) * 10);
+        script.Call([&, i] {
+            boxes[i] = platform::RecordedMessageBoxes().size();
+            before[i] = Capture(boxes[i]);
+            if (std::string(cases[i].file) == "busy.jpg")
+                busy = ::CreateFileW(L"\\My Documents\\busy.jpg", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (std::string(cases[i].file) == "card.jpg")
+                platform::SetWriteBudgetForTests(2000); // far less than the picture needs
+            PostSave();
+        });
+        std::wstring typed = L"\\My Documents\\" + std::wstring(c.file, c.file + std::strlen(c.file) - 4);
+        script.Call([typed] { ChooseInPicker({typed.c_str(), L".jpg"}); }).Answer(c.answer);
+        if (c.box)
+            script.Answer(IDOK);
+        script.Call([&, i] {
+            platform::SetWriteBudgetForTests(-1);
+            after[i] = Capture(boxes[i]);
+        });
+    }
+    script.Call([] { ui_test::PostExit(); }).Answer(IDNO); // the sketch is unsaved: not now
+    EXPECT_EQ(program.Run(), 0);
+    ::CloseHandle(busy);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const OverwriteCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> expected{L"Overwrite existing file ?"};
+        if (c.box)
+            expected.push_back(c.box);
+        EXPECT_EQ(after[i].boxes, expected);
+        EXPECT_EQ(Bytes(documents + "/" + c.file), oldBytes);
+        EXPECT_TRUE(after[i].modified);
+        std::wstring path = L"\\My Documents\\" + std::wstring(c.file, c.file + std::strlen(c.file));
+        if (c.remembered) {
+            EXPECT_EQ(after[i].lastSaveFile, path);
+            EXPECT_EQ(after[i].mostRecent, path);
+            EXPECT_EQ(after[i].lastSavePath, L"\\My Documents\\");
+        } else {
+            EXPECT_EQ(after[i].lastSaveFile, before[i].lastSaveFile);
+            EXPECT_EQ(after[i].mostRecent, before[i].mostRecent);
+            EXPECT_EQ(after[i].lastSavePath, before[i].lastSavePath);
+        }
+    }
+    EXPECT_EQ(FolderNames(documents), (std::vector<std::string>{"busy.jpg", "card.jpg", "kept.jpg", "locked.jpg"}));
+}
+
+TEST_F(SaveCommand, OverwriteAnsweredYesReplacesTheFile)
+{
+    std::ofstream(documents + "/old.png", std::ios::binary) << "not a picture yet";
+    CanvasPixels canvas;
+    After after;
+    size_t boxes = 0;
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    Draw(script, 0);
+    script
+        .Call([&] {
+            canvas = ReadCanvas(program.Screen());
+            boxes = platform::RecordedMessageBoxes().size();
+            PostSave();
+        })
+        .Call([] {
+            ChooseInPicker({L"old", L".png"});
+        }) // a name without its folder: the picker's folder
+        .Answer(IDYES)
+        .Call([&] { after = Capture(boxes); })
+        .Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_EQ(after.boxes, std::vector<std::wstring>{L"Overwrite existing file ?"});
+    EXPECT_FALSE(after.modified);
+    EXPECT_EQ(after.lastSaveFile, L"\\My Documents\\old.png");
+    EXPECT_EQ(LargestDifference(documents + "/old.png", canvas, "PNG"), 0);
+    EXPECT_EQ(FolderNames(documents), std::vector<std::string>{"old.png"});
+}
+
+TEST_F(SaveCommand, CancelledPickerWritesNothingAndChangesNoSetting)
+{
+    After after;
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    Draw(script, 0);
+    script.Call([] { PostSave(); })
+        .Call([] { ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); })
+        .Call([&] { after = Capture(0); })
+        .Call([] { ui_test::PostExit(); })
+        .Answer(IDNO);
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(after.modified);
+    EXPECT_EQ(after.lastSaveFile, L"");
+    EXPECT_EQ(after.mostRecent, L"");
+    EXPECT_TRUE(FolderNames(documents).empty());
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The Bluetooth command of the whole program: the work file written, the device picker, and the
+// messages of a device that cannot be reached.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/VellumoraIds.h"
+#include "platform/obex/device_bag.h"
+#include "platform/obex/obex_registry.h"
+#include "sending/ObexSender.h"
+#include "tests/ui/program_fixture.h"
+
+namespace {
+
+using ui_test::MainFrame;
+using ui_test::ProgramRun;
+
+constexpr const char* kWorkFile = "\\Program Files\\Scrivelark\\tmpmms.jpg";
+
+void AddPushPeer(const wchar_t* name, const wchar_t* address)
+{
+    HKEY peer = nullptr;
+    std::wstring path = std::wstring(platform::obex::kNeighbourhoodKey) + L"\\" + name;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &peer, nullptr);
+    auto set = [&](const wchar_t* value, const wchar_t* text) {
+        RegSetValueExW(peer, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+    };
+    set(L"Name", name);
+    set(L"Address", address);
+    set(L"ServiceUUID", L"{00001105-0000-1000-8000-00805F9B34FB}");
+    RegCloseKey(peer);
+}
+
+HWND Picker() { return FindWindowW(WC_DIALOG, nullptr); }
+
+void TapControl(int id)
+{
+    RECT rect{};
+    GetWindowRect(GetDlgItem(Picker(), id), &rect);
+    POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    platform::QueueStylus(platform::StylusAction::Down, at);
+    platform::QueueStylus(platform::StylusAction::Up, at);
+}
+
+TEST(SendBluetooth, CancellingThePickerLeavesTheWorkFileAndNothingElse)
+{
+    ProgramRun program;
+    std::filesystem::remove(program.HostPath(kWorkFile));
+    bool pickerShown = false;
+    program.Screen()
+        .Script()
+        .Answer(IDOK) // no settings file yet
+        .Call([] { MainFrame()->PostMessage(WM_COMMAND, kCmdSendBluetooth, 0); })
+        .Call([&] {
+            pickerShown = Picker() != nullptr;
+            TapControl(IDCANCEL);
+        })
+        .Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(pickerShown);
+    EXPECT_TRUE(std::filesystem::exists(program.HostPath(kWorkFile))) << "the sketch was not written first";
+    EXPECT_EQ(platform::RecordedMessageBoxes().size(), 1u) << "only the first start's box";
+}
+
+TEST(SendBluetooth, ADeviceThatDoesNotAnswerSaysErrorConnecting)
+{
+    ProgramRun program;
+    AddPushPeer(L"Phone", L"127.0.0.1:1"); // nothing listens on port 1
+    HWND view = nullptr;
+    program.Screen()
+        .Script()
+        .Answer(IDOK)
+        .Call([&] {
+            view = ui_test::View()->m_hWnd;
+            MainFrame()->PostMessage(WM_COMMAND, kCmdSendBluetooth, 0);
+        })
+        .AdvanceClock(ObexSender::kPickerPeriod) // radio on: the OBEX object
+        .AdvanceClock(ObexSender::kPickerPeriod) // discovery
+        .Call([] { platform::obex::SettleDiscovery(); })
+        .AdvanceClock(ObexSender::kPickerPeriod) // the list
+        .Call([] {
+            HWND list = GetDlgItem(Picker(), ObexSender::kListId);
+            RECT item{};
+            SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+            POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+            ClientToScreen(list, &at);
+            platform::QueueStylus(platform::StylusAction::Down, at);
+            platform::QueueStylus(platform::StylusAction::Up, at);
+        })
+        .Call([] { TapControl(IDOK); })
+        .Answer(IDOK) // the connection's own box
+        .Answer(IDOK) // the command's
+        .Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    const auto& boxes = platform::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].request.text, L"Error IObexDevice::Connect()");
+    EXPECT_EQ(boxes[1].request.caption, L"Debug");
+    EXPECT_EQ(boxes[2].request.text, L"Error Connecting");
+    EXPECT_EQ(boxes[2].request.owner, view);
+}
+
+} // namespace
