@@ -565,4 +565,56 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{2, "\\My Documents\\saved.bmp", "\\My Documents\\gone.bmp", false},
                       StartCase{1, " ", "\\My Documents\\opened.bmp", false}));
 
+// Open on a sketch with strokes: Yes runs Save to its end (its picker included) before the
+// picture is picked; No goes straight on. Either way the picture replaces the sketch.
+TEST_F(Pictures, OpenAsksToSaveTheSketchFirst)
+{
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        ProgramRun run;
+        std::ofstream(run.HostPath("\\Program Files\\Scrivelark\\Scrivelark.xml"))
+            << "<?xml version=\"1.0\" ?>\n<Settings><System /><Drawing /><MRUFile /><Session /></Settings>\n";
+        {
+            std::wstring path = L"\\My Documents\\picture.bmp";
+            ASSERT_EQ(Halves(1000, 1200)->SaveBMP(path.c_str()), 0);
+        }
+        platform::ClearRecordedMessageBoxes();
+        bool modifiedBefore = false;
+        Canvas shown;
+        auto script = run.Screen().Script();
+        script.Press(CPoint(100, 200)).MoveTo(CPoint(200, 300)).Release(CPoint(200, 300));
+        script.Call([&] {
+            modifiedBefore = View()->GetCanvas()->IsModified();
+            ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, 4001, 0);
+        });
+        script.Answer(answer);
+        if (answer == IDYES) {
+            script.Call([] {
+                HWND browser = ::GetDlgItem(::GetActiveWindow(), 9001);
+                ::SetWindowTextW(::GetDlgItem(browser, WndFilePicker::kNameId), L"sketch");
+                ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDOK, 0);
+            });
+        }
+        script.Call([] {
+            HWND browser = ::GetDlgItem(::GetActiveWindow(), 9001);
+            ::SetWindowTextW(::GetDlgItem(browser, WndFilePicker::kNameId), L"picture.bmp");
+            ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDOK, 0);
+        });
+        script.Call([&] {
+            WndDrawPad* pad = View()->GetCanvas();
+            shown.modified = pad->IsModified();
+            ui_test::PostExit();
+        });
+        EXPECT_EQ(run.Run(), 0);
+        EXPECT_EQ(run.Screen().ScriptFailure(), "");
+        EXPECT_TRUE(modifiedBefore);
+        EXPECT_FALSE(shown.modified) << "the picture replaced the sketch";
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().front(), L"Do You want to save\nyour drawing?");
+        EXPECT_EQ(platform::RecordedMessageBoxes().front().request.type, static_cast<UINT>(MB_YESNO));
+        EXPECT_EQ(fs::exists(run.HostPath("\\My Documents\\sketch.jpg")), answer == IDYES);
+        EXPECT_EQ(GetSettings()->GetLastOpenFile(), CString(L"\\My Documents\\picture.bmp"));
+    }
+}
+
 } // namespace
