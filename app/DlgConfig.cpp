@@ -74,3 +74,15 @@ void ShowSheetColorPicker(CWnd* page, COLORREF color)
     picker->SetColor(color);
     picker->ShowWithHint(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
+
+bool TakePickedColor(CWnd* page, int swatchId, COLORREF* color)
+{
+    WndColorPicker* picker = SheetColorPicker(page);
+    if (!picker)
+        return false;
+    *color = picker->GetColor();
+    if (CWnd* swatch = page->GetDlgItem(swatchId))
+        swatch->InvalidateRect(nullptr, TRUE);
+    picker->ShowWindow(SW_HIDE);
+    return true;
+}

@@ -37,3 +37,6 @@ WndColorPicker* SheetColorPicker(CWnd* page);
 // Sets the sheet's picker to `color` and shows it on top of the sheet; it reports the choice with
 // command 1160, which the sheet passes on to the active page.
 void ShowSheetColorPicker(CWnd* page, COLORREF color);
+// Takes the colour the picker reported into `color`, repaints the page's swatch `swatchId` and
+// hides the picker; false when the sheet has no picker.
+bool TakePickedColor(CWnd* page, int swatchId, COLORREF* color);

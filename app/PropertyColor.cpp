@@ -2,7 +2,6 @@
 
 #include "app/DlgConfig.h"
 #include "app/SettingsPageProtocol.h"
-#include "controls/WndColorPicker.h"
 #include "resources/resource.h"
 #include "settings/Settings.h"
 
@@ -70,13 +69,7 @@ void CPropertyColor::OnColorButton(UINT id)
 
 void CPropertyColor::OnColorPicked()
 {
-    WndColorPicker* picker = SheetColorPicker(this);
-    if (!picker)
-        return;
-    m_crColors[m_nEditedColor] = picker->GetColor();
-    if (CWnd* swatch = GetDlgItem(kFirstSwatch + m_nEditedColor))
-        swatch->InvalidateRect(nullptr, TRUE);
-    picker->ShowWindow(SW_HIDE);
+    TakePickedColor(this, kFirstSwatch + m_nEditedColor, &m_crColors[m_nEditedColor]);
 }
 
 BOOL CPropertyColor::OnKillActive()

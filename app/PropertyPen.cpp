@@ -5,7 +5,6 @@
 
 #include "app/DlgConfig.h"
 #include "app/SettingsPageProtocol.h"
-#include "controls/WndColorPicker.h"
 #include "lib/utf8_convert.h"
 #include "resources/resource.h"
 #include "settings/Settings.h"
@@ -135,13 +134,9 @@ void CPropertyPen::OnCanvasColorButton(UINT id)
 
 void CPropertyPen::OnColorPicked()
 {
-    WndColorPicker* picker = SheetColorPicker(this);
-    if (!picker)
+    if (!TakePickedColor(this, kFirstCanvasSwatch + m_nEditedColor, &m_crCanvas[m_nEditedColor]))
         return;
-    m_crCanvas[m_nEditedColor] = picker->GetColor();
-    if (CWnd* swatch = GetDlgItem(kFirstCanvasSwatch + m_nEditedColor))
-        swatch->InvalidateRect(nullptr, TRUE);
-    picker->ShowWindow(SW_HIDE);
+    // The colour just picked becomes the canvas colour.
     for (int i = 0; i < 4; ++i)
         CheckDlgButton(kFirstCanvasRadio + i, i == m_nEditedColor ? BST_CHECKED : BST_UNCHECKED);
 }

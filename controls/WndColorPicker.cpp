@@ -122,8 +122,20 @@ void WndColorPicker::BuildSpectrum()
             row[x * 3 + 2] = GetRValue(c);
         }
     }
+    HBITMAP picture = spectrum.CreateDDB(m_dcMemory.GetSafeHdc(), TRUE);
     m_bmpSpectrum.DeleteObject();
-    m_bmpSpectrum.Attach(spectrum.CreateDDB(m_dcMemory.GetSafeHdc(), TRUE));
+    // Every repaint copies the spectrum, so it is kept in the screen's own format: the copy is
+    // then a plain one instead of a conversion of every pixel.
+    if (picture && m_bmpSpectrum.CreateBitmap(ws, hs, 1, m_dcMemory.GetDeviceCaps(BITSPIXEL), nullptr)) {
+        CDC pictureDc;
+        pictureDc.CreateCompatibleDC(&m_dcMemory);
+        HGDIOBJ previous = ::SelectObject(pictureDc.GetSafeHdc(), picture);
+        Selected target(m_dcMemory, &m_bmpSpectrum);
+        m_dcMemory.BitBlt(0, 0, ws, hs, &pictureDc, 0, 0, SRCCOPY);
+        ::SelectObject(pictureDc.GetSafeHdc(), previous);
+    }
+    if (picture)
+        ::DeleteObject(picture);
 }
 
 void WndColorPicker::BuildLightnessBar()

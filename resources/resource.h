@@ -24,6 +24,13 @@
 #define IDD_ROTATE_IMAGE 824
 #define IDD_PROPERTY_NETWORK 825
 
+/* Controls of the e-mail account dialog and of the upload dialog. */
+#define IDC_EMAIL_ACCOUNT 1003
+#define IDC_FACEBOOK_ADDRESS 1061
+#define IDC_FACEBOOK_ADDRESS_LABEL 1073
+#define IDC_FACEBOOK_ACCOUNT_LABEL 1074
+#define IDC_FACEBOOK_ACCOUNT 1075
+
 /* Controls of the rotate-picture dialog. */
 #define IDC_ROTATION 1174
 

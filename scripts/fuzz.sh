@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer and runs each for the given seconds (default 20)
-# on a copy of its starting corpus fuzz/corpus/<name>/.
+# Runs each libFuzzer target for the given seconds (default 20) on a copy of its starting corpus
+# fuzz/corpus/<name>/.
+#
+#   scripts/fuzz.sh [SECONDS] [BUILD]
+#
+# BUILD is a build folder configured with clang and -DSCRIVELARK_FUZZ=ON (scripts/test.sh gives its
+# sanitizer build); without it the targets are built in build-fuzz/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
-CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSCRIVELARK_FUZZ=ON -DSCRIVELARK_TESTS=OFF -DSCRIVELARK_BENCH=OFF >/dev/null
-cmake --build "$top/build-fuzz" -j "$(nproc)"
+build=${2:-}
+if [ -z "$build" ]; then
+  build="$top/build-fuzz"
+  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSCRIVELARK_FUZZ=ON -DSCRIVELARK_TESTS=OFF -DSCRIVELARK_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)"
 shopt -s nullglob
-for target in "$top"/build-fuzz/fuzz/fuzz_*; do
+for target in "$build"/fuzz/fuzz_*; do
   name=$(basename "$target"); name=${name#fuzz_}
-  work="$top/build-fuzz/corpus/$name"
+  work="$build/corpus/$name"
   mkdir -p "$work"
   [ -d "$top/fuzz/corpus/$name" ] && cp -r "$top/fuzz/corpus/$name/." "$work/"
   # Inputs may grow to the longest seed, or 4 KiB; the settings file is refused by its nesting

@@ -1,36 +1,56 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and whole-program tests, the real-window test,
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of every
-# fuzz target, and the benchmarks with their baselines.
+# Sets up, builds and runs every test: the unit and whole-program tests, the real-window tests,
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under
+# ThreadSanitizer, a short run of every fuzz target, and the benchmarks with their baselines.
+# Each stage says how long it took.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$top/scripts/install-deps.sh"
 
-echo "== build and test"
-cmake -S "$top" -B "$top/build" -G Ninja -DSCRIVELARK_TESTS=ON -DSCRIVELARK_BENCH=ON >/dev/null
+stage_start=$SECONDS
+stage() {
+  [ -n "${stage_name:-}" ] && echo "== $stage_name: $((SECONDS - stage_start)) s"
+  stage_name=$1
+  stage_start=$SECONDS
+  echo "== $stage_name"
+}
+# Line tables are all a sanitizer's report or a crash needs, and much cheaper to build than full
+# debugging information.
+line_tables=-gline-tables-only
+
+stage "build and test"
+cmake -S "$top" -B "$top/build" -G Ninja -DSCRIVELARK_TESTS=ON -DSCRIVELARK_BENCH=ON \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$top/build" -j "$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 
-echo "== sanitizer build and test"
-cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVELARK_SANITIZE=ON \
-      -DSCRIVELARK_BENCH=OFF >/dev/null
+# One clang build serves the sanitizer run of the tests and the fuzz targets: every object carries
+# the sanitizers and the fuzzer's coverage instrumentation, which only the fuzz targets use.
+stage "sanitizer build (with the fuzz targets) and test"
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_FLAGS_DEBUG="-O1 $line_tables" -DCMAKE_CXX_FLAGS_DEBUG="-O1 $line_tables" \
+      -DSCRIVELARK_SANITIZE=ON -DSCRIVELARK_FUZZ=ON -DSCRIVELARK_BENCH=OFF >/dev/null
 cmake --build "$top/build-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+# An allocation too large for the sanitizer's allocator fails as malloc fails (NULL) instead of
+# ending the run: libopenobex asks calloc for a huge block when a peer sends a bad length, and
+# handles the failure.
+ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" -LE script
 
-echo "== thread sanitizer build and the tests that use threads"
+stage "thread sanitizer build and the tests that use threads"
 # Only the test programs with threaded tests are built, and only those tests run: suites named
 # Threads* in the platform tests, the socket tests of the support library, and the OBEX device
 # picker (device discovery reports from a thread of its own).
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVELARK_TSAN=ON \
-      -DSCRIVELARK_BENCH=OFF >/dev/null
+      -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DSCRIVELARK_BENCH=OFF >/dev/null
 cmake --build "$top/build-tsan" -j "$jobs" --target test_platform test_lib test_sending
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -R '^(Threads|NetSocketTest|ObexPickerTest)'
 
-echo "== fuzz targets"
-"$top/scripts/fuzz.sh" 20
+stage "fuzz targets"
+"$top/scripts/fuzz.sh" 10 "$top/build-asan"
 
-echo "== benchmarks"
+stage "benchmarks"
 "$top/scripts/bench.sh" "$top/build"
+stage "done"

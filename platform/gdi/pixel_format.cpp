@@ -1,6 +1,7 @@
 // Row routines for every pixel format the raster code draws on.
 #include "platform/gdi/pixel_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -295,14 +296,18 @@ void WriteBgrx32(const RasterTarget&, std::uint8_t* row, int x, int count, const
 
 void FillBgrx32(const RasterTarget&, std::uint8_t* row, int x, int count, Pixel value)
 {
-    auto* p = reinterpret_cast<std::uint32_t*>(row + x * 4);
-    if (reinterpret_cast<std::uintptr_t>(p) % alignof(std::uint32_t) != 0) {
-        for (int i = 0; i < count; ++i)
-            std::memcpy(row + (x + i) * 4, &value, 4);
+    if (count <= 0)
         return;
+    std::uint8_t* start = row + x * 4;
+    std::memcpy(start, &value, 4);
+    // The span fills itself by doubling copies of what is already written: memcpy's wide stores
+    // make a long span several times faster than a store a pixel, and backgrounds are long spans.
+    std::size_t total = static_cast<std::size_t>(count) * 4;
+    for (std::size_t done = 4; done < total;) {
+        std::size_t n = std::min(done, total - done);
+        std::memcpy(start + done, start, n);
+        done += n;
     }
-    for (int i = 0; i < count; ++i)
-        p[i] = value;
 }
 
 const RowCodec kCodecs[] = {

@@ -1,6 +1,7 @@
 // Pushing a file with ObexConnection through the platform's OBEX layer to real peers: Debian's
 // obex_test as a receiver that is not ours, and stand-in peers that close, babble or fall silent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -53,6 +54,8 @@ class ObexPushToObexTest : public ObexPushTest, public ::testing::WithParamInter
 TEST_P(ObexPushToObexTest, TheReceiverGetsTheFileByteForByte)
 {
     ObexTestServer server(receiveFolder);
+    if (!server.Listening() && !InPrivateNetwork() && geteuid() != 0)
+        GTEST_SKIP() << "obex_test needs port 650: root, or a network namespace of the test's own";
     ASSERT_TRUE(server.Listening()) << "obex_test did not start (private network: " << InPrivateNetwork() << ")";
     std::vector<std::uint8_t> sent = WriteDeviceFile(kWorkFile, GetParam().size);
 

@@ -57,26 +57,18 @@ TEST_P(AutosaveOnAFullCard, KeepsThePreviousAutosaveWhole)
     const std::string folder = std::filesystem::path(autosave).parent_path().string();
 
     platform::ClearRecordedMessageBoxes();
-    program.Screen()
-        .Script()
-        .Press(CPoint(100, 200))
-        .MoveTo(CPoint(150, 250))
-        .Release(CPoint(150, 250))
-        .Call([&] {
-            long long budget = c.bytes;
-            if (budget < 0) {
-                // The size of this sketch as a JPEG, learnt from a copy; the stroke that follows
-                // makes the sketch modified again.
-                View()->GetCanvas()->SaveJpeg(L"\\My Documents\\measure.jpg", 100, 1);
-                budget = static_cast<long long>(ReadBytes(program.HostPath("\\My Documents\\measure.jpg")).size()) / 2;
-            }
-            platform::SetWriteBudgetForTests(budget);
-        })
-        .Press(CPoint(300, 200))
-        .MoveTo(CPoint(320, 260))
-        .Release(CPoint(320, 260))
-        .Call([] { PostExit(); })
-        .Answer(IDNO);
+    platform::HeadlessScript script = program.Screen().Script();
+    Stroke(script, CPoint(100, 200), CPoint(150, 250)).Call([&] {
+        long long budget = c.bytes;
+        if (budget < 0) {
+            // The size of this sketch as a JPEG, learnt from a copy; the stroke that follows
+            // makes the sketch modified again.
+            View()->GetCanvas()->SaveJpeg(L"\\My Documents\\measure.jpg", 100, 1);
+            budget = static_cast<long long>(ReadBytes(program.HostPath("\\My Documents\\measure.jpg")).size()) / 2;
+        }
+        platform::SetWriteBudgetForTests(budget);
+    });
+    Stroke(script, CPoint(300, 200), CPoint(320, 260)).Call([] { PostExit(); }).Answer(IDNO);
     EXPECT_EQ(program.Run(), 0);
     platform::SetWriteBudgetForTests(-1);
     ExpectRanThrough(program);

@@ -27,11 +27,8 @@ TEST_P(ExitStoresThePen, InTheSettingsFileOnDisk)
     ProgramRun program;
     // The stored values differ from every case's, so that each must have been written.
     PlantSettings(program, {{"PenStyleIndex", "1"}, {"PenColorIndex", "1"}});
-    program.Screen()
-        .Script()
-        .Press(CPoint(100, 200))
-        .MoveTo(CPoint(150, 250))
-        .Release(CPoint(150, 250))
+    platform::HeadlessScript script = program.Screen().Script();
+    Stroke(script, CPoint(100, 200), CPoint(150, 250))
         .Call([&] {
             WndDrawPad* canvas = View()->GetCanvas();
             canvas->SelectPenStyle(c.penStyle);

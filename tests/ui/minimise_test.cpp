@@ -22,12 +22,9 @@ TEST(Minimise, WithXButtonCloseClosesThroughTheClosePathOnce)
     platform::ClearRecordedMessageBoxes();
     bool questionShown = false;
     bool mainWindowDuringQuestion = false;
-    program.Screen()
-        .Script()
-        .Call([] { View()->GetCanvas()->SetColorIndex(6); })
-        .Press(CPoint(100, 200))
-        .MoveTo(CPoint(150, 250))
-        .Release(CPoint(150, 250))
+    platform::HeadlessScript script = program.Screen().Script();
+    script.Call([] { View()->GetCanvas()->SetColorIndex(6); });
+    Stroke(script, CPoint(100, 200), CPoint(150, 250))
         .Call([] { Minimise(); })
         // The close asks about the sketch; a second minimise meanwhile changes nothing.
         .Call([] { Minimise(); })

@@ -55,7 +55,7 @@ TEST_P(NewOnAModifiedSketch, AsksAndMakesANewCanvasUnlessTheSketchWouldBeLost)
     platform::ClearRecordedMessageBoxes();
     platform::HeadlessScript script = program.Screen().Script();
     script.Call([&] { canvasColour = platform::GetScreenPixel(kStrokeTo.x, kStrokeTo.y); });
-    script.Press(kStrokeFrom).MoveTo(kStrokeTo).Release(kStrokeTo);
+    Stroke(script, kStrokeFrom, kStrokeTo);
     script.Call([&] { before = LookAtCanvas(); });
     script.Tap(kNewCell);
     if (c.savedMeanwhile)

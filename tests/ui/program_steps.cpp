@@ -76,6 +76,17 @@ std::map<std::string, std::string> SettingsInText(const std::string& text, const
     return attributes;
 }
 
+platform::HeadlessScript& Stroke(platform::HeadlessScript& script, CPoint from, CPoint to)
+{
+    return script.Press(from).MoveTo(to).Release(to);
+}
+
+void TapNow(CPoint at)
+{
+    platform::QueueStylus(platform::StylusAction::Down, at);
+    platform::QueueStylus(platform::StylusAction::Up, at);
+}
+
 CRect ScreenRect(HWND window)
 {
     CRect r;

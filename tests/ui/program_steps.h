@@ -41,6 +41,12 @@ std::map<std::string, std::string> SettingsOnDisk(ProgramRun& program, const cha
 // The same of a settings file's text.
 std::map<std::string, std::string> SettingsInText(const std::string& text, const char* element);
 
+// A stroke on the canvas, as steps of the script.
+platform::HeadlessScript& Stroke(platform::HeadlessScript& script, CPoint from, CPoint to);
+// A tap at a point that a step found while the program runs; the program takes it once the step
+// returns.
+void TapNow(CPoint at);
+
 CRect ScreenRect(HWND window);
 CRect ToolbarRect();
 // The screen centre of toolbar cell `col` of the expanded toolbar.

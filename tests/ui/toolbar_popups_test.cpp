@@ -3,7 +3,6 @@
 // the toolbar.
 #include <gtest/gtest.h>
 
-#include "platform/backend/host_screen.h"
 #include "platform/backend/message_box_script.h"
 #include "tests/ui/program_steps.h"
 
@@ -33,18 +32,14 @@ TEST_P(FilePopupItems, AreTheStripsCellsAboveTheFileCellAndExitEndsTheProgram)
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->GetHeight(), 5 * c.item);
 
-    CPoint fileCell;
     CPoint popupAt;
     CPoint expectedAt;
     std::string differences[5];
-    CPoint exitItem;
     platform::ClearRecordedMessageBoxes();
     platform::HeadlessScript script = program.Screen().Script();
     script.Call([&] {
-        fileCell = ToolbarCellCentre(0);
         // The File cell is tapped as a user taps it: at its centre.
-        platform::QueueStylus(platform::StylusAction::Down, fileCell);
-        platform::QueueStylus(platform::StylusAction::Up, fileCell);
+        TapNow(ToolbarCellCentre(0));
     });
     script.Call([&] {
         HWND popup = PopupMenuWindow();
@@ -58,9 +53,7 @@ TEST_P(FilePopupItems, AreTheStripsCellsAboveTheFileCellAndExitEndsTheProgram)
             differences[i] = DifferencesOnScreen(
                 PopupItemRect(i, itemSize), [&](int x, int y) { return PictureColour(*strip, x, i * c.item + y); });
         }
-        exitItem = PopupItemRect(4, itemSize).CenterPoint();
-        platform::QueueStylus(platform::StylusAction::Down, exitItem);
-        platform::QueueStylus(platform::StylusAction::Up, exitItem);
+        TapNow(PopupItemRect(4, itemSize).CenterPoint());
     });
     EXPECT_EQ(program.Run(), 0);
     ExpectRanThrough(program);
@@ -101,11 +94,7 @@ TEST_P(DismissedPopup, CollapsesTheToolbarOnlyForTheFilePopup)
     int stateAfter = -1;
     CRect toolbarAfter;
     platform::HeadlessScript script = program.Screen().Script();
-    script.Call([&] {
-        CPoint cell = ToolbarCellCentre(c.cell);
-        platform::QueueStylus(platform::StylusAction::Down, cell);
-        platform::QueueStylus(platform::StylusAction::Up, cell);
-    });
+    script.Call([&] { TapNow(ToolbarCellCentre(c.cell)); });
     script.Call([&] { popupShown = PopupMenuWindow() != nullptr; });
     script.Tap(CPoint(100, 100)); // outside the popup
     script.Call([&] {
