@@ -22,6 +22,7 @@
 #define IDD_PROPERTY_SYSTEM 153
 #define IDD_PROPERTY_PROXY 159 /* asked for by the proxy page; the script holds no such template */
 #define IDD_ROTATE_IMAGE 824
+#define IDC_ROTATION 1174 /* the rotate-picture dialog's list */
 #define IDD_PROPERTY_NETWORK 825
 
 /* Controls of the e-mail account dialog and of the upload dialog. */
@@ -31,8 +32,17 @@
 #define IDC_FACEBOOK_ACCOUNT_LABEL 1074
 #define IDC_FACEBOOK_ACCOUNT 1075
 
-/* Controls of the rotate-picture dialog. */
-#define IDC_ROTATION 1174
+/* Controls of the About box: the title, the credits. */
+#define IDC_ABOUT_TITLE 823
+#define IDC_ABOUT_CREDITS 1175
+
+/* The About box's pictures: raw blocks of data (width, height, blue-green-red rows). */
+#define IDR_ABOUT_LOGO 2100
+#define IDR_ABOUT_FRAME0 2101
+#define IDR_ABOUT_FRAME1 2102
+#define IDR_ABOUT_FRAME2 2103
+#define IDR_ABOUT_FRAME3 2104
+
 
 /* The file browser's icon strip is the bitmap named by the text "IDB_FILEPICKER", not by a
    number: it must stay undefined here, so that the script gives the resource that name. */
