@@ -1,7 +1,9 @@
 // Start-up and shutdown of the program.
 #include "app/VellumoraApp.h"
 
+#include "app/DlgAbout.h"
 #include "app/MainFrm.h"
+#include "app/SipButton.h"
 #include "app/VellumoraDoc.h"
 #include "app/VellumoraIds.h"
 #include "app/VellumoraView.h"
@@ -71,7 +73,12 @@ int CVellumoraApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CVellumoraApp::OnAppAbout() {}
+void CVellumoraApp::OnAppAbout()
+{
+    SipButtonGuard sip;
+    DlgAbout about;
+    about.DoModal();
+}
 
 void CVellumoraApp::OnAppExit()
 {

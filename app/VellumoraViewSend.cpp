@@ -1,22 +1,182 @@
 // The view's four Send commands and the send log.
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 #include "app/SipButton.h"
 #include "app/VellumoraView.h"
 #include "controls/WndDrawPad.h"
+#include "lib/reg_key.h"
+#include "sending/DlgSendFacebookByMail.h"
+#include "sending/EmailDialog.h"
 #include "sending/ObexConnection.h"
 #include "sending/ObexSender.h"
 #include "sending/WaitCursor.h"
 #include "settings/Settings.h"
 
-void CVellumoraView::OnSendFacebook() { SipButtonGuard sip; }
+namespace {
 
-void CVellumoraView::OnSendEmail() { SipButtonGuard sip; }
+// The recipient that both forms of the mail program name; the user replaces it in the composer.
+constexpr const wchar_t* kPlaceholderRecipient = L"recipient@example.com";
 
-void CVellumoraView::OnSendMms() { SipButtonGuard sip; }
+// One argument for a command line, quoted so that the platform's command-line rules give it back
+// whole whatever it holds: a double quote inside is escaped with a backslash, and the backslashes
+// in front of a double quote, or of the closing quote, are doubled. A path without double quotes
+// and without a trailing backslash is simply put between double quotes.
+std::wstring QuoteArgument(const std::wstring& text)
+{
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : text) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == L'"')
+            quoted.append(backslashes * 2 + 1, L'\\');
+        else
+            quoted.append(backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return text;
+}
+
+// The compose request as every send fills it: zeroed, one attachment, the account named by name.
+HRESULT ComposeMessage(LPCWSTR to, LPCWSTR subject, LPCWSTR attachment, LPCWSTR account, LPCWSTR messageClass)
+{
+    MAILCOMPOSEMSG request;
+    std::memset(&request, 0, sizeof request);
+    request.cbSize = sizeof request;
+    request.dwFlags = MCF_ACCOUNT_IS_NAME;
+    request.pszTo = to;
+    request.pszCc = nullptr;
+    request.pszBcc = nullptr;
+    request.pszSubject = subject;
+    request.pszBody = L"";
+    request.pszAttachments = attachment;
+    request.cAttachments = 1;
+    request.pszAccount = account;
+    request.pszMsgClass = messageClass;
+    return MailComposeMessage(&request);
+}
+
+void ShowSendError(HWND owner) { ::MessageBoxW(owner, L"Unable to MailComposeMessage", AfxGetAppName(), MB_OK); }
+
+} // namespace
+
+void CVellumoraView::OnSendFacebook()
+{
+    SipButtonGuard sip;
+    if (m_pDrawPad == nullptr)
+        return;
+    DlgSendFacebookByMail dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    CString address = dialog.GetAddress();
+    CString account = dialog.GetTransportAccount();
+    m_pDrawPad->SaveJpeg(m_strWorkFile, m_nJpegQuality, GetSettings()->GetJpegSubSample());
+    if (FAILED(ComposeMessage(address, L"Facebook Upload", m_strWorkFile, account, nullptr)))
+        ShowSendError(m_hWnd);
+}
+
+void CVellumoraView::OnSendEmail()
+{
+    SipButtonGuard sip;
+    if (m_pDrawPad == nullptr)
+        return;
+    // The work file is written before the account is asked for, and stays when the user cancels.
+    CSettings* settings = GetSettings();
+    std::wstring base(static_cast<LPCWSTR>(m_strWorkFile));
+    std::size_t dot = base.rfind(L'.');
+    if (dot != std::wstring::npos)
+        base.resize(dot);
+    CString extension = settings->GetEmailImgExt();
+    CString file;
+    if (extension.CompareNoCase(L"bmp") == 0) {
+        file = (base + L".bmp").c_str();
+        m_pDrawPad->SaveBmp(file);
+    } else if (extension.CompareNoCase(L"png") == 0) {
+        file = (base + L".png").c_str();
+        m_pDrawPad->SavePng(file);
+    } else {
+        file = (base + L".jpg").c_str();
+        m_pDrawPad->SaveJpeg(file, m_nJpegQuality, settings->GetJpegSubSample());
+    }
+
+    CEmailDialog dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    CString account = dialog.GetAccount();
+    if (account.CompareNoCase(L"mailto:") != 0) {
+        if (FAILED(ComposeMessage(L"", L"", file, account, nullptr)))
+            ShowSendError(m_hWnd);
+        return;
+    }
+
+    // The device's default mail program, as the registry's mailto command names it.
+    SHELLEXECUTEINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    info.fMask = 0;
+    info.hwnd = m_hWnd;
+    info.lpVerb = L"open";
+    std::wstring program;
+    std::wstring parameters;
+    std::wstring url;
+    RegKey command(HKEY_CLASSES_ROOT, L"\\mailto\\Shell\\Open\\Command");
+    if (command.Open()) {
+        std::wstring value;
+        if (!command.QueryString(nullptr, value))
+            value.clear();
+        LogPrintf(L"Default MailApp:'%ls'\r\n", value.c_str());
+        program = Lower(value);
+        std::size_t exe = program.find(L".exe");
+        if (exe != std::wstring::npos) {
+            program.resize(exe + 4);
+            if (program[0] == L'"')
+                program += L'"';
+        }
+        LogPrintf(L"Cleaned MailApp:'%ls'\r\n", program.c_str());
+        parameters = std::wstring(L"-to ") + QuoteArgument(kPlaceholderRecipient) + L" -subject " +
+            QuoteArgument(L"Scrivelark Drawing") + L" -attach " + QuoteArgument(static_cast<LPCWSTR>(file));
+        LogPrintf(L"MailTo CmdLine:'%ls'\r\n", parameters.c_str());
+        info.lpFile = program.c_str();
+        info.lpParameters = parameters.c_str();
+    } else {
+        url = std::wstring(L"mailto:") + kPlaceholderRecipient +
+            L"?Subject=Scrivelark%20Drawing&Body=Please%20Review&Attachment=\"/Program%20Files/Scrivelark/"
+            L"tmpmms.jpg\"";
+        info.lpFile = url.c_str();
+        info.lpParameters = nullptr;
+    }
+    info.nShow = SW_SHOWNORMAL;
+    ShellExecuteEx(&info);
+}
+
+void CVellumoraView::OnSendMms()
+{
+    SipButtonGuard sip;
+    if (m_pDrawPad == nullptr)
+        return;
+    m_pDrawPad->SaveJpeg(m_strWorkFile, m_nJpegQuality, GetSettings()->GetJpegSubSample());
+    // Mode 1: the device has an MMS transport; mode 2: MMS goes through the SMS account.
+    bool throughSms = m_nMmsAccountMode == 2;
+    if (FAILED(
+            ComposeMessage(L"", L"", m_strWorkFile, throughSms ? L"SMS" : L"MMS", throughSms ? L"IPM.MMS" : nullptr)))
+        ShowSendError(m_hWnd);
+}
 
 void CVellumoraView::OnSendBluetooth()
 {
@@ -46,12 +206,15 @@ void CVellumoraView::LogPrintf(const wchar_t* format, ...)
     if (m_pLog == nullptr)
         return;
     wchar_t text[1024];
+    text[0] = L'\0';
     va_list args;
     va_start(args, format);
     int length = std::vswprintf(text, sizeof text / sizeof text[0], format, args);
     va_end(args);
-    if (length < 0)
+    if (length < 0) {
+        text[1023] = L'\0';
         length = static_cast<int>(std::wcslen(text)); // cut at the buffer's end
+    }
     std::string bytes;
     for (int i = 0; i < length; ++i) {
         auto code = static_cast<std::uint32_t>(text[i]);

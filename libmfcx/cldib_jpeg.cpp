@@ -7,10 +7,13 @@
 #include <string>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "libmfcx/cldib.h"
 #include "libmfcx/cldib_internal.h"
+#include "libmfcx/codec_credits.h"
 #include "libmfcx/exif_reader.h"
+#include "lib/utf8_convert.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 
@@ -211,4 +214,23 @@ int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)
     if (result != 0)
         Free(); // no half-decoded picture either
     return result;
+}
+
+#define SCRIVELARK_TEXT(x) #x
+#define SCRIVELARK_TEXT_OF(x) SCRIVELARK_TEXT(x)
+
+platform::LibraryCredit JpegCredit()
+{
+    platform::LibraryCredit credit{L"libjpeg-turbo", L"", L"https://libjpeg-turbo.org/", {}};
+#ifdef LIBJPEG_TURBO_VERSION
+    credit.version = Utf8ToWide(SCRIVELARK_TEXT_OF(LIBJPEG_TURBO_VERSION)).GetString();
+#else
+    credit.version = std::to_wstring(JPEG_LIB_VERSION);
+#endif
+    jpeg_error_mgr errors{};
+    jpeg_std_error(&errors);
+    if (JMSG_COPYRIGHT <= errors.last_jpeg_message && errors.jpeg_message_table[JMSG_COPYRIGHT] != nullptr)
+        credit.authors.push_back(Utf8ToWide(errors.jpeg_message_table[JMSG_COPYRIGHT]).GetString());
+    credit.authors.push_back(L"based in part on the work of the Independent JPEG Group");
+    return credit;
 }

@@ -5,11 +5,15 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "libmfcx/cldib.h"
 #include "libmfcx/cldib_internal.h"
+#include "libmfcx/codec_credits.h"
+#include "lib/utf8_convert.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 
@@ -274,4 +278,31 @@ int CLDIB::LoadPNG(const wchar_t* path, COLORREF background)
     if (result != 0)
         Free(); // no half-read picture either
     return result;
+}
+
+platform::LibraryCredit PngCredit()
+{
+    platform::LibraryCredit credit{L"PNG Library", Utf8ToWide(png_get_libpng_ver(nullptr)).GetString(),
+                                   L"http://www.libpng.org/pub/png/libpng.html", {}};
+    // The notice names the authors one per line, each line beginning "Copyright".
+    std::wstring notice = Utf8ToWide(png_get_copyright(nullptr)).GetString();
+    std::wstring::size_type start = 0;
+    while (start < notice.size()) {
+        std::wstring::size_type end = notice.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = notice.size();
+        std::wstring line = notice.substr(start, end - start);
+        line.erase(0, line.find_first_not_of(L" \t"));
+        line.erase(line.find_last_not_of(L" \t\r") + 1);
+        if (line.compare(0, 9, L"Copyright") == 0)
+            credit.authors.push_back(line);
+        start = end + 1;
+    }
+    return credit;
+}
+
+platform::LibraryCredit ZlibCredit()
+{
+    return {L"zlib Library", Utf8ToWide(zlibVersion()).GetString(), L"https://zlib.net/",
+            {L"(C) 1995 and later, Jean-loup Gailly and Mark Adler"}};
 }

@@ -59,4 +59,20 @@
 #define CBS_SORT 0x0100L
 #endif
 
+#ifndef IDOK
+#define IDOK 1
+#endif
+#ifndef IDCANCEL
+#define IDCANCEL 2
+#endif
+#ifndef WS_POPUP
+#define WS_POPUP 0x80000000L
+#endif
+#ifndef CBS_DROPDOWN
+#define CBS_DROPDOWN 0x0002L
+#endif
+#ifndef CBS_AUTOHSCROLL
+#define CBS_AUTOHSCROLL 0x0040L
+#endif
+
 #endif

@@ -21,4 +21,52 @@
 #define VOS_WINCE_WINDOWS32 0x00050004L
 #define VFT_APP 0x00000001L
 
+/* Window, dialog and control styles that the dialog templates use, and the control ids the system
+   gives meaning to. Each is guarded, so that scripts may define what they need. */
+#ifndef WS_POPUP
+#define WS_POPUP 0x80000000L
+#endif
+#ifndef WS_CHILD
+#define WS_CHILD 0x40000000L
+#endif
+#ifndef WS_VISIBLE
+#define WS_VISIBLE 0x10000000L
+#endif
+#ifndef WS_CAPTION
+#define WS_CAPTION 0x00C00000L
+#endif
+#ifndef WS_BORDER
+#define WS_BORDER 0x00800000L
+#endif
+#ifndef WS_VSCROLL
+#define WS_VSCROLL 0x00200000L
+#endif
+#ifndef WS_GROUP
+#define WS_GROUP 0x00020000L
+#endif
+#ifndef WS_TABSTOP
+#define WS_TABSTOP 0x00010000L
+#endif
+#ifndef DS_SETFONT
+#define DS_SETFONT 0x40L
+#endif
+#ifndef DS_FIXEDSYS
+#define DS_FIXEDSYS 0x0008L
+#endif
+#ifndef SS_NOPREFIX
+#define SS_NOPREFIX 0x00000080L
+#endif
+#ifndef ES_MULTILINE
+#define ES_MULTILINE 0x0004L
+#endif
+#ifndef ES_AUTOHSCROLL
+#define ES_AUTOHSCROLL 0x0080L
+#endif
+#ifndef IDCANCEL
+#define IDCANCEL 2
+#endif
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
 #endif

@@ -24,6 +24,24 @@
 #define IDD_ROTATE_IMAGE 824
 #define IDD_PROPERTY_NETWORK 825
 
+/* Controls of the e-mail account dialog and of the upload dialog. */
+#define IDC_EMAIL_ACCOUNT 1003
+#define IDC_FACEBOOK_ADDRESS 1061
+#define IDC_FACEBOOK_ADDRESS_LABEL 1073
+#define IDC_FACEBOOK_ACCOUNT_LABEL 1074
+#define IDC_FACEBOOK_ACCOUNT 1075
+
+/* Controls of the About box: the title, the credits. */
+#define IDC_ABOUT_TITLE 823
+#define IDC_ABOUT_CREDITS 1175
+
+/* The About box's pictures: raw blocks of data (width, height, blue-green-red rows). */
+#define IDR_ABOUT_LOGO 2100
+#define IDR_ABOUT_FRAME0 2101
+#define IDR_ABOUT_FRAME1 2102
+#define IDR_ABOUT_FRAME2 2103
+#define IDR_ABOUT_FRAME3 2104
+
 /* The file browser's icon strip is the bitmap named by the text "IDB_FILEPICKER", not by a
    number: it must stay undefined here, so that the script gives the resource that name. */
 

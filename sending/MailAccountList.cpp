@@ -82,3 +82,14 @@ bool IsMailTransport(const std::wstring& transport)
         c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
     return first != L"MMS" && first != L"SMS";
 }
+
+std::vector<std::wstring> MailAccountNames(const MailAccountList& accounts)
+{
+    std::vector<std::wstring> names;
+    for (const CString& entry : accounts) {
+        MailAccountFields fields = SplitMailAccount(entry);
+        if (IsMailTransport(fields.transport))
+            names.push_back(fields.name);
+    }
+    return names;
+}

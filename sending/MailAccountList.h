@@ -22,3 +22,6 @@ MailAccountFields SplitMailAccount(const CString& entry);
 
 // Mail accounts are those whose transport begins neither with "MMS" nor with "SMS" (any case).
 bool IsMailTransport(const std::wstring& transport);
+
+// The account names of the mail accounts of the list, in its order, as the mail dialogs offer them.
+std::vector<std::wstring> MailAccountNames(const MailAccountList& accounts);

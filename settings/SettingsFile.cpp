@@ -9,6 +9,7 @@
 
 #include "lib/cwstrext.h"
 #include "lib/utf8_convert.h"
+#include "settings/SettingsCredits.h"
 #include "settings/SettingsMru.h"
 #include "settings/XmlNesting.h"
 #include <tinyxml.h>
@@ -39,16 +40,57 @@ void SetTextAttribute(TiXmlElement* element, const char* name, const CString& te
     element->SetAttribute(name, utf8.GetString());
 }
 
+// The document as the file holds it; false when it cannot be rendered.
+bool RenderDocument(const TiXmlDocument& document, std::string* text)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    if (!memory)
+        return false;
+    bool rendered = document.SaveFile(memory);
+    rendered = std::fclose(memory) == 0 && rendered;
+    if (rendered)
+        text->assign(buffer, size);
+    std::free(buffer);
+    return rendered;
+}
+
+// True when the file at `path` holds exactly `text`.
+bool FileHolds(const CString& path, const std::string& text)
+{
+    FILE* file = _wfopen(path, L"rb");
+    if (!file)
+        return false;
+    std::string held;
+    char chunk[16384];
+    std::size_t count;
+    while (held.size() <= text.size() && (count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        held.append(chunk, count);
+    bool same = std::ferror(file) == 0 && held == text;
+    std::fclose(file);
+    return same;
+}
+
 // The file is written beside the old one and renamed over it only when complete, so that a full
-// card or a lost process in the middle of a save leaves the previous settings whole.
+// card or a lost process in the middle of a save leaves the previous settings whole. A file that
+// already holds the same settings is left as it is: most starts and ends change nothing, and the
+// write with its flush to the card would cost them time for nothing.
 bool ReplaceFileWithDocument(const TiXmlDocument& document, const CString& path)
 {
+    std::string text;
+    if (!RenderDocument(document, &text))
+        return false;
+    if (FileHolds(path, text))
+        return true;
     CString partial = path + L".new";
     FILE* file = _wfopen(partial, L"wb");
     if (!file)
         return false;
-    bool written = document.SaveFile(file);
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fflush(file) == 0 && written;
+    // A failed write of an unbuffered stream may still count every byte; its error flag tells.
+    written = std::ferror(file) == 0 && written;
     written = std::fclose(file) == 0 && written;
     if (written && MoveFileExW(partial, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
@@ -296,4 +338,13 @@ int CSettings::Save()
     // Nothing reports a file that cannot be written; the old one then stays as it was.
     ReplaceFileWithDocument(document, ConfigPath);
     return 0;
+}
+
+platform::LibraryCredit TinyXmlCredit()
+{
+    return {L"TinyXML",
+            std::to_wstring(TIXML_MAJOR_VERSION) + L"." + std::to_wstring(TIXML_MINOR_VERSION) + L"." +
+                std::to_wstring(TIXML_PATCH_VERSION),
+            L"http://www.grinninglizard.com/tinyxml/",
+            {L"Lee Thomason and contributors"}};
 }

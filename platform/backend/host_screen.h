@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/library_credits.h"
 #include "platform/win32_types.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ public:
     virtual void ShowCursorShape(CursorShape shape) {}
     // Whether the clock runs by itself (Sleep waits on it) or only when a test moves it.
     virtual bool ClockRunsItself() const { return true; }
+    // The library the backend shows the screen with, as it reports itself; none by default.
+    virtual LibraryCredit Library() const { return {}; }
 };
 
 struct ScreenSize {

@@ -28,6 +28,7 @@
 
 #include "platform/backend/host_text.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/library_credits.h"
 
 namespace platform {
 
@@ -308,5 +309,25 @@ FontFace* ResolveFont(const LOGFONTW& font) { return TheCache().Resolve(font); }
 const FontMetrics& MetricsOf(const FontFace* face) { return face->metrics; }
 
 const GlyphImage& GlyphOf(FontFace* face, wchar_t ch) { return TheCache().Glyph(face, ch); }
+
+} // namespace platform
+
+namespace platform {
+
+LibraryCredit FreeTypeCredit()
+{
+    LibraryCredit credit{L"FreeType", L"", L"https://freetype.org/",
+                         {L"Portions of this software are copyright The FreeType Project",
+                          L"David Turner, Robert Wilhelm and Werner Lemberg"}};
+    // The version belongs to a library instance; a short-lived one answers as well as the cache's.
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) {
+        FT_Int major = 0, minor = 0, patch = 0;
+        FT_Library_Version(library, &major, &minor, &patch);
+        FT_Done_FreeType(library);
+        credit.version = std::to_wstring(major) + L"." + std::to_wstring(minor) + L"." + std::to_wstring(patch);
+    }
+    return credit;
+}
 
 } // namespace platform

@@ -242,6 +242,17 @@ public:
             SDL_SetCursor(m_cursors[index]);
     }
 
+    LibraryCredit Library() const override
+    {
+        SDL_version linked{};
+        SDL_GetVersion(&linked); // the library loaded at run time, not the headers built against
+        return {L"SDL2",
+                std::to_wstring(linked.major) + L"." + std::to_wstring(linked.minor) + L"." +
+                    std::to_wstring(linked.patch),
+                L"https://www.libsdl.org/",
+                {L"Sam Lantinga and the SDL contributors"}};
+    }
+
 private:
     // Starts SDL's video on the display the environment names. The driver is chosen here rather
     // than left to SDL's search, which would end on a driver that shows nothing after the others

@@ -117,6 +117,12 @@ void StopScreen()
 
 bool ScreenStarted() { return Wm().started; }
 
+LibraryCredit HostLibraryCredit()
+{
+    HostBackend* backend = Wm().backend;
+    return Wm().started && backend ? backend->Library() : LibraryCredit{};
+}
+
 ScreenPixels GetScreenPixels()
 {
     auto& state = Wm();

@@ -182,10 +182,12 @@ RectRegion VisibleScreenArea(const Window* w, bool wholeWindow)
     }
     // A transparent window (a group box) shows what lies under it: its parent and the siblings below
     // it draw there too.
+    // A child shows only inside this window's client area: the frame around it stays this window's.
+    RECT client = ClientRectOnScreen(w);
     for (HWND child : w->children) {
         const Window* c = WindowFromHandle(child);
         if (c && ShowsItself(c) && !(c->exStyle & WS_EX_TRANSPARENT))
-            area.Subtract(WindowRectOnScreen(c));
+            area.Subtract(RectIntersection(WindowRectOnScreen(c), client));
     }
     return area;
 }

@@ -34,10 +34,10 @@ protected:
         root = pattern;
         previousRoot = platform::DeviceRoot();
         platform::SetDeviceRoot(root);
-        AddStore(L"Work", L"SMTP", L"sketcher@example.org");
-        AddStore(L"Büro Ärger", L"IMAP4", L"jörg@bücher.example");
-        AddStore(L"MMS", L"MMS", std::nullopt);
-        AddStore(L"SMS", L"SMS", std::nullopt);
+        test_support::AddMessageStore(L"Work", L"Work", L"SMTP", L"sketcher@example.org");
+        test_support::AddMessageStore(L"Buero", L"Büro Ärger", L"IMAP4", L"jörg@bücher.example");
+        test_support::AddMessageStore(L"MMS", L"MMS", L"MMS");
+        test_support::AddMessageStore(L"SMS", L"SMS", L"SMS");
         fs::create_directories(root + "/Program Files/Scrivelark");
         for (int i = 0; i < 3000; ++i)
             workBytes += static_cast<char>((i * 7 + i / 256) & 0xFF);
@@ -52,16 +52,6 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    void AddStore(const std::wstring& name, const std::wstring& transport, std::optional<std::wstring> address)
-    {
-        platform::MessageStoreRecord store;
-        store.folder = transport == L"IMAP4" ? L"Buero" : name;
-        store.displayName = name;
-        store.transport = transport;
-        store.guid = GUID{0x1105, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
-        store.address = address;
-        ASSERT_TRUE(platform::WriteMessageStore(store));
-    }
     std::string Drafts(const std::string& folder) const { return root + "/Windows/Messaging/" + folder + "/Drafts"; }
 
     // The request as the program fills it: zero, then the members it sets.

@@ -67,10 +67,7 @@ echo "File popup: Open item differs in $open_item pixels, Exit item in $exit_ite
 
 # Exit ends the program: no question on an untouched sketch, exit code 0, settings written.
 xdotool mousemove --window "$window" 108 544 click 1
-code=0
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-wait "$program" || code=$?
-program=
+wait_for_program_exit
 echo "exit code: $code"
 [ "$code" -eq 0 ] || { cat "$work/program.log"; exit 1; }
 grep -q '<Session PenStyleIndex=' "$work/device/Program Files/Scrivelark/Scrivelark.xml" || {

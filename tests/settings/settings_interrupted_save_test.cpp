@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +119,33 @@ TEST_F(InterruptedSaveTest, AFolderThatCannotBeWrittenIsNotReported)
     EXPECT_EQ(settings.Save(), 0);
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(std::filesystem::exists(ProgramFolder()));
+}
+
+// A save that changes nothing leaves the file as it is (even on a full card); a save that changes
+// something replaces it.
+TEST_F(InterruptedSaveTest, OnlyAChangedRecordRewritesTheFile)
+{
+    std::string before = SaveKnownSettings();
+    auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(ConfigFile(), past);
+    {
+        WriteBudget fullCard(0);
+        CSettings same;
+        same.Load();
+        same.Save();
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(ConfigFile()), past);
+    EXPECT_EQ(ReadConfig(), before);
+
+    CSettings changed;
+    changed.Load();
+    changed.SetStartOpt(1);
+    changed.Save();
+    EXPECT_NE(std::filesystem::last_write_time(ConfigFile()), past);
+    CSettings next;
+    next.Load();
+    EXPECT_EQ(next.GetStartOpt(), 1);
+    EXPECT_EQ(next.GetSkinDefault(), L"Kept");
 }
 
 } // namespace

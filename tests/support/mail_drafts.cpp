@@ -10,10 +10,38 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/messaging/message_stores.h"
+#include "platform/win32.h"
+
 extern char** environ;
 
 namespace test_support {
 namespace fs = std::filesystem;
+
+void AddMessageStore(const std::wstring& folder, const std::wstring& name, const std::wstring& transport,
+                     const std::optional<std::wstring>& address)
+{
+    platform::MessageStoreRecord store;
+    store.folder = folder;
+    store.displayName = name;
+    store.transport = transport;
+    store.guid = GUID{0x1105, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
+    store.address = address;
+    platform::WriteMessageStore(store);
+}
+
+std::vector<std::wstring> ComboItems(HWND dialog, int control)
+{
+    HWND box = ::GetDlgItem(dialog, control);
+    std::vector<std::wstring> items;
+    int count = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        ::SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
 
 int RunAndWait(const std::vector<std::string>& argv, const std::string& outputFile)
 {

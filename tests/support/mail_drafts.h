@@ -1,12 +1,24 @@
-// Reading the messaging's drafts back the way other programs do: Python's mailbox and email modules
-// parse the Maildir, and munpack unpacks an attachment.
+// Mail tests: stores of the device, the texts of a dialog's combo box, and the drafts read back the
+// way other programs read them: Python's mailbox and email modules parse the Maildir, and munpack
+// unpacks an attachment.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/win32_types.h"
+
 namespace test_support {
+
+// Writes a message store of the device: its folder, display name, transport, a fixed GUID and
+// the account's own address (none: the store has no address).
+void AddMessageStore(const std::wstring& folder, const std::wstring& name, const std::wstring& transport,
+                     const std::optional<std::wstring>& address = std::nullopt);
+
+// The texts of the items of a combo box of a dialog, in the box's order.
+std::vector<std::wstring> ComboItems(HWND dialog, int control);
 
 // Runs a host program with an argument vector, its output into a file; its exit status, or -1.
 int RunAndWait(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null");

@@ -56,6 +56,14 @@ answer_first_start_box() {
   wait_for_signal "$before"
 }
 
+# Waits up to ten seconds for the program to end and sets `code` to its exit code.
+wait_for_program_exit() {
+  code=0
+  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  wait "$program" || code=$?
+  program=
+}
+
 stop_x_session() {
   [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
   [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null || true

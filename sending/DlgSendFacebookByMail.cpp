@@ -1,0 +1,91 @@
+#include "sending/DlgSendFacebookByMail.h"
+
+#include "app/VellumoraApp.h"
+#include "lib/cwstrext.h"
+#include "resources/resource.h"
+#include "sending/MailAccountList.h"
+#include "sending/MailDialogMetrics.h"
+#include "settings/Settings.h"
+
+IMPLEMENT_DYNAMIC(DlgSendFacebookByMail, CDialog)
+
+BEGIN_MESSAGE_MAP(DlgSendFacebookByMail, CDialog)
+END_MESSAGE_MAP()
+
+DlgSendFacebookByMail::DlgSendFacebookByMail(CWnd* pParent) : CDialog(IDD_FACEBOOK_MAIL, pParent) {}
+
+DlgSendFacebookByMail::~DlgSendFacebookByMail() = default;
+
+void DlgSendFacebookByMail::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+
+BOOL DlgSendFacebookByMail::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CSettings* settings = GetSettings();
+    m_address = settings->GetFacebookEmail();
+    m_transportAccount = settings->GetFacebookTransportAccount();
+
+    MailDialogMetrics metrics = GetMailDialogMetrics();
+    int screenWidth = metrics.screenWidth;
+    int screenHeight = metrics.screenHeight;
+    int bx = metrics.bx;
+    int by = metrics.by;
+    int bw = metrics.buttonWidth;
+    int lh = metrics.lineHeight;
+    int s = lh / 4;
+    int t = by * 8 / 8;
+    int height = 2 * t + 5 * lh + 4 * s;
+    int width = screenWidth * 2 / 3;
+    SetWindowPos(nullptr, (screenWidth - width) / 2, (screenHeight - height) / 3, width, height, SWP_NOZORDER);
+    int m = bx * 8 / 4;
+    int c = width - 2 * m;
+    int y = s;
+    GetDlgItem(IDC_FACEBOOK_ACCOUNT_LABEL)->SetWindowPos(nullptr, m, y, c, t, SWP_NOZORDER);
+    y += t;
+    GetDlgItem(IDC_FACEBOOK_ACCOUNT)->SetWindowPos(nullptr, m, y, c, 3 * lh, SWP_NOZORDER);
+    y += lh + s;
+    GetDlgItem(IDC_FACEBOOK_ADDRESS_LABEL)->SetWindowPos(nullptr, m, y, c, t, SWP_NOZORDER);
+    y += t;
+    GetDlgItem(IDC_FACEBOOK_ADDRESS)->SetWindowPos(nullptr, m, y, c, 3 * lh, SWP_NOZORDER);
+    y += 3 * lh + s;
+    int gap = (width - 2 * bw) / 3;
+    GetDlgItem(IDOK)->SetWindowPos(nullptr, gap, y, bw, lh, SWP_NOZORDER);
+    GetDlgItem(IDCANCEL)->SetWindowPos(nullptr, gap + bw + gap, y, bw, lh, SWP_NOZORDER);
+
+    auto* accountBox = static_cast<CComboBox*>(GetDlgItem(IDC_FACEBOOK_ACCOUNT));
+    for (const std::wstring& name : MailAccountNames(GetVellumoraApp()->m_accounts))
+        accountBox->AddString(name.c_str());
+    accountBox->SetCurSel(accountBox->FindString(-1, m_transportAccount));
+
+    auto* addressBox = static_cast<CComboBox*>(GetDlgItem(IDC_FACEBOOK_ADDRESS));
+    for (int i = 0; i < 3; ++i) {
+        CString recent;
+        if (settings->GetFacebookMru(i, recent))
+            addressBox->AddString(recent);
+    }
+    SetDlgItemText(IDC_FACEBOOK_ADDRESS, m_address);
+    return TRUE;
+}
+
+void DlgSendFacebookByMail::OnOK()
+{
+    GetDlgItemText(IDC_FACEBOOK_ADDRESS, m_address);
+    m_address.Trim();
+    if (WcsIsBlank(m_address)) {
+        MessageBox(L"Please enter your m.facebook.com upload e-mail address", AfxGetAppName(), MB_OK);
+        return;
+    }
+    GetDlgItemText(IDC_FACEBOOK_ACCOUNT, m_transportAccount);
+    m_transportAccount.Trim();
+    if (WcsIsBlank(m_transportAccount)) {
+        MessageBox(L"Please select mail transport account", AfxGetAppName(), MB_OK);
+        return;
+    }
+    CSettings* settings = GetSettings();
+    settings->SetFacebookTransportAccount(m_transportAccount);
+    settings->SetFacebookEmail(m_address);
+    settings->Save();
+    EndDialog(IDOK);
+}
+
+void DlgSendFacebookByMail::OnCancel() { EndDialog(IDCANCEL); }

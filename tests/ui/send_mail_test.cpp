@@ -1,0 +1,326 @@
+// The e-mail, MMS and upload commands run as a user runs them: the account dialog, the draft in
+// the account's Maildir read back by Python and munpack, the desktop's composer or mail program
+// started with the right arguments, and the send log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/VellumoraIds.h"
+#include "platform/device.h"
+#include "platform/messaging/message_stores.h"
+#include "platform/shell/host_programs.h"
+#include "platform/win32.h"
+#include "settings/Settings.h"
+#include "tests/support/mail_drafts.h"
+#include "tests/support/recording_programs.h"
+#include "tests/ui/program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::DraftView;
+using Arguments = std::vector<std::string>;
+
+constexpr const wchar_t* kMailtoKey = L"mailto\\Shell\\Open\\Command";
+
+void PostCommand(unsigned command) { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, command, 0); }
+
+// Chooses the item of exactly this text in a drop-down list of the open dialog, as a tap would.
+void ChooseInDialog(int control, const wchar_t* item)
+{
+    std::vector<std::wstring> items = test_support::ComboItems(::GetActiveWindow(), control);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == item)
+            ::SendMessageW(::GetDlgItem(::GetActiveWindow(), control), CB_SETCURSEL, i, 0);
+}
+
+int SendErrors()
+{
+    int count = 0;
+    for (const platform::MessageBoxRecord& box : platform::RecordedMessageBoxes())
+        count += box.request.text == L"Unable to MailComposeMessage" && box.request.caption == L"Scrive-Lark";
+    return count;
+}
+
+void SetRegistryString(HKEY root, const wchar_t* path, const wchar_t* value)
+{
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, 0, nullptr, &key, &disposition), ERROR_SUCCESS);
+    std::wstring text(value);
+    ASSERT_EQ(RegSetValueExW(key, L"", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+// The send log as text: its byte-order mark checked, its UTF-16LE units turned into characters.
+std::wstring ReadSendLog(const std::string& hostPath, bool* byteOrderMark)
+{
+    std::string bytes = test_support::ReadHostFile(hostPath);
+    *byteOrderMark = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    std::wstring text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        unsigned unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            unsigned low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        text += static_cast<wchar_t>(unit);
+    }
+    return text;
+}
+
+// A whole program on a device whose host folder holds a double quote, a dollar sign and a
+// semicolon, with the mail accounts Work (plain) and Büro (not ASCII), and the MMS and SMS stores;
+// the desktop's composer and opener are recording stand-ins.
+class SendMail : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "scrivelark-send \"$HOME;x-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::copy(program.Root(), root, fs::copy_options::recursive);
+        platform::SetDeviceRoot(root);
+        test_support::AddMessageStore(L"Work", L"Work", L"SMTP", L"sketcher@example.org");
+        test_support::AddMessageStore(L"Buero", L"Büro", L"IMAP4", L"jörg@bücher.example");
+        test_support::AddMessageStore(L"Texts", L"Texts", L"SMS");
+        test_support::AddMessageStore(L"MMS", L"MMS", L"MMS");
+        test_support::AddMessageStore(L"SMS", L"SMS", L"SMS");
+        platform::ClearRecordedMessageBoxes();
+    }
+    void TearDown() override
+    {
+        platform::WaitForStartedProgramsForTests();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    std::string Drafts(const std::string& store) const { return root + "/Windows/Messaging/" + store + "/Drafts"; }
+    std::string AppFile(const std::string& name) const { return root + "/Program Files/Scrivelark/" + name; }
+
+    // Starts the program, runs `steps` (after the first start's settings question), then exits.
+    void RunProgram(const std::function<void(platform::HeadlessScript&)>& steps)
+    {
+        platform::HeadlessScript script = program.Screen().Script();
+        if (!fs::exists(AppFile("Scrivelark.xml")))
+            script.Answer(IDOK); // the first start has no settings file yet
+        steps(script);
+        script.Call([] { ui_test::PostExit(); });
+        EXPECT_EQ(program.Run(), 0);
+        EXPECT_EQ(program.Screen().ScriptFailure(), "");
+        EXPECT_TRUE(program.Screen().ScriptDone());
+    }
+    // E-mail with the picture format and the account chosen in the dialog.
+    void SendEmail(const wchar_t* pictureFormat, const wchar_t* account)
+    {
+        RunProgram([&](platform::HeadlessScript& script) {
+            script.Call([&] {
+                GetSettings()->SetEmailImgExt(pictureFormat);
+                PostCommand(kCmdSendEmail);
+            });
+            script.Call([&] { ChooseInDialog(IDC_EMAIL_ACCOUNT_ID, account); }).Key(VK_RETURN);
+        });
+    }
+
+    static constexpr int IDC_EMAIL_ACCOUNT_ID = 1003;
+    ui_test::ProgramRun program;
+    test_support::RecordingPrograms programs{{"xdg-email", "xdg-open"}};
+    std::string root;
+};
+
+struct PictureCase {
+    const wchar_t* setting;
+    const char* file;
+    const char* type;
+    const char* magic; // the file's first bytes
+};
+
+TEST_F(SendMail, EmailAttachesTheSketchInThePictureFormatAndOpensTheComposer)
+{
+    const PictureCase cases[] = {
+        {L"BMP", "tmpmms.bmp", "image/bmp", "BM"}, // upper case, as the System page stores it
+        {L"png", "tmpmms.png", "image/png", "\x89PNG"},
+        {L"JPG", "tmpmms.jpg", "image/jpeg", "\xFF\xD8"},
+        {L"gif", "tmpmms.jpg", "image/jpeg", "\xFF\xD8"}, // anything else is JPEG
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(Drafts("Work") + "/cur");
+        fs::create_directories(Drafts("Work") + "/cur");
+        SendEmail(c.setting, L"Work");
+        std::string work = test_support::ReadHostFile(AppFile(c.file));
+        ASSERT_EQ(work.rfind(c.magic, 0), 0u);
+
+        std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts("Work"));
+        ASSERT_EQ(drafts.size(), 1u);
+        EXPECT_EQ(drafts[0]["From"], "Work <sketcher@example.org>");
+        EXPECT_EQ(drafts[0]["To"], "");
+        EXPECT_EQ(drafts[0]["Subject"], "");
+        ASSERT_EQ(drafts[0]["attachments"], "1");
+        EXPECT_EQ(drafts[0]["attachment.0.type"], c.type);
+        EXPECT_EQ(drafts[0]["attachment.0.filename"], c.file);
+        // munpack gives back the very bytes of the work file.
+        std::vector<std::string> files = test_support::DraftFiles(Drafts("Work"));
+        ASSERT_EQ(files.size(), 1u);
+        fs::remove_all(root + "/unpacked");
+        test_support::Munpack(files[0], root + "/unpacked");
+        EXPECT_EQ(test_support::ReadHostFile(root + "/unpacked/" + c.file), work);
+        // The composer gets the work file, and nothing else: the message has no recipient or subject.
+        std::vector<std::vector<std::string>> calls = programs.Calls("xdg-email");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), (Arguments{"--utf8", "--attach", AppFile(c.file)}));
+    }
+    EXPECT_EQ(programs.Calls("xdg-email").size(), 4u);
+    EXPECT_EQ(SendErrors(), 0);
+}
+
+TEST_F(SendMail, EmailDialogListsMailAccountsAndMailtoAndCancelSendsNothing)
+{
+    std::vector<std::wstring> items;
+    RunProgram([&](platform::HeadlessScript& script) {
+        script.Call([] { PostCommand(kCmdSendEmail); });
+        script.Call([&] { items = test_support::ComboItems(::GetActiveWindow(), IDC_EMAIL_ACCOUNT_ID); })
+            .Key(VK_ESCAPE);
+    });
+    // Sorted without regard to case; Texts (an SMS transport) and the MMS and SMS stores are left out.
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"Büro", L"mailto:", L"Work"}));
+    EXPECT_TRUE(fs::exists(AppFile("tmpmms.jpg")));
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
+    EXPECT_TRUE(programs.Calls("xdg-email").empty());
+    EXPECT_TRUE(programs.Calls("xdg-open").empty());
+}
+
+TEST_F(SendMail, EmailThroughAnAccountOfNonAsciiNameAndAddress)
+{
+    SendEmail(L"jpg", L"Büro");
+    std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts("Buero"));
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]["From.name"], "Büro");
+    EXPECT_EQ(drafts[0]["From.addr"], "jörg@xn--bcher-kva.example"); // the domain in its ASCII form
+    EXPECT_EQ(drafts[0]["defects"], "0");
+    EXPECT_EQ(programs.Calls("xdg-email").size(), 1u);
+}
+
+struct MailtoCase {
+    const char* why;
+    const wchar_t* value; // null: the key is missing
+    const wchar_t* cleaned;
+    bool composerStarts;
+};
+
+TEST_F(SendMail, MailtoStartsTheRegistrysMailProgramAndLogsHowItFoundIt)
+{
+    const std::wstring parameters = L"-to \"recipient@example.com\" -subject \"Scrivelark Drawing\" -attach "
+                                    L"\"\\Program Files\\Scrivelark\\tmpmms.jpg\"";
+    const MailtoCase cases[] = {
+        {"the device's default", L"\"xdg-email.exe\" %1", L"\"xdg-email.exe\"", true},
+        {"quoted, EXE in capitals, switches", L"\"\\Windows\\TMail.EXE\" -service \"Work\"",
+         L"\"\\windows\\tmail.exe\"", false},
+        {"unquoted", L"\\Windows\\XDG-EMAIL.exe -x", L"\\windows\\xdg-email.exe", true},
+        {"without .exe, used whole", L"XDG-Email %1", L"xdg-email %1", false},
+    };
+    std::size_t started = 0;
+    for (const MailtoCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, c.value);
+        SendEmail(L"jpg", L"mailto:");
+        bool byteOrderMark = false;
+        EXPECT_EQ(ReadSendLog(AppFile("scrivelog.txt"), &byteOrderMark),
+                  L"Default MailApp:'" + std::wstring(c.value) + L"'\r\nCleaned MailApp:'" + c.cleaned +
+                      L"'\r\nMailTo CmdLine:'" + parameters + L"'\r\n");
+        EXPECT_TRUE(byteOrderMark);
+        std::vector<std::vector<std::string>> calls = programs.Calls("xdg-email");
+        started += c.composerStarts ? 1 : 0; // a program the device does not have starts nothing
+        ASSERT_EQ(calls.size(), started);
+        if (c.composerStarts)
+            EXPECT_EQ(calls.back(),
+                      (Arguments{"--utf8", "--to", "recipient@example.com", "--subject", "Scrivelark Drawing",
+                                 "--attach", AppFile("tmpmms.jpg")}));
+    }
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
+}
+
+TEST_F(SendMail, WithoutTheCommandKeyMailtoOpensTheFixedUrlAndLogsNothing)
+{
+    ASSERT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, kMailtoKey), ERROR_SUCCESS);
+    SendEmail(L"png", L"mailto:");
+    EXPECT_EQ(programs.Calls("xdg-open"),
+              (std::vector<Arguments>{{"mailto:recipient@example.com?Subject=Scrivelark%20Drawing&Body=Please%20Review&"
+                                       "Attachment=\"/Program%20Files/Scrivelark/tmpmms.jpg\""}}));
+    EXPECT_EQ(test_support::ReadHostFile(AppFile("scrivelog.txt")), "\xFF\xFE");
+}
+
+TEST_F(SendMail, AnAccountNamedMailtoInCapitalsTakesTheMailProgram)
+{
+    test_support::AddMessageStore(L"MAILTO:", L"MAILTO:", L"SMTP", L"x@example.org");
+    SendEmail(L"jpg", L"MAILTO:");
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("MAILTO:")).empty());
+    EXPECT_EQ(programs.Calls("xdg-email").size(), 1u);
+    bool byteOrderMark = false;
+    EXPECT_EQ(
+        ReadSendLog(AppFile("scrivelog.txt"), &byteOrderMark).rfind(L"Default MailApp:'\"xdg-email.exe\" %1'\r\n", 0),
+        0u);
+}
+
+TEST_F(SendMail, MmsGoesToTheMmsStoreOrThroughTheSmsStore)
+{
+    RunProgram([](platform::HeadlessScript& script) { script.Call([] { PostCommand(kCmdSendMms); }); });
+    // Without an MMS transport in the registry the view sends through the SMS account.
+    ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Inbox\\Svc\\MMS"), ERROR_SUCCESS);
+    RunProgram([](platform::HeadlessScript& script) {
+        script.Call([] {
+            EXPECT_EQ(ui_test::View()->GetMmsAccountMode(), 2);
+            PostCommand(kCmdSendMms);
+        });
+    });
+    for (const char* store : {"MMS", "SMS"}) {
+        std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts(store));
+        ASSERT_EQ(drafts.size(), 1u) << store;
+        EXPECT_EQ(drafts[0]["attachment.0.filename"], "tmpmms.jpg") << store;
+        EXPECT_EQ(drafts[0]["attachment.0.type"], "image/jpeg") << store;
+    }
+    EXPECT_TRUE(programs.Calls("xdg-email").empty());
+    EXPECT_EQ(SendErrors(), 0);
+}
+
+TEST_F(SendMail, UploadMailsTheSketchToTheAddressThroughTheChosenAccount)
+{
+    RunProgram([](platform::HeadlessScript& script) {
+        script.Call([] { PostCommand(kCmdSendFacebook); });
+        script.Call([] {
+            ChooseInDialog(1075, L"Work");
+            ::SetDlgItemTextW(::GetActiveWindow(), 1061, L"  upload@example.net ");
+        });
+        script.Key(VK_RETURN);
+    });
+    std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts("Work"));
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]["To"], "upload@example.net");
+    EXPECT_EQ(drafts[0]["Subject"], "Facebook Upload");
+    EXPECT_EQ(drafts[0]["attachment.0.filename"], "tmpmms.jpg");
+    EXPECT_EQ(programs.Calls("xdg-email"),
+              (std::vector<Arguments>{{"--utf8", "--to", "upload@example.net", "--subject", "Facebook Upload",
+                                       "--attach", AppFile("tmpmms.jpg")}}));
+}
+
+TEST_F(SendMail, UploadAddressHoldingALineBreakIsRefused)
+{
+    RunProgram([](platform::HeadlessScript& script) {
+        script.Call([] { PostCommand(kCmdSendFacebook); });
+        script.Call([] {
+            ChooseInDialog(1075, L"Work");
+            ::SetDlgItemTextW(::GetActiveWindow(), 1061, L"upload@example.net\r\nBcc: everyone@example.org");
+        });
+        script.Key(VK_RETURN);
+        script.Answer(IDOK);
+    });
+    EXPECT_EQ(SendErrors(), 1);
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
+    EXPECT_TRUE(programs.Calls("xdg-email").empty());
+}
+
+} // namespace
