@@ -2,6 +2,8 @@
 // on the screen; what moved in from a place that did not show (covered, or under a child) and, with
 // SW_INVALIDATE, the strip that the move uncovers are left for the window to paint. Children move
 // along with SW_SCROLLCHILDREN, and the pending update area moves with the contents.
+#include <vector>
+
 #include "platform/win32_controls.h"
 #include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
@@ -78,7 +80,9 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     }
     // Whatever waited to be painted in the moved part moves with it.
     RectRegion pending;
-    for (const RECT& r : w->update.Rects()) {
+    // A copy: the loop takes pieces out of the update area it walks over.
+    const std::vector<RECT> waiting = w->update.Rects();
+    for (const RECT& r : waiting) {
         RECT moving = RectIntersection(r, within);
         if (!RectIsEmpty(moving)) {
             w->update.Subtract(moving);
