@@ -98,6 +98,9 @@ int StartHostProgram(const std::vector<std::string>& argv)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // The program and whatever it starts (a browser, a mail program) get none of our files, sockets
+    // or the display connection.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     std::lock_guard<std::mutex> hold(g_lock);
     ReapEnded();

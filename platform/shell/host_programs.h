@@ -15,7 +15,7 @@ namespace platform {
 std::vector<std::wstring> SplitCommandLine(const std::wstring& text);
 
 // Starts the program argv[0] (looked up on the host's PATH when it names no folder) with these
-// arguments, its input from /dev/null, and does not wait for it. 0 when it runs, else the errno
+// arguments, its input from /dev/null and no other file of ours open, and does not wait for it. 0 when it runs, else the errno
 // that stopped it (ENOENT when there is no such program).
 int StartHostProgram(const std::vector<std::string>& argv);
 

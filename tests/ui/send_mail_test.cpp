@@ -169,10 +169,12 @@ TEST_F(SendMail, EmailAttachesTheSketchInThePictureFormatAndOpensTheComposer)
         fs::remove_all(root + "/unpacked");
         test_support::Munpack(files[0], root + "/unpacked");
         EXPECT_EQ(test_support::ReadHostFile(root + "/unpacked/" + c.file), work);
+        // The composer gets the work file, and nothing else: the message has no recipient or subject.
+        std::vector<std::vector<std::string>> calls = programs.Calls("xdg-email");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), (Arguments{"--utf8", "--attach", AppFile(c.file)}));
     }
-    std::vector<std::vector<std::string>> calls = programs.Calls("xdg-email");
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0], (Arguments{"--utf8", "--attach", AppFile("tmpmms.bmp")}));
+    EXPECT_EQ(programs.Calls("xdg-email").size(), 4u);
     EXPECT_EQ(SendErrors(), 0);
 }
 
@@ -221,6 +223,7 @@ TEST_F(SendMail, MailtoStartsTheRegistrysMailProgramAndLogsHowItFoundIt)
         {"unquoted", L"\\Windows\\XDG-EMAIL.exe -x", L"\\windows\\xdg-email.exe", true},
         {"without .exe, used whole", L"XDG-Email %1", L"xdg-email %1", false},
     };
+    std::size_t started = 0;
     for (const MailtoCase& c : cases) {
         SCOPED_TRACE(c.why);
         SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, c.value);
@@ -231,12 +234,13 @@ TEST_F(SendMail, MailtoStartsTheRegistrysMailProgramAndLogsHowItFoundIt)
                       L"'\r\nMailTo CmdLine:'" + parameters + L"'\r\n");
         EXPECT_TRUE(byteOrderMark);
         std::vector<std::vector<std::string>> calls = programs.Calls("xdg-email");
+        started += c.composerStarts ? 1 : 0; // a program the device does not have starts nothing
+        ASSERT_EQ(calls.size(), started);
         if (c.composerStarts)
             EXPECT_EQ(calls.back(),
                       (Arguments{"--utf8", "--to", "recipient@example.com", "--subject", "Scrivelark Drawing",
                                  "--attach", AppFile("tmpmms.jpg")}));
     }
-    EXPECT_EQ(programs.Calls("xdg-email").size(), 2u);
     EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
 }
 
