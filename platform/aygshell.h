@@ -3,6 +3,7 @@
 // (SHDoneButton) and the tap-and-hold gesture (SHRecognizeGesture).
 #pragma once
 
+#include "platform/aygshell_camera.h"
 #include "platform/win32_menu.h"
 #include "platform/win32_types.h"
 #include "platform/win32_window.h"

@@ -22,6 +22,7 @@
 #define IDD_PROPERTY_SYSTEM 153
 #define IDD_PROPERTY_PROXY 159 /* asked for by the proxy page; the script holds no such template */
 #define IDD_ROTATE_IMAGE 824
+#define IDC_ROTATION 1174 /* the rotate-picture dialog's list */
 #define IDD_PROPERTY_NETWORK 825
 
 /* Controls of the e-mail account dialog and of the upload dialog. */
@@ -41,6 +42,7 @@
 #define IDR_ABOUT_FRAME1 2102
 #define IDR_ABOUT_FRAME2 2103
 #define IDR_ABOUT_FRAME3 2104
+
 
 /* The file browser's icon strip is the bitmap named by the text "IDB_FILEPICKER", not by a
    number: it must stay undefined here, so that the script gives the resource that name. */

@@ -122,16 +122,16 @@ CRect PopupItemRect(int index, CSize itemSize)
     return CRect(origin, itemSize);
 }
 
-std::unique_ptr<CLDIB> SkinPicture(const char* name, CSize cell, CSize newCell)
+std::unique_ptr<CLDIB> SkinPicture(const char* name, int cellSide)
 {
     std::string path = std::string(kSkinFolder) + name;
     auto picture = std::make_unique<CLDIB>();
     if (picture->LoadBMP(std::wstring(path.begin(), path.end()).c_str()) != 0)
         return nullptr;
-    if (newCell.cx == 0)
+    if (cellSide == kSkinCell)
         return picture;
     return std::unique_ptr<CLDIB>(
-        UI_ButtonGrid::ScaleCellStrip(picture.get(), cell.cx, cell.cy, newCell.cx, newCell.cy));
+        UI_ButtonGrid::ScaleCellStrip(picture.get(), kSkinCell, kSkinCell, cellSide, cellSide));
 }
 
 COLORREF PictureColour(const CLDIB& picture, int x, int y)

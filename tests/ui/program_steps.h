@@ -25,6 +25,9 @@ extern const char* const kSettingsFile;
 extern const char* const kAutosaveFile;
 extern const char* const kSkinFolder;
 
+// The side of a cell in every picture of the default skin.
+constexpr int kSkinCell = 64;
+
 using SettingChanges = std::vector<std::pair<std::string, std::string>>;
 
 // The settings file that a first start writes, with the named attributes given other values.
@@ -59,10 +62,10 @@ HWND PopupMenuWindow();
 // The screen rectangle of item `index` of the popup menu shown, whose items are `itemSize`.
 CRect PopupItemRect(int index, CSize itemSize);
 
-// A picture of the installed default skin ("menu-sl-up.bmp", ...) as the program shows it: with
-// newCell given, every cell of the given size rescaled to newCell, as on small screens. Null when
-// it cannot be read.
-std::unique_ptr<CLDIB> SkinPicture(const char* name, CSize cell = CSize(), CSize newCell = CSize());
+// A picture of the installed default skin ("menu-sl-up.bmp", ...) as the program shows it with
+// cells of `cellSide` pixels: the skin's 64-pixel cells each rescaled when it is smaller, as on
+// small screens. Null when it cannot be read.
+std::unique_ptr<CLDIB> SkinPicture(const char* name, int cellSide = kSkinCell);
 COLORREF PictureColour(const CLDIB& picture, int x, int y);
 
 // Compares the screen inside `area` with the colour `expected` gives for each point (relative to

@@ -27,8 +27,7 @@ TEST_P(FilePopupItems, AreTheStripsCellsAboveTheFileCellAndExitEndsTheProgram)
     const FileItemsCase& c = GetParam();
     ProgramRun program(c.width, c.height);
     PlantSettings(program);
-    std::unique_ptr<CLDIB> strip = c.item == 64 ? SkinPicture("menu-sl-file.bmp")
-                                                : SkinPicture("menu-sl-file.bmp", CSize(64, 64), CSize(c.item, c.item));
+    std::unique_ptr<CLDIB> strip = SkinPicture("menu-sl-file.bmp", c.item);
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->GetHeight(), 5 * c.item);
 

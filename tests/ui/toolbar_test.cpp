@@ -30,8 +30,7 @@ TEST_P(ToolbarCells, CellsFromTheStripWithGapsInTheBackgroundColour)
     const CellsCase& c = GetParam();
     ProgramRun program(c.width, c.height);
     PlantSettings(program);
-    std::unique_ptr<CLDIB> strip = c.cell == 64 ? SkinPicture("menu-sl-up.bmp")
-                                                : SkinPicture("menu-sl-up.bmp", CSize(64, 64), CSize(c.cell, c.cell));
+    std::unique_ptr<CLDIB> strip = SkinPicture("menu-sl-up.bmp", c.cell);
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->GetWidth(), 6 * c.cell);
     COLORREF background = PictureColour(*strip, 0, 0);

@@ -1,0 +1,218 @@
+// The camera: a still picture from the source the device registry names, stored as a numbered
+// JPEG file in "\My Documents". The capture command is a host program started with an argument
+// vector; nothing it is given passes through a shell.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/aygshell.h"
+#include "platform/backend/host_text.h"
+#include "platform/device.h"
+#include "platform/shell/host_programs.h"
+#include "platform/win32_registry.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr const wchar_t* kCameraKey = L"\\Hardware\\Camera";
+constexpr int kCommandTimeoutMs = 30000;
+constexpr int kMaxPictureNumber = 9999;
+
+std::wstring ReadSourceValue(const wchar_t* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kCameraKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return std::wstring();
+    std::wstring text;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+        size >= sizeof(wchar_t)) {
+        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+        if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) ==
+            ERROR_SUCCESS)
+            text = buffer.data();
+    }
+    RegCloseKey(key);
+    return text;
+}
+
+bool IsBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }
+
+bool HostFileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool HostFileHasData(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+// The device path of the picture to write: the named file in the folder, or the first free
+// numbered name. Empty when every number is taken.
+std::wstring PicturePath(const SHCAMERACAPTURE& info)
+{
+    std::wstring folder = info.pszInitialDir && info.pszInitialDir[0] ? info.pszInitialDir : kMyDocumentsFolder;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    ::mkdir(HostPathFromDevicePath(folder).c_str(), 0777);
+    if (info.pszDefaultFileName && info.pszDefaultFileName[0])
+        return folder + info.pszDefaultFileName;
+    for (int number = 1; number <= kMaxPictureNumber; ++number) {
+        wchar_t name[16];
+        std::swprintf(name, 16, L"IMG_%04d.jpg", number);
+        std::wstring path = folder + name;
+        if (!HostFileExists(HostPathFromDevicePath(path)))
+            return path;
+    }
+    return std::wstring();
+}
+
+std::wstring Substitute(std::wstring argument, const wchar_t* token, const std::wstring& value)
+{
+    const size_t length = std::wcslen(token);
+    for (size_t at = argument.find(token); at != std::wstring::npos; at = argument.find(token, at + value.size()))
+        argument.replace(at, length, value);
+    return argument;
+}
+
+// Waits for the child up to the time limit and kills it past that. True when it ended with 0.
+bool WaitForCommand(pid_t child)
+{
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (pidfd >= 0) {
+        pollfd ready{pidfd, POLLIN, 0};
+        int polled;
+        do {
+            polled = ::poll(&ready, 1, kCommandTimeoutMs);
+        } while (polled < 0 && errno == EINTR);
+        ::close(pidfd);
+        if (polled == 0)
+            ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target, DWORD width, DWORD height)
+{
+    std::vector<std::wstring> words = SplitCommandLine(command);
+    if (words.empty())
+        return E_FAIL;
+    std::vector<std::string> arguments;
+    for (std::wstring word : words) {
+        word = Substitute(word, L"{file}", WideFromNarrow(target));
+        word = Substitute(word, L"{width}", std::to_wstring(width));
+        word = Substitute(word, L"{height}", std::to_wstring(height));
+        arguments.push_back(NarrowFromWide(word));
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return E_FAIL;
+    if (!WaitForCommand(child) || !HostFileHasData(target))
+        return E_FAIL;
+    return S_OK;
+}
+
+HRESULT CopyPicture(const std::wstring& source, const std::string& target)
+{
+    FILE* in = std::fopen(HostPathFromDevicePath(source).c_str(), "rb");
+    if (in == nullptr)
+        return E_FAIL;
+    FILE* out = std::fopen(target.c_str(), "wb");
+    if (out == nullptr) {
+        std::fclose(in);
+        return E_OUTOFMEMORY;
+    }
+    char buffer[65536];
+    size_t total = 0;
+    bool readFailed = false, writeFailed = false;
+    for (;;) {
+        size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        if (got > 0 && std::fwrite(buffer, 1, got, out) != got) {
+            writeFailed = true;
+            break;
+        }
+        total += got;
+        if (got < sizeof buffer) {
+            readFailed = std::ferror(in) != 0;
+            break;
+        }
+    }
+    std::fclose(in);
+    if (std::fclose(out) != 0)
+        writeFailed = true;
+    if (writeFailed)
+        return E_OUTOFMEMORY;
+    return readFailed || total == 0 ? E_FAIL : S_OK;
+}
+
+} // namespace
+} // namespace platform
+
+HRESULT SHCameraCapture(PSHCAMERACAPTURE info)
+{
+    using namespace platform;
+    if (info == nullptr || (info->cbSize != sizeof(SHCAMERACAPTURE) && info->cbSize != kShCameraCaptureDeviceSize) ||
+        info->Mode != CAMERACAPTURE_MODE_STILL)
+        return E_INVALIDARG;
+    info->szFile[0] = L'\0';
+
+    const std::wstring command = ReadSourceValue(L"Command");
+    const std::wstring picture = ReadSourceValue(L"Picture");
+    if (IsBlank(command) && IsBlank(picture))
+        return SHCAMERA_E_DISABLED;
+
+    DWORD width = info->nResolutionWidth, height = info->nResolutionHeight;
+    if (width == 0 || height == 0) {
+        width = 640;
+        height = 480;
+    }
+    const std::wstring path = PicturePath(*info);
+    if (path.empty() || path.size() >= MAX_PATH)
+        return E_OUTOFMEMORY;
+    const std::string target = HostPathFromDevicePath(path);
+    const bool existed = HostFileExists(target);
+
+    HRESULT result =
+        !IsBlank(command) ? RunCaptureCommand(command, target, width, height) : CopyPicture(picture, target);
+    if (result != S_OK) {
+        if (!existed)
+            ::unlink(target.c_str()); // whatever a failed shot left
+        return result;
+    }
+    std::wcsncpy(info->szFile, path.c_str(), MAX_PATH - 1);
+    info->szFile[MAX_PATH - 1] = L'\0';
+    return S_OK;
+}
