@@ -112,9 +112,10 @@ BOOL DlgAbout::OnInitDialog()
     if (CWnd* title = GetDlgItem(IDC_ABOUT_TITLE))
         title->SetWindowText(CString(L"Scrive-Lark v. ") + GetProductVersion());
 
-    if (auto* credits = static_cast<CEdit*>(GetDlgItem(IDC_ABOUT_CREDITS))) {
+    // The framework hands out a plain window wrapper for the edit box, so it is told by message.
+    if (CWnd* credits = GetDlgItem(IDC_ABOUT_CREDITS)) {
         credits->SetWindowText(AboutCreditsText());
-        credits->SetReadOnly(TRUE);
+        credits->SendMessage(EM_SETREADONLY, TRUE, 0);
     }
 
     SetTimer(m_nTimerId, kFirstDelayMs, nullptr);

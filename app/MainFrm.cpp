@@ -41,6 +41,9 @@ bool s_closing = false;
 CMainFrame::CMainFrame() : m_sizeSendItem(32, 32), m_sizeFileItem(32, 32)
 {
     s_closing = false;
+    // The record lives as long as the program's run; a later run in the same process (the tests
+    // start the program many times) replaces the one the previous run left.
+    delete g_pSettings;
     g_pSettings = new CSettings;
     g_pSettings->Load();
     g_pSettings->Save();
