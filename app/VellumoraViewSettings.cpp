@@ -11,6 +11,23 @@ namespace {
 constexpr int kPenCell = 2;
 constexpr int kColorCell = 3;
 
+// Opens a canvas popup with its bottom edge at the top of toolbar cell `col`; while it is open the
+// frame's timer leaves the toolbar alone. False when there is no canvas or frame to do it with.
+template <typename Show>
+bool ShowPopupAboveCell(WndDrawPad* canvas, int col, Show show)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (canvas == nullptr || frame == nullptr)
+        return false;
+    int x = 0;
+    int y = 0;
+    frame->GetToolbarButtonPos(0, col, &x, &y);
+    frame->SetPopupOpen(true);
+    show(x, y);
+    frame->SetPopupOpen(false);
+    return true;
+}
+
 } // namespace
 
 void CVellumoraView::OnSettings()
@@ -55,30 +72,15 @@ void CVellumoraView::OnSettings()
 
 void CVellumoraView::OnPenMenu()
 {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (m_pDrawPad == nullptr || frame == nullptr)
+    int style = -1;
+    if (!ShowPopupAboveCell(m_pDrawPad, kPenCell, [&](int x, int y) { style = m_pDrawPad->ShowPenMenu(x, y); }))
         return;
-    int x = 0;
-    int y = 0;
-    frame->GetToolbarButtonPos(0, kPenCell, &x, &y);
-    // While a popup is open the frame's timer leaves the toolbar alone.
-    frame->SetPopupOpen(true);
-    int style = m_pDrawPad->ShowPenMenu(x, y);
     m_bPenIsNotEraser = style != WndDrawPad::Eraser && style != WndDrawPad::SoftEraser;
-    frame->SetPopupOpen(false);
 }
 
 void CVellumoraView::OnColorMenu()
 {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (m_pDrawPad == nullptr || frame == nullptr)
-        return;
-    int x = 0;
-    int y = 0;
-    frame->GetToolbarButtonPos(0, kColorCell, &x, &y);
-    frame->SetPopupOpen(true);
-    m_pDrawPad->ShowColorMenu(x, y);
-    frame->SetPopupOpen(false);
+    ShowPopupAboveCell(m_pDrawPad, kColorCell, [&](int x, int y) { m_pDrawPad->ShowColorMenu(x, y); });
 }
 
 void CVellumoraView::OnUpdateColorMenu(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bPenIsNotEraser); }

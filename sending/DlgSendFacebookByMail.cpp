@@ -52,17 +52,23 @@ BOOL DlgSendFacebookByMail::OnInitDialog()
     GetDlgItem(IDOK)->SetWindowPos(nullptr, gap, y, bw, lh, SWP_NOZORDER);
     GetDlgItem(IDCANCEL)->SetWindowPos(nullptr, gap + bw + gap, y, bw, lh, SWP_NOZORDER);
 
-    auto* accountBox = static_cast<CComboBox*>(GetDlgItem(IDC_FACEBOOK_ACCOUNT));
+    // The boxes are reached through wrappers of their own for this step only; the dialog keeps no
+    // control objects.
+    CComboBox accountBox;
+    accountBox.Attach(GetDlgItem(IDC_FACEBOOK_ACCOUNT)->m_hWnd);
     for (const std::wstring& name : MailAccountNames(GetVellumoraApp()->m_accounts))
-        accountBox->AddString(name.c_str());
-    accountBox->SetCurSel(accountBox->FindString(-1, m_transportAccount));
+        accountBox.AddString(name.c_str());
+    accountBox.SetCurSel(accountBox.FindString(-1, m_transportAccount));
+    accountBox.Detach();
 
-    auto* addressBox = static_cast<CComboBox*>(GetDlgItem(IDC_FACEBOOK_ADDRESS));
+    CComboBox addressBox;
+    addressBox.Attach(GetDlgItem(IDC_FACEBOOK_ADDRESS)->m_hWnd);
     for (int i = 0; i < 3; ++i) {
         CString recent;
         if (settings->GetFacebookMru(i, recent))
-            addressBox->AddString(recent);
+            addressBox.AddString(recent);
     }
+    addressBox.Detach();
     SetDlgItemText(IDC_FACEBOOK_ADDRESS, m_address);
     return TRUE;
 }

@@ -53,4 +53,11 @@ std::unique_ptr<CSettings> ConfigSheetTest::SavedSettings()
     return saved;
 }
 
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[64] = {};
+    ::GetWindowTextW(window, text, 64);
+    return text;
+}
+
 } // namespace test_support

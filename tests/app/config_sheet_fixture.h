@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/DlgConfig.h"
 #include "settings/Settings.h"
@@ -30,6 +31,9 @@ protected:
     CWnd* host = nullptr;
     SettingsSheetDriver driver{screen};
 };
+
+// A window's text.
+std::wstring TextOf(HWND window);
 
 // Page control ids.
 enum : int {

@@ -17,13 +17,6 @@ using namespace test_support;
 
 const wchar_t* const kRangeMessage = L"Please enter an integer between 1 and 20.";
 
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[64] = {};
-    ::GetWindowTextW(window, text, 64);
-    return text;
-}
-
 WndColorPicker* PickerOf(HWND window) { return dynamic_cast<WndColorPicker*>(CWnd::FromHandlePermanent(window)); }
 
 POINT SpectrumTopLeft(HWND picker) { return PickerOf(picker)->GetSpectrumRect().TopLeft(); }

@@ -13,13 +13,6 @@ namespace {
 
 using namespace test_support;
 
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[64] = {};
-    ::GetWindowTextW(window, text, 64);
-    return text;
-}
-
 std::vector<std::wstring> ListItems(HWND combo)
 {
     std::vector<std::wstring> items;

@@ -32,12 +32,7 @@ differing_pixels() {
   compare -fuzz "${3:-0}%" -metric AE "$work/seen.png" "$work/expected.png" null: 2>&1 || true
 }
 
-start_x_session 800x800
-start_program "$build/scrivelark" --device "$work/device"
-wait_for_signal 0
-window=$(find_window)
-answer_first_start_box "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_scrivelark "$build"
 
 # The File cell (76, 576) opens the File popup of five 64-pixel items above it: Open at 256, then
 # Camera, Settings, About at 448 and Exit at 512.

@@ -39,12 +39,7 @@ look() {
   import -window root "$work/screen.png"
 }
 
-start_x_session 800x800
-start_program "$build/scrivelark" --device "$work/device"
-wait_for_signal 0
-window=$(find_window)
-answer_first_start_box "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_scrivelark "$build"
 import -window root "$work/screen.png"
 
 # 480 x 640 screen: the frame's client area is 480 x 614 below the task bar, and the toolbar's

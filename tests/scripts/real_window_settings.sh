@@ -25,12 +25,7 @@ fail() {
   exit 1
 }
 
-start_x_session 800x800
-start_program "$build/scrivelark" --device "$work/device"
-wait_for_signal 0
-window=$(find_window)
-answer_first_start_box "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_scrivelark "$build"
 
 # A stroke with the Medium pen as it starts (2 pixels wide), along row 200.
 drag_and_capture "$window" 100 300 200 "255,0,0"

@@ -139,44 +139,40 @@ struct PictureCase {
     const char* magic; // the file's first bytes
 };
 
-TEST_F(SendMail, EmailAttachesTheSketchInThePictureFormatAndOpensTheComposer)
-{
-    const PictureCase cases[] = {
-        {L"BMP", "tmpmms.bmp", "image/bmp", "BM"}, // upper case, as the System page stores it
-        {L"png", "tmpmms.png", "image/png", "\x89PNG"},
-        {L"JPG", "tmpmms.jpg", "image/jpeg", "\xFF\xD8"},
-        {L"gif", "tmpmms.jpg", "image/jpeg", "\xFF\xD8"}, // anything else is JPEG
-    };
-    for (const PictureCase& c : cases) {
-        SCOPED_TRACE(c.file);
-        fs::remove_all(Drafts("Work") + "/cur");
-        fs::create_directories(Drafts("Work") + "/cur");
-        SendEmail(c.setting, L"Work");
-        std::string work = test_support::ReadHostFile(AppFile(c.file));
-        ASSERT_EQ(work.rfind(c.magic, 0), 0u);
+// One program run a case: the frame makes a settings record at every start.
+class SendPicture : public SendMail, public ::testing::WithParamInterface<PictureCase> {};
 
-        std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts("Work"));
-        ASSERT_EQ(drafts.size(), 1u);
-        EXPECT_EQ(drafts[0]["From"], "Work <sketcher@example.org>");
-        EXPECT_EQ(drafts[0]["To"], "");
-        EXPECT_EQ(drafts[0]["Subject"], "");
-        ASSERT_EQ(drafts[0]["attachments"], "1");
-        EXPECT_EQ(drafts[0]["attachment.0.type"], c.type);
-        EXPECT_EQ(drafts[0]["attachment.0.filename"], c.file);
-        // munpack gives back the very bytes of the work file.
-        std::vector<std::string> files = test_support::DraftFiles(Drafts("Work"));
-        ASSERT_EQ(files.size(), 1u);
-        fs::remove_all(root + "/unpacked");
-        test_support::Munpack(files[0], root + "/unpacked");
-        EXPECT_EQ(test_support::ReadHostFile(root + "/unpacked/" + c.file), work);
-        // The composer gets the work file, and nothing else: the message has no recipient or subject.
-        std::vector<std::vector<std::string>> calls = programs.Calls("xdg-email");
-        ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.back(), (Arguments{"--utf8", "--attach", AppFile(c.file)}));
-    }
-    EXPECT_EQ(programs.Calls("xdg-email").size(), 4u);
+TEST_P(SendPicture, EmailAttachesTheSketchInThePictureFormatAndOpensTheComposer)
+{
+    const PictureCase& c = GetParam();
+    SendEmail(c.setting, L"Work");
+    std::string work = test_support::ReadHostFile(AppFile(c.file));
+    ASSERT_EQ(work.rfind(c.magic, 0), 0u);
+
+    std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts("Work"));
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]["From"], "Work <sketcher@example.org>");
+    EXPECT_EQ(drafts[0]["To"], "");
+    EXPECT_EQ(drafts[0]["Subject"], "");
+    ASSERT_EQ(drafts[0]["attachments"], "1");
+    EXPECT_EQ(drafts[0]["attachment.0.type"], c.type);
+    EXPECT_EQ(drafts[0]["attachment.0.filename"], c.file);
+    // munpack gives back the very bytes of the work file.
+    std::vector<std::string> files = test_support::DraftFiles(Drafts("Work"));
+    ASSERT_EQ(files.size(), 1u);
+    test_support::Munpack(files[0], root + "/unpacked");
+    EXPECT_EQ(test_support::ReadHostFile(root + "/unpacked/" + c.file), work);
+    // The composer gets the work file, and nothing else: the message has no recipient or subject.
+    EXPECT_EQ(programs.Calls("xdg-email"), (std::vector<Arguments>{{"--utf8", "--attach", AppFile(c.file)}}));
     EXPECT_EQ(SendErrors(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SendPicture,
+    ::testing::Values(PictureCase{L"BMP", "tmpmms.bmp", "image/bmp", "BM"}, // upper case, as the System page stores it
+                      PictureCase{L"png", "tmpmms.png", "image/png", "\x89PNG"},
+                      PictureCase{L"JPG", "tmpmms.jpg", "image/jpeg", "\xFF\xD8"},
+                      PictureCase{L"gif", "tmpmms.jpg", "image/jpeg", "\xFF\xD8"})); // anything else is JPEG
 
 TEST_F(SendMail, EmailDialogListsMailAccountsAndMailtoAndCancelSendsNothing)
 {
@@ -207,42 +203,42 @@ TEST_F(SendMail, EmailThroughAnAccountOfNonAsciiNameAndAddress)
 
 struct MailtoCase {
     const char* why;
-    const wchar_t* value; // null: the key is missing
+    const wchar_t* value;
     const wchar_t* cleaned;
-    bool composerStarts;
+    bool composerStarts; // a program the device does not have starts nothing
 };
 
-TEST_F(SendMail, MailtoStartsTheRegistrysMailProgramAndLogsHowItFoundIt)
+class SendMailto : public SendMail, public ::testing::WithParamInterface<MailtoCase> {};
+
+TEST_P(SendMailto, StartsTheRegistrysMailProgramAndLogsHowItFoundIt)
 {
-    const std::wstring parameters = L"-to \"recipient@example.com\" -subject \"Scrivelark Drawing\" -attach "
-                                    L"\"\\Program Files\\Scrivelark\\tmpmms.jpg\"";
-    const MailtoCase cases[] = {
-        {"the device's default", L"\"xdg-email.exe\" %1", L"\"xdg-email.exe\"", true},
-        {"quoted, EXE in capitals, switches", L"\"\\Windows\\TMail.EXE\" -service \"Work\"",
-         L"\"\\windows\\tmail.exe\"", false},
-        {"unquoted", L"\\Windows\\XDG-EMAIL.exe -x", L"\\windows\\xdg-email.exe", true},
-        {"without .exe, used whole", L"XDG-Email %1", L"xdg-email %1", false},
-    };
-    std::size_t started = 0;
-    for (const MailtoCase& c : cases) {
-        SCOPED_TRACE(c.why);
-        SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, c.value);
-        SendEmail(L"jpg", L"mailto:");
-        bool byteOrderMark = false;
-        EXPECT_EQ(ReadSendLog(AppFile("scrivelog.txt"), &byteOrderMark),
-                  L"Default MailApp:'" + std::wstring(c.value) + L"'\r\nCleaned MailApp:'" + c.cleaned +
-                      L"'\r\nMailTo CmdLine:'" + parameters + L"'\r\n");
-        EXPECT_TRUE(byteOrderMark);
-        std::vector<std::vector<std::string>> calls = programs.Calls("xdg-email");
-        started += c.composerStarts ? 1 : 0; // a program the device does not have starts nothing
-        ASSERT_EQ(calls.size(), started);
-        if (c.composerStarts)
-            EXPECT_EQ(calls.back(),
-                      (Arguments{"--utf8", "--to", "recipient@example.com", "--subject", "Scrivelark Drawing",
-                                 "--attach", AppFile("tmpmms.jpg")}));
-    }
+    const MailtoCase& c = GetParam();
+    SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, c.value);
+    SendEmail(L"jpg", L"mailto:");
+    bool byteOrderMark = false;
+    EXPECT_EQ(ReadSendLog(AppFile("scrivelog.txt"), &byteOrderMark),
+              L"Default MailApp:'" + std::wstring(c.value) + L"'\r\nCleaned MailApp:'" + c.cleaned +
+                  L"'\r\nMailTo CmdLine:'-to \"recipient@example.com\" -subject \"Scrivelark Drawing\" -attach "
+                  L"\"\\Program Files\\Scrivelark\\tmpmms.jpg\"'\r\n");
+    EXPECT_TRUE(byteOrderMark);
+    std::vector<std::vector<std::string>> started;
+    if (c.composerStarts)
+        started.push_back({"--utf8", "--to", "recipient@example.com", "--subject", "Scrivelark Drawing", "--attach",
+                           AppFile("tmpmms.jpg")});
+    EXPECT_EQ(programs.Calls("xdg-email"), started);
     EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(RegistryValues, SendMailto,
+                         ::testing::Values(MailtoCase{"default", L"\"xdg-email.exe\" %1", L"\"xdg-email.exe\"", true},
+                                           // Quoted, EXE in capitals, switches after it.
+                                           MailtoCase{"quoted", L"\"\\Windows\\TMail.EXE\" -service \"Work\"",
+                                                      L"\"\\windows\\tmail.exe\"", false},
+                                           MailtoCase{"unquoted", L"\\Windows\\XDG-EMAIL.exe -x",
+                                                      L"\\windows\\xdg-email.exe", true},
+                                           // Without ".exe" the value is used whole.
+                                           MailtoCase{"whole", L"XDG-Email %1", L"xdg-email %1", false}),
+                         [](const ::testing::TestParamInfo<MailtoCase>& info) { return std::string(info.param.why); });
 
 TEST_F(SendMail, WithoutTheCommandKeyMailtoOpensTheFixedUrlAndLogsNothing)
 {
@@ -266,10 +262,25 @@ TEST_F(SendMail, AnAccountNamedMailtoInCapitalsTakesTheMailProgram)
         0u);
 }
 
-TEST_F(SendMail, MmsGoesToTheMmsStoreOrThroughTheSmsStore)
+TEST_F(SendMail, MmsGoesToTheMmsStore)
 {
-    RunProgram([](platform::HeadlessScript& script) { script.Call([] { PostCommand(kCmdSendMms); }); });
-    // Without an MMS transport in the registry the view sends through the SMS account.
+    RunProgram([](platform::HeadlessScript& script) {
+        script.Call([] {
+            EXPECT_EQ(ui_test::View()->GetMmsAccountMode(), 1);
+            PostCommand(kCmdSendMms);
+        });
+    });
+    std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts("MMS"));
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]["attachment.0.filename"], "tmpmms.jpg");
+    EXPECT_EQ(drafts[0]["attachment.0.type"], "image/jpeg");
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("SMS")).empty());
+    EXPECT_TRUE(programs.Calls("xdg-email").empty());
+    EXPECT_EQ(SendErrors(), 0);
+}
+
+TEST_F(SendMail, MmsWithoutAnMmsTransportGoesThroughTheSmsStore)
+{
     ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Inbox\\Svc\\MMS"), ERROR_SUCCESS);
     RunProgram([](platform::HeadlessScript& script) {
         script.Call([] {
@@ -277,12 +288,10 @@ TEST_F(SendMail, MmsGoesToTheMmsStoreOrThroughTheSmsStore)
             PostCommand(kCmdSendMms);
         });
     });
-    for (const char* store : {"MMS", "SMS"}) {
-        std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts(store));
-        ASSERT_EQ(drafts.size(), 1u) << store;
-        EXPECT_EQ(drafts[0]["attachment.0.filename"], "tmpmms.jpg") << store;
-        EXPECT_EQ(drafts[0]["attachment.0.type"], "image/jpeg") << store;
-    }
+    std::vector<DraftView> drafts = test_support::ReadDrafts(Drafts("SMS"));
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]["attachment.0.filename"], "tmpmms.jpg");
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("MMS")).empty());
     EXPECT_TRUE(programs.Calls("xdg-email").empty());
     EXPECT_EQ(SendErrors(), 0);
 }

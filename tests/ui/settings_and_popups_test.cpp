@@ -399,6 +399,57 @@ TEST_F(ProgramSettingsTest, ANewSkinRedrawsTheToolbarAtOnce)
     EXPECT_EQ(after, nocturne);
 }
 
+TEST_F(ProgramSettingsTest, OnAModifiedCanvasANewSizeAndColourWaitForTheNextNew)
+{
+    WndDrawPad* before = nullptr;
+    WndDrawPad* after = nullptr;
+    COLORREF eraser = 0;
+    COLORREF lilac = 0;
+    user.Then([&] {
+        before = View()->GetCanvas();
+        lilac = GetSettings()->GetCanvasCustom(1);
+    });
+    // A stroke makes the sketch modified.
+    user.screen.Script().Press(POINT{100, 200}).MoveTo(POINT{150, 200}).Release(POINT{150, 200});
+    user.OpenSettings();
+    user.sheet.ChooseListItem(kCanvasSizeList, L"240x240").TapControl(1150).TapOk();
+    user.Answer(IDOK).Answer(IDOK).Then([&] {
+        after = View()->GetCanvas();
+        View()->GetCanvas()->SelectPenStyle(WndDrawPad::Eraser);
+        eraser = View()->GetCanvas()->CurrentPen()->GetColor();
+    });
+    user.Exit().Answer(IDNO); // the question on close about the modified sketch
+    platform::ClearRecordedMessageBoxes();
+    RunProgram();
+    std::vector<std::wstring> texts;
+    for (const auto& box : platform::RecordedMessageBoxes()) {
+        if (box.request.text.rfind(L"New Canvas", 0) == 0)
+            texts.push_back(box.request.text);
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::wstring>{L"New Canvas size\nwill be used for new drawing",
+                                         L"New Canvas color will\nbe used for new drawing"}));
+    EXPECT_EQ(before, after) << "the drawing stays";
+    EXPECT_EQ(eraser, lilac) << "the eraser paints the new canvas colour at once";
+}
+
+TEST_F(ProgramSettingsTest, OnAnUntouchedCanvasANewColourClearsItAtOnce)
+{
+    COLORREF shown = 0;
+    COLORREF lilac = 0;
+    user.OpenSettings();
+    user.sheet.TapControl(1150).TapOk();
+    user.Then([&] {
+        lilac = GetSettings()->GetCanvasCustom(1);
+        CRect canvas;
+        View()->GetCanvas()->GetWindowRect(&canvas);
+        shown = program.Screen().Pixel(canvas.CenterPoint().x, canvas.CenterPoint().y);
+    });
+    user.Exit();
+    RunProgram();
+    EXPECT_EQ(shown, lilac);
+}
+
 struct SmallScreen {
     int width;
     int height;

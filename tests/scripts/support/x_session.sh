@@ -56,6 +56,17 @@ answer_first_start_box() {
   wait_for_signal "$before"
 }
 
+# Starts the program on a fresh device in $work/device on an 800 x 800 display, answers its
+# first-start box, and sets `window` and the window's place (X, Y, WIDTH, HEIGHT).
+start_scrivelark() {
+  start_x_session 800x800
+  start_program "$1/scrivelark" --device "$work/device"
+  wait_for_signal 0
+  window=$(find_window)
+  answer_first_start_box "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
 # Waits up to ten seconds for the program to end and sets `code` to its exit code.
 wait_for_program_exit() {
   code=0
