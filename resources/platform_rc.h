@@ -69,4 +69,41 @@
 #define IDC_STATIC (-1)
 #endif
 
+#ifndef WS_SYSMENU
+#define WS_SYSMENU 0x00080000L
+#endif
+#ifndef SS_LEFT
+#define SS_LEFT 0x00000000L
+#endif
+#ifndef SS_CENTERIMAGE
+#define SS_CENTERIMAGE 0x00000200L
+#endif
+#ifndef ES_NUMBER
+#define ES_NUMBER 0x2000L
+#endif
+#ifndef BS_AUTOCHECKBOX
+#define BS_AUTOCHECKBOX 0x00000003L
+#endif
+#ifndef BS_AUTORADIOBUTTON
+#define BS_AUTORADIOBUTTON 0x00000009L
+#endif
+#ifndef BS_OWNERDRAW
+#define BS_OWNERDRAW 0x0000000BL
+#endif
+#ifndef CBS_DROPDOWNLIST
+#define CBS_DROPDOWNLIST 0x0003L
+#endif
+#ifndef CBS_SORT
+#define CBS_SORT 0x0100L
+#endif
+#ifndef IDOK
+#define IDOK 1
+#endif
+#ifndef CBS_DROPDOWN
+#define CBS_DROPDOWN 0x0002L
+#endif
+#ifndef CBS_AUTOHSCROLL
+#define CBS_AUTOHSCROLL 0x0040L
+#endif
+
 #endif
