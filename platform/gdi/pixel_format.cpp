@@ -324,6 +324,21 @@ const RowCodec kCodecs[] = {
 
 const RowCodec& CodecFor(PixelFormat format) { return kCodecs[static_cast<int>(format)]; }
 
+int WholeBytesPerPixel(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat::Masked16:
+        return 2;
+    case PixelFormat::Bgr24:
+        return 3;
+    case PixelFormat::Bgrx32:
+    case PixelFormat::Masked32:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 PixelFormat FormatFor(int bitsPerPixel, const DWORD masks[3])
 {
     switch (bitsPerPixel) {

@@ -54,6 +54,10 @@ struct RowCodec {
 
 const RowCodec& CodecFor(PixelFormat format);
 
+// Bytes per pixel of a direct-colour format whose pixels can be moved as bytes; 0 for the
+// palettised formats (their colour tables may differ) and for those narrower than a byte.
+int WholeBytesPerPixel(PixelFormat format);
+
 // The format of a bitmap with this depth and these masks (masks of 0 mean the defaults).
 PixelFormat FormatFor(int bitsPerPixel, const DWORD masks[3]);
 RasterTarget TargetFromBitmap(const GdiBitmap& bitmap);

@@ -2,6 +2,7 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -35,13 +36,24 @@ void FillTargetRect(DeviceContext& dc, const RECT& rect, Pixel color)
     if (target.Empty())
         return;
     const RowCodec& codec = CodecFor(target.format);
+    int bytes = WholeBytesPerPixel(target.format);
     for (const RECT& clip : dc.Clip()) {
         RECT r;
         if (!IntersectRects(rect, clip, r))
             continue;
         dc.Touch(r);
-        for (int y = r.top; y < r.bottom; ++y)
-            codec.fill(target, target.RowAt(y), r.left, r.right - r.left, color);
+        int count = r.right - r.left;
+        codec.fill(target, target.RowAt(r.top), r.left, count, color);
+        if (bytes == 0) {
+            for (int y = r.top + 1; y < r.bottom; ++y)
+                codec.fill(target, target.RowAt(y), r.left, count, color);
+            continue;
+        }
+        // The other rows are copies of the first: one wide copy a row instead of a fill.
+        const std::uint8_t* first = target.RowAt(r.top) + static_cast<std::ptrdiff_t>(r.left) * bytes;
+        for (int y = r.top + 1; y < r.bottom; ++y)
+            std::memcpy(target.RowAt(y) + static_cast<std::ptrdiff_t>(r.left) * bytes, first,
+                        static_cast<std::size_t>(count) * bytes);
     }
 }
 

@@ -104,21 +104,6 @@ void WriteRow(const RasterTarget& target, const RowCodec& codec, int x, int y, i
     codec.write(target, row, x, count, destination);
 }
 
-int WholeBytesPerPixel(PixelFormat format)
-{
-    switch (format) {
-    case PixelFormat::Masked16:
-        return 2;
-    case PixelFormat::Bgr24:
-        return 3;
-    case PixelFormat::Bgrx32:
-    case PixelFormat::Masked32:
-        return 4;
-    default:
-        return 0; // palettised: the colour tables may differ
-    }
-}
-
 // A plain copy between two targets of one direct-colour format moves the bytes as they are.
 bool CopiesBytes(const RasterTarget& source, const RasterTarget& target, BYTE rop3)
 {
