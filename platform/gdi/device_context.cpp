@@ -64,13 +64,22 @@ RasterTarget DeviceContext::Target() const
     return TargetFromBitmap(*state.bitmap);
 }
 
+SIZE DeviceContext::TargetSize() const
+{
+    if (surface != nullptr)
+        return SIZE{surface->width, surface->height};
+    if (state.bitmap == nullptr)
+        return SIZE{0, 0};
+    return SIZE{state.bitmap->width, state.bitmap->height};
+}
+
 const std::vector<RECT>& DeviceContext::Clip()
 {
     if (m_clipValid)
         return m_clip;
     std::vector<RECT> bounds;
-    RasterTarget t = Target();
-    RECT whole = MakeRect(0, 0, t.Empty() ? 0 : t.width, t.Empty() ? 0 : t.height);
+    SIZE size = TargetSize();
+    RECT whole = MakeRect(0, 0, size.cx, size.cy);
     if (surface != nullptr) {
         for (const RECT& r : visible) {
             RECT inside;
@@ -303,7 +312,7 @@ int GetDeviceCaps(HDC dc, int index)
     DeviceContext* context = DcFromHandle(dc);
     if (context == nullptr)
         return 0;
-    platform::RasterTarget t = context->Target();
+    SIZE t = context->TargetSize();
     int dpi = platform::DisplayDpi();
     switch (index) {
     // Memory DCs report the display's depth whatever bitmap is selected, so that compatible
@@ -318,13 +327,13 @@ int GetDeviceCaps(HDC dc, int index)
     case LOGPIXELSY:
         return dpi;
     case HORZRES:
-        return t.width;
+        return t.cx;
     case VERTRES:
-        return t.height;
+        return t.cy;
     case HORZSIZE:
-        return t.width * 254 / (dpi * 10);
+        return t.cx * 254 / (dpi * 10);
     case VERTSIZE:
-        return t.height * 254 / (dpi * 10);
+        return t.cy * 254 / (dpi * 10);
     case RASTERCAPS:
         return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP;
     default:

@@ -66,7 +66,15 @@ struct DeviceContext : HandleObject {
     }
 
     bool IsMemory() const { return surface == nullptr; }
+    // The pixel buffer; a deferred bitmap gets its memory here (GdiBitmap::Pixels).
     RasterTarget Target() const;
+    // The buffer's size, without making a deferred bitmap's memory.
+    SIZE TargetSize() const;
+    // The selected bitmap while its pixels are still deferred, else null.
+    GdiBitmap* DeferredBitmap() const
+    {
+        return surface == nullptr && state.bitmap != nullptr && state.bitmap->deferred ? state.bitmap : nullptr;
+    }
     // Logical to target coordinates.
     int OffsetX() const { return state.viewportOrg.x + surfaceOrigin.x; }
     int OffsetY() const { return state.viewportOrg.y + surfaceOrigin.y; }

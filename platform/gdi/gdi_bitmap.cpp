@@ -1,4 +1,5 @@
 // Bitmap creation and the generic object calls (DeleteObject, GetObject).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,6 +12,20 @@
 namespace platform {
 
 GdiBitmap::~GdiBitmap() { std::free(bits); }
+
+std::uint8_t* GdiBitmap::Pixels()
+{
+    if (!deferred)
+        return bits;
+    std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    bits = static_cast<std::uint8_t*>(std::calloc(pixels, 4));
+    if (bits == nullptr)
+        return nullptr;
+    deferred = false;
+    if (deferredColor != 0)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(bits), pixels, deferredColor);
+    return bits;
+}
 
 namespace {
 
@@ -32,7 +47,8 @@ bool ValidDepth(int bitsPerPixel)
 // Bitmaps larger than this are refused, as a device would refuse them for lack of memory.
 constexpr std::int64_t kLargestBitmapBytes = 512ll * 1024 * 1024;
 
-GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignment)
+// With `deferPixels`, the memory is made on first use (GdiBitmap::Pixels); only for 32 bits.
+GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignment, bool deferPixels = false)
 {
     if (width <= 0 || height <= 0 || !ValidDepth(bitsPerPixel))
         return nullptr;
@@ -42,8 +58,9 @@ GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignm
     if (stride > kLargestBitmapBytes / height)
         return nullptr;
     std::int64_t total = stride * height;
-    auto* bits = static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
-    if (bits == nullptr)
+    bool defer = deferPixels && bitsPerPixel == 32;
+    auto* bits = defer ? nullptr : static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
+    if (bits == nullptr && !defer)
         return nullptr;
     auto* bitmap = NewGdiObject<GdiBitmap>();
     if (bitmap == nullptr) {
@@ -51,6 +68,7 @@ GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignm
         return nullptr;
     }
     bitmap->bits = bits;
+    bitmap->deferred = defer;
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPerPixel = bitsPerPixel;
@@ -68,7 +86,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     if (planes != 1)
         return nullptr;
     // Device bitmaps keep word-aligned rows, which is also how their initial bits are laid out.
-    GdiBitmap* bitmap = platform::AllocateBitmap(width, height, static_cast<int>(bitsPerPixel), 2);
+    GdiBitmap* bitmap =
+        platform::AllocateBitmap(width, height, static_cast<int>(bitsPerPixel), 2, /*deferPixels=*/bits == nullptr);
     if (bitmap == nullptr)
         return nullptr;
     if (bits != nullptr)

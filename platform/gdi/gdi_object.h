@@ -72,7 +72,16 @@ struct GdiBitmap : GdiObject {
     bool colorTableProvisional = false;
     // Channel masks for 16 and 32 bits per pixel (0x7C00/0x03E0/0x001F and 0xFF0000/0xFF00/0xFF by default).
     DWORD redMask = 0, greenMask = 0, blueMask = 0;
-    std::uint8_t* bits = nullptr; // owned
+    std::uint8_t* bits = nullptr; // owned; null while the pixels are deferred
+    // A display-depth device bitmap gets its pixel memory when it is first drawn on other than by
+    // a fill of all of it, or read (Pixels()). Until then it is one colour throughout: black, or
+    // the colour of the last fill that covered it whole; copying from it is a fill with that colour.
+    // Surfaces that stay plain (a backdrop, a fresh canvas) then cost no memory.
+    bool deferred = false;
+    std::uint32_t deferredColor = 0; // 0x00RRGGBB, as the 32-bit pixel is stored
+
+    // The pixel memory, made now when deferred; null when it cannot be had.
+    std::uint8_t* Pixels();
 
     std::uint8_t* RowAt(int y) const
     {

@@ -360,7 +360,7 @@ PixelFormat FormatFor(int bitsPerPixel, const DWORD masks[3])
     }
 }
 
-RasterTarget TargetFromBitmap(const GdiBitmap& bitmap)
+RasterTarget TargetFromBitmap(GdiBitmap& bitmap)
 {
     RasterTarget t;
     DWORD masks[3] = {bitmap.redMask, bitmap.greenMask, bitmap.blueMask};
@@ -368,7 +368,7 @@ RasterTarget TargetFromBitmap(const GdiBitmap& bitmap)
     t.width = bitmap.width;
     t.height = bitmap.height;
     t.stride = bitmap.stride;
-    t.bits = bitmap.bits;
+    t.bits = bitmap.Pixels();
     t.bottomUp = bitmap.bottomUp;
     t.colorTable = bitmap.colorTable.data();
     t.colorCount = static_cast<int>(bitmap.colorTable.size());

@@ -60,7 +60,8 @@ int WholeBytesPerPixel(PixelFormat format);
 
 // The format of a bitmap with this depth and these masks (masks of 0 mean the defaults).
 PixelFormat FormatFor(int bitsPerPixel, const DWORD masks[3]);
-RasterTarget TargetFromBitmap(const GdiBitmap& bitmap);
+// Makes a deferred bitmap's pixel memory (GdiBitmap::Pixels); the target is empty when that fails.
+RasterTarget TargetFromBitmap(GdiBitmap& bitmap);
 
 // The colour-table entry nearest to a colour (squared distance over the three channels).
 int NearestIndex(const RGBQUAD* table, int count, Pixel color);

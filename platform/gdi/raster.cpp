@@ -30,8 +30,28 @@ Pixel* SpanBuffer(int index, int count)
     return buffer.data();
 }
 
+namespace {
+
+// Whether the rectangle, inside the DC's clip, covers every pixel of the bitmap.
+bool CoversWholeBitmap(DeviceContext& dc, const RECT& rect, const GdiBitmap& bitmap)
+{
+    long long covered = 0;
+    for (const RECT& clip : dc.Clip()) { // disjoint, inside the bitmap
+        RECT r;
+        if (IntersectRects(rect, clip, r))
+            covered += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+    }
+    return covered == static_cast<long long>(bitmap.width) * bitmap.height;
+}
+
+} // namespace
+
 void FillTargetRect(DeviceContext& dc, const RECT& rect, Pixel color)
 {
+    if (GdiBitmap* deferred = dc.DeferredBitmap(); deferred != nullptr && CoversWholeBitmap(dc, rect, *deferred)) {
+        deferred->deferredColor = color;
+        return;
+    }
     RasterTarget target = dc.Target();
     if (target.Empty())
         return;

@@ -289,6 +289,23 @@ bool DibBand(const DeviceContext& dc, const BITMAPINFO* info, UINT usage, const 
     return true;
 }
 
+// A plain copy from a bitmap that is still one colour throughout is a fill of the part of the
+// rectangle that the source covers. A monochrome destination maps colours through the source's
+// background colour instead, so it takes the ordinary copy.
+bool CopyFromDeferredBitmap(DeviceContext& dest, const RECT& rect, DeviceContext* src, int sx, int sy, DWORD rop)
+{
+    GdiBitmap* source = src != nullptr ? src->DeferredBitmap() : nullptr;
+    if (source == nullptr || rop != SRCCOPY)
+        return false;
+    if (dest.IsMemory() && dest.state.bitmap != nullptr && dest.state.bitmap->bitsPerPixel == 1)
+        return false;
+    RECT sourceBounds{rect.left - sx, rect.top - sy, rect.left - sx + source->width, rect.top - sy + source->height};
+    RECT reach;
+    if (IntersectRects(rect, sourceBounds, reach))
+        FillTargetRect(dest, reach, source->deferredColor);
+    return true;
+}
+
 // A palettised device bitmap takes the colours of the first picture of its depth written into it.
 void AdoptColorTable(DeviceContext& dc, const BITMAPINFO* info, const std::vector<RGBQUAD>& table)
 {
@@ -370,6 +387,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     RECT rect = TargetRect(*dest, LogicalRect(x, y, width, height));
     int sx = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceX) + src->OffsetX()) : 0;
     int sy = src != nullptr ? ClampCoordinate(static_cast<long long>(sourceY) + src->OffsetY()) : 0;
+    if (CopyFromDeferredBitmap(*dest, rect, src, sx, sy, rop))
+        return TRUE;
     Transfer(*dest, rect, SourceTargetOf(src), sx, sy, rop, src != nullptr ? src->state.bkColor : 0);
     return TRUE;
 }
