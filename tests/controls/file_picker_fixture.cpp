@@ -44,8 +44,9 @@ void FilePickerTest::MakeFile(const std::wstring& path, size_t size)
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     std::string bytes(size, 'x');
     DWORD written = 0;
-    if (size)
+    if (size) {
         ASSERT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(size), &written, nullptr));
+    }
     ::CloseHandle(file);
 }
 

@@ -84,8 +84,9 @@ TEST_F(ScrollBars, DraggingTheThumbTracksAndLandsWhereItWasLetGo)
     for (std::size_t i = 0; i + 2 < scrolls.size(); ++i) {
         EXPECT_EQ(scrolls[i].first, SB_THUMBTRACK);
         EXPECT_EQ(scrolls[i].second, trackPositions[i]) << "the message carries the thumb's position";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(scrolls[i].second, scrolls[i - 1].second);
+        }
     }
     EXPECT_EQ(GetScrollPos(page, SB_VERT), 0);
 

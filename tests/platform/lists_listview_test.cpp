@@ -209,8 +209,9 @@ TEST_F(ListView, HitTestingAcrossTheRowTheColumnsAndBelowTheRows)
         LVHITTESTINFO hit = Hit(list, at, c.message);
         EXPECT_EQ(hit.iItem, c.item) << c.name;
         EXPECT_EQ(hit.flags, c.flags) << c.name;
-        if (c.message == LVM_SUBITEMHITTEST)
+        if (c.message == LVM_SUBITEMHITTEST) {
             EXPECT_EQ(hit.iSubItem, c.subItem) << c.name;
+        }
         DestroyWindow(list);
     }
     // Above the rows is the header.

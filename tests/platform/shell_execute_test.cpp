@@ -165,8 +165,9 @@ TEST_F(ShellExecute, FailuresStartNothing)
     for (const FailureCase& c : cases) {
         EXPECT_FALSE(Execute(c.file, nullptr, c.verb, c.size)) << c.why;
         EXPECT_EQ(GetLastError(), c.error) << c.why;
-        if (c.shellResult != 0)
+        if (c.shellResult != 0) {
             EXPECT_EQ(ShellResult(), c.shellResult) << c.why;
+        }
     }
     EXPECT_TRUE(programs.Calls("xdg-open").empty());
 }
