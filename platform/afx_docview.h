@@ -39,7 +39,9 @@ using HACCEL = HACCEL__*;
 #define ID_FILE_CLOSE 0xE102
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
+#ifndef ID_APP_ABOUT // a resource header may name it first, with the same value
 #define ID_APP_ABOUT 0xE140
+#endif
 #define ID_APP_EXIT 0xE141
 // Sent to every view of a frame after its document is ready, so that each runs OnInitialUpdate.
 #define WM_INITIALUPDATE 0x0364

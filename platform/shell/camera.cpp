@@ -1,13 +1,7 @@
 // The camera: a still picture from the source the device registry names, stored as a numbered
 // JPEG file in "\My Documents". The capture command is a host program started with an argument
 // vector; nothing it is given passes through a shell.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,8 +15,6 @@
 #include "platform/device.h"
 #include "platform/shell/host_programs.h"
 #include "platform/win32_registry.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -92,28 +84,6 @@ std::wstring Substitute(std::wstring argument, const wchar_t* token, const std::
     return argument;
 }
 
-// Waits for the child up to the time limit and kills it past that. True when it ended with 0.
-bool WaitForCommand(pid_t child)
-{
-    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-    if (pidfd >= 0) {
-        pollfd ready{pidfd, POLLIN, 0};
-        int polled;
-        do {
-            polled = ::poll(&ready, 1, kCommandTimeoutMs);
-        } while (polled < 0 && errno == EINTR);
-        ::close(pidfd);
-        if (polled == 0)
-            ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target, DWORD width, DWORD height)
 {
     std::vector<std::wstring> words = SplitCommandLine(command);
@@ -126,21 +96,7 @@ HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target
         word = Substitute(word, L"{height}", std::to_wstring(height));
         arguments.push_back(NarrowFromWide(word));
     }
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return E_FAIL;
-    if (!WaitForCommand(child) || !HostFileHasData(target))
+    if (!RunHostProgram(arguments, kCommandTimeoutMs) || !HostFileHasData(target))
         return E_FAIL;
     return S_OK;
 }

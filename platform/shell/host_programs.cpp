@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -25,6 +29,51 @@ void ReapEnded()
             running.push_back(pid);
     }
     g_started.swap(running);
+}
+
+// Starts argv[0] with its input (and, when `quiet`, its output) from /dev/null. The program and
+// whatever it starts (a browser, a mail program) get none of our other files, sockets or the
+// display connection. 0 or the errno that stopped it.
+int Spawn(const std::vector<std::string>& argv, bool quiet, pid_t* pid)
+{
+    if (argv.empty() || argv[0].empty())
+        return ENOENT;
+    std::vector<char*> vector;
+    for (const std::string& argument : argv)
+        vector.push_back(const_cast<char*>(argument.c_str()));
+    vector.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    int failure = ::posix_spawnp(pid, vector[0], &actions, nullptr, vector.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failure;
+}
+
+// Waits for the child up to the time limit and kills it past that. True when it ended with 0.
+bool WaitWithTimeLimit(pid_t child, int timeoutMs)
+{
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (pidfd >= 0) {
+        pollfd ready{pidfd, POLLIN, 0};
+        int polled;
+        do {
+            polled = ::poll(&ready, 1, timeoutMs);
+        } while (polled < 0 && errno == EINTR);
+        ::close(pidfd);
+        if (polled == 0)
+            ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -88,29 +137,20 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& text)
 
 int StartHostProgram(const std::vector<std::string>& argv)
 {
-    if (argv.empty() || argv[0].empty())
-        return ENOENT;
-    std::vector<char*> vector;
-    for (const std::string& argument : argv)
-        vector.push_back(const_cast<char*>(argument.c_str()));
-    vector.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    // The program and whatever it starts (a browser, a mail program) get none of our files, sockets
-    // or the display connection.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
     std::lock_guard<std::mutex> hold(g_lock);
     ReapEnded();
     pid_t pid = 0;
-    int failure = ::posix_spawnp(&pid, vector[0], &actions, nullptr, vector.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    int failure = Spawn(argv, /*quiet=*/false, &pid);
     if (failure != 0)
         return failure;
     g_started.push_back(pid);
     return 0;
+}
+
+bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs)
+{
+    pid_t pid = 0;
+    return Spawn(argv, /*quiet=*/true, &pid) == 0 && WaitWithTimeLimit(pid, timeoutMs);
 }
 
 void WaitForStartedProgramsForTests()

@@ -15,9 +15,13 @@ namespace platform {
 std::vector<std::wstring> SplitCommandLine(const std::wstring& text);
 
 // Starts the program argv[0] (looked up on the host's PATH when it names no folder) with these
-// arguments, its input from /dev/null and no other file of ours open, and does not wait for it. 0 when it runs, else the errno
-// that stopped it (ENOENT when there is no such program).
+// arguments, its input from /dev/null and no other file of ours open, and does not wait for it.
+// 0 when it runs, else the errno that stopped it (ENOENT when there is no such program).
 int StartHostProgram(const std::vector<std::string>& argv);
+
+// Runs the program as StartHostProgram does, its output also to /dev/null, and waits for it up to
+// `timeoutMs`, killing it past that. True when it ran and ended with 0.
+bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs);
 
 // Tests wait for every program started so far to end, so that what they recorded can be read.
 void WaitForStartedProgramsForTests();

@@ -65,8 +65,9 @@ TEST_P(DocumentOnTheCommandLine, OpensWithItsSizeReplacedOrEndsTheStart)
         EXPECT_EQ(platform::RecordedMessageBoxes()[0].request.caption, L"Scrive-Lark");
     }
     // The program writes no document: the file is as it was.
-    if (c.present)
+    if (c.present) {
         EXPECT_EQ(ReadBytes(program.HostPath(kDocument)), c.bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
