@@ -25,6 +25,9 @@ struct Screen {
         memory = CreateCompatibleDC(window);
         canvas = CreateCompatibleBitmap(window, kWidth, kHeight);
         previous = SelectObject(memory, canvas);
+        // A bitmap gets its pixel memory when first drawn on, until then a whole fill only changes
+        // its one colour and a copy from it is a fill. The canvas being measured has been drawn on.
+        SetPixel(memory, 0, 0, RGB(0, 0, 0));
     }
     ~Screen()
     {

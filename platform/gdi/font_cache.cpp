@@ -181,9 +181,9 @@ public:
         bool bold = font.lfWeight >= FW_SEMIBOLD;
         bool italic = font.lfItalic != 0;
         FontFile file = m_lookup == FontLookup::Fontconfig ? Configured(font.lfFaceName, bold, italic)
-                                                           : PinnedFile(font.lfFaceName, bold, italic);
+                                                           : Pinned(font.lfFaceName, bold, italic);
         if (file.path.empty())
-            file = PinnedFile(font.lfFaceName, bold, italic);
+            file = Pinned(font.lfFaceName, bold, italic);
         if (file.path.empty())
             return nullptr;
         int height = font.lfHeight;
@@ -237,6 +237,17 @@ public:
 
 private:
     // Fontconfig's answer for a name and style, asked once.
+    // Which file serves a family and style is looked up once per run, as fontconfig's answers are:
+    // every text call resolves its font, and looking at the disk each time cost more than the drawing.
+    const FontFile& Pinned(const wchar_t* faceName, bool bold, bool italic)
+    {
+        auto key = std::make_tuple(&FamilyFor(faceName), bold, italic);
+        auto found = m_pinned.find(key);
+        if (found == m_pinned.end())
+            found = m_pinned.emplace(key, PinnedFile(faceName, bold, italic)).first;
+        return found->second;
+    }
+
     const FontFile& Configured(const wchar_t* faceName, bool bold, bool italic)
     {
         auto key = std::make_tuple(Lower(faceName), bold, italic);
@@ -292,6 +303,7 @@ private:
     FT_Library m_library = nullptr;
     std::map<std::tuple<std::string, int, int, bool, bool>, std::unique_ptr<FontFace>> m_faces;
     std::map<std::tuple<std::wstring, bool, bool>, FontFile> m_configured;
+    std::map<std::tuple<const Family*, bool, bool>, FontFile> m_pinned;
 };
 
 FaceCache& TheCache()
