@@ -87,6 +87,10 @@ void BM_FilePickerListsTenThousandFiles(benchmark::State& state)
     browser.SetFilter(kSaveFilter);
     browser.SetExtensionList(L".bmp|.jpg|.png", 1);
     device.Screen().RunUntilIdle();
+    // The folder was just written: the first look at it also waits for the file system to settle
+    // the new entries. Both benchmarks look once before they measure.
+    browser.ListFolder(L"\\Many");
+    device.Screen().RunUntilIdle();
     for (auto _ : state) {
         browser.ListFolder(L"\\Many");
         device.Screen().RunUntilIdle(); // the list paints its first page
@@ -97,35 +101,44 @@ void BM_FilePickerListsTenThousandFiles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
     browser.DestroyWindow();
 }
-BENCHMARK(BM_FilePickerListsTenThousandFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilePickerListsTenThousandFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Baseline: the folder search alone, keeping each record's name, size and time.
+// Baseline: the folder search alone, keeping each record's name, size and time. False when the
+// folder cannot be searched.
+bool SearchTheFolder()
+{
+    WIN32_FIND_DATAW record{};
+    HANDLE search = ::FindFirstFileW(L"\\Many\\*", &record);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    std::size_t names = 0;
+    unsigned long long sizes = 0;
+    unsigned long long times = 0;
+    do {
+        names += std::wstring(record.cFileName).size();
+        sizes += (static_cast<unsigned long long>(record.nFileSizeHigh) << 32) | record.nFileSizeLow;
+        times ^= record.ftLastWriteTime.dwLowDateTime;
+    } while (::FindNextFileW(search, &record));
+    ::FindClose(search);
+    benchmark::DoNotOptimize(names);
+    benchmark::DoNotOptimize(sizes);
+    benchmark::DoNotOptimize(times);
+    return true;
+}
+
 void BM_FindFilesBaseline(benchmark::State& state)
 {
     Device device;
+    SearchTheFolder(); // as the listing does, once before measuring
     for (auto _ : state) {
-        WIN32_FIND_DATAW record{};
-        HANDLE search = ::FindFirstFileW(L"\\Many\\*", &record);
-        if (search == INVALID_HANDLE_VALUE) {
+        if (!SearchTheFolder()) {
             state.SkipWithError("the folder cannot be searched");
             break;
         }
-        std::size_t names = 0;
-        unsigned long long sizes = 0;
-        unsigned long long times = 0;
-        do {
-            names += std::wstring(record.cFileName).size();
-            sizes += (static_cast<unsigned long long>(record.nFileSizeHigh) << 32) | record.nFileSizeLow;
-            times ^= record.ftLastWriteTime.dwLowDateTime;
-        } while (::FindNextFileW(search, &record));
-        ::FindClose(search);
-        benchmark::DoNotOptimize(names);
-        benchmark::DoNotOptimize(sizes);
-        benchmark::DoNotOptimize(times);
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_FindFilesBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFilesBaseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
