@@ -124,11 +124,17 @@ int ObexSession::TransportWrite(::obex*, void* self, std::uint8_t* data, int siz
     auto* session = static_cast<ObexSession*>(self);
     int sent = 0;
     while (sent < size) {
-        if (WaitFor(session->m_socket, POLLOUT, session->m_timeoutMs) <= 0)
-            return -1;
-        ssize_t n = ::send(session->m_socket, data + sent, static_cast<std::size_t>(size - sent), MSG_NOSIGNAL);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        // Sent at once while the socket has room (every packet but the largest), waited for only
+        // when it is full.
+        ssize_t n = ::send(session->m_socket, data + sent, static_cast<std::size_t>(size - sent),
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (WaitFor(session->m_socket, POLLOUT, session->m_timeoutMs) <= 0)
+                return -1;
+            continue;
+        }
         if (n <= 0)
             return -1;
         sent += static_cast<int>(n);
