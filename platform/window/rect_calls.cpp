@@ -1,6 +1,6 @@
 // The platform's rectangle helpers (right and bottom exclusive).
 #include "platform/win32_window.h"
-#include "platform/window/rect_region.h"
+#include "platform/geometry/rect_region.h"
 
 using namespace platform;
 

@@ -17,7 +17,7 @@
 #include "platform/backend/host_screen.h"
 #include "platform/handles/handle_table.h"
 #include "platform/win32_window.h"
-#include "platform/window/rect_region.h"
+#include "platform/geometry/rect_region.h"
 
 namespace platform {
 

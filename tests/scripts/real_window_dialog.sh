@@ -19,7 +19,10 @@ for _ in $(seq 100); do grep -q '^ok ' "$SCRIVELARK_DIALOG_LOG" && break; sleep 
 read -r _ ok_x ok_y < <(grep '^ok ' "$SCRIVELARK_DIALOG_LOG")
 
 xdotool windowfocus --sync "$window"
-xdotool type --delay 30 'Hi é'
+xdotool type --delay 30 'Hi '
+# xdotool binds a letter the keymap lacks to a spare key for the press and takes the binding back
+# after the delay: a long one lets a busy program read the key while it is still bound.
+xdotool type --delay 300 'é'
 xdotool mousemove --window "$window" "$ok_x" "$ok_y" click 1
 
 for _ in $(seq 100); do grep -q '^result ' "$SCRIVELARK_DIALOG_LOG" && break; sleep 0.1; done

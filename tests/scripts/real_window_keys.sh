@@ -17,7 +17,10 @@ start_program "$build/tests/key_probe" --device "$work/device"
 wait_for_signal 0
 window=$(find_window)
 xdotool windowfocus --sync "$window"
-xdotool type --delay 30 'Ab1!é'
+xdotool type --delay 30 'Ab1!'
+# xdotool binds a letter the keymap lacks to a spare key for the press and takes the binding back
+# after the delay: a long one lets a busy program read the key while it is still bound.
+xdotool type --delay 300 'é'
 xdotool key --delay 30 Tab Return Escape BackSpace Delete Left Right Up Down Home End ctrl+Home
 
 # Presses of Shift and Control themselves are left out: xdotool decides when it holds them.

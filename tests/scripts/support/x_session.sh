@@ -75,8 +75,14 @@ wait_for_program_exit() {
   program=
 }
 
+# Ends the program and the X server. The program is waited for (five seconds, then killed): asked
+# to end, it may still be writing its settings into $work, which the caller removes next.
 stop_x_session() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
+  if [ -n "${program:-}" ] && kill "$program" 2>/dev/null; then
+    for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+  fi
   [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null || true
 }
 
