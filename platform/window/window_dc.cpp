@@ -20,12 +20,17 @@ std::map<HDC, ScreenDc>& Dcs()
     return dcs;
 }
 
+HDC MakeScreenDc(HWND window, POINT origin, const std::vector<RECT>& visible)
+{
+    HDC dc = CreateScreenSurfaceDC(origin, visible);
+    if (dc)
+        Dcs()[dc] = {window, visible};
+    return dc;
+}
+
 HDC MakeScreenDc(HWND window, POINT origin, const RectRegion& visible)
 {
-    HDC dc = CreateScreenSurfaceDC(origin, visible.Rects());
-    if (dc)
-        Dcs()[dc] = {window, visible.Rects()};
-    return dc;
+    return MakeScreenDc(window, origin, visible.Rects());
 }
 
 // Only what the DC drew reaches the backend, so a pen stroke presents its own few pixels rather
@@ -124,11 +129,18 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
 
     POINT origin = ClientOriginOnScreen(w);
     RectRegion visible = VisibleScreenArea(w, false);
-    RectRegion clip;
+    // Where the DC may draw: the pieces of the update area that show. Both lists are of disjoint
+    // pieces, so their overlaps are too, and they are kept exactly: RectRegion::Add would merge a
+    // long list into its bounding box, which suits an area to repaint but would let the paint
+    // reach over windows above this one.
+    std::vector<RECT> clip;
     for (const RECT& piece : update.Rects()) {
         RECT onScreen = RectOffset(piece, origin.x, origin.y);
-        for (const RECT& shown : visible.Rects())
-            clip.Add(RectIntersection(onScreen, shown));
+        for (const RECT& shown : visible.Rects()) {
+            RECT overlap = RectIntersection(onScreen, shown);
+            if (!RectIsEmpty(overlap))
+                clip.push_back(overlap);
+        }
     }
     paint->rcPaint = update.Bounds();
     HDC dc = MakeScreenDc(window, origin, clip);

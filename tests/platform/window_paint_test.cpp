@@ -99,6 +99,32 @@ TEST_F(WindowPaint, WindowsInFrontClipTheOnesBehind)
     (void)sibling1;
 }
 
+TEST_F(WindowPaint, AWindowBehindManyPiecesStillPaintsAroundTheWindowInFront)
+{
+    // A settings page behind a pop-up picker: the page's controls cut what shows of it into more
+    // pieces than an area to repaint keeps, and its paint must still miss the picker.
+    HWND parent = MakeTopLevel({0, 26, 300, 326}, WS_POPUP | WS_VISIBLE, L"Painter");
+    HWND front = MakeChild(parent, {100, 100, 200, 200}, 1, WS_CHILD | WS_VISIBLE, L"Painter");
+    HWND page = MakeChild(parent, {0, 0, 300, 300}, 2, WS_CHILD | WS_VISIBLE, L"Painter");
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 7; ++column)
+            MakeChild(page, {column * 40 + 5, row * 50 + 5, column * 40 + 25, row * 50 + 15}, 10 + row * 7 + column,
+                      WS_CHILD | WS_VISIBLE, L"Painter");
+    painter = [&](HWND w, HDC dc, const PAINTSTRUCT&) {
+        if (w == front)
+            FillClient(dc, {0, 0, 100, 100}, kBlue);
+        if (w == page)
+            FillClient(dc, {0, 0, 300, 300}, kRed);
+    };
+    screen.RunUntilIdle();
+    InvalidateRect(page, nullptr, TRUE);
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(150, 26 + 150), kBlue) << "the window in front keeps its pixels";
+    EXPECT_EQ(screen.Pixel(101, 26 + 101), kBlue);
+    EXPECT_EQ(screen.Pixel(99, 26 + 150), kRed) << "the page paints right up to it";
+    EXPECT_EQ(screen.Pixel(10, 26 + 10), kWhite) << "and not over its own controls";
+}
+
 TEST_F(WindowPaint, BeginPaintDrawsOnlyInTheUpdateAreaAndErasesWithTheClassBrush)
 {
     HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");

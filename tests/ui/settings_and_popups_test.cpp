@@ -12,6 +12,7 @@
 #include "controls/WndDrawPad.h"
 #include "lib/hsl.h"
 #include "libmfcx/cldib.h"
+#include "platform/backend/host_screen.h"
 #include "settings/Settings.h"
 #include "tests/support/screen_png.h"
 #include "tests/support/settings_sheet_driver.h"
@@ -330,6 +331,28 @@ TEST_F(ProgramSettingsTest, ThePickerChoosesExactColoursAndOkAppliesThePalette)
                                      HslToRgb(239, 0, 120), RGB(255, 255, 255), RGB(0, 0, 0)}));
     EXPECT_EQ(canvasColour, HslToRgb(0, 240, 120)) << "colour 1 is the canvas's colour index 0";
     EXPECT_EQ(GetSettings()->GetColor1(), HslToRgb(0, 240, 120));
+}
+
+TEST_F(ProgramSettingsTest, AnotherPageShownUnderTheOpenPickerLeavesThePickerDrawn)
+{
+    // The picker stays open over the sheet while the System page is shown below it.
+    std::vector<COLORREF> seen;
+    auto look = [&] {
+        HWND window = ::GetDlgItem(SettingsSheetDriver::OpenSheet()->m_hWnd, kColorPicker);
+        auto* picker = dynamic_cast<WndColorPicker*>(CWnd::FromHandlePermanent(window));
+        CRect spectrum = picker->GetSpectrumRect();
+        picker->ClientToScreen(&spectrum);
+        seen.push_back(::IsWindowVisible(window) ? platform::GetScreenPixel(spectrum.CenterPoint().x,
+                                                                             spectrum.CenterPoint().y)
+                                                 : CLR_INVALID);
+    };
+    user.OpenSettings();
+    user.sheet.TapTab(1).TapControl(kFirstPaletteSwatch).Then(look).TapTab(2).Then(look).Cancel();
+    user.Exit();
+    RunProgram();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0], CLR_INVALID) << "the picker is open";
+    EXPECT_EQ(seen[1], seen[0]) << "the System page is drawn around the picker, not over it";
 }
 
 TEST_F(ProgramSettingsTest, CancelAfterAPageChangeLeavesTheCanvasAlone)
