@@ -236,7 +236,6 @@ public:
     }
 
 private:
-    // Fontconfig's answer for a name and style, asked once.
     // Which file serves a family and style is looked up once per run, as fontconfig's answers are:
     // every text call resolves its font, and looking at the disk each time cost more than the drawing.
     const FontFile& Pinned(const wchar_t* faceName, bool bold, bool italic)
@@ -248,6 +247,7 @@ private:
         return found->second;
     }
 
+    // Fontconfig's answer for a name and style, asked once.
     const FontFile& Configured(const wchar_t* faceName, bool bold, bool italic)
     {
         auto key = std::make_tuple(Lower(faceName), bold, italic);
