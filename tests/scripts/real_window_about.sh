@@ -17,11 +17,6 @@ fail() {
   exit 1
 }
 
-look() {
-  wait_for_signal "$1"
-  import -window root "$work/screen.png"
-}
-
 # Differing pixels between window area $1 (WxH+X+Y) of the last screenshot and the same area of
 # picture $2, colours within $3 percent counting as equal.
 differing_pixels() {
@@ -36,12 +31,8 @@ start_scrivelark "$build"
 
 # The File cell (76, 576) opens the File popup of five 64-pixel items above it: Open at 256, then
 # Camera, Settings, About at 448 and Exit at 512.
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 108 608 click 1
-look "$before"
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 108 480 click 1
-look "$before"
+click_and_look 108 608
+click_and_look 108 480
 
 # The box fills the screen below the task bar: its caption bar, the lark logo at the top left of its
 # client area (a raw block: 8 bytes of size, then blue-green-red rows), and the title beside it.
@@ -59,9 +50,7 @@ echo "title area differs from the headless screen's in $title pixels"
 [ "$title" -lt 200 ] || fail "the title is not shown"
 
 # Close ends the box: the caption's place shows the program again.
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 146 410 click 1
-look "$before"
+click_and_look 146 410
 after=$(pixel $((X + 240)) $((Y + 40)))
 echo "after Close: $after"
 [ "$after" != "0,0,128" ] || fail "the About box is still open"

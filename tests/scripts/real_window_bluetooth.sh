@@ -51,13 +51,6 @@ wait_for_signal 0
 window=$(find_window)
 answer_first_start_box "$window"
 
-click() {
-  local before
-  before=$(wc -l <"$signals")
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  wait_for_signal "$before"
-}
-
 # The Send cell (fifth of the toolbar's six 64-pixel cells), then Bluetooth, the last of the
 # Send popup's four 64-pixel items above it.
 click 380 608

@@ -26,13 +26,6 @@ wait_for_signal 0
 window=$(find_window)
 
 # Clicks window pixel ($1, $2) and waits until the program has handled it.
-click() {
-  local before
-  before=$(wc -l <"$signals")
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  wait_for_signal "$before"
-}
-
 click 108 608 # the toolbar's File cell: the File popup
 click 109 292 # its first item, Open: the file picker in My Documents
 click 86 222  # the row of photo.png

@@ -33,12 +33,6 @@ best_match() {
   echo "$best"
 }
 
-look() {
-  local before=$1
-  wait_for_signal "$before"
-  import -window root "$work/screen.png"
-}
-
 start_scrivelark "$build"
 import -window root "$work/screen.png"
 
@@ -51,9 +45,7 @@ echo "toolbar: File cell differs in $file_cell pixels, Save cell in $save_cell"
   cp "$work/screen.png" "$build/real_window_program_failure.png"; echo "the toolbar is not at the bottom-right"; exit 1; }
 
 # The File cell opens the File popup above it: five 64-pixel items, Open at the top.
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 108 608 click 1
-look "$before"
+click_and_look 108 608
 open_item=$(best_match 48x48+84+264 "$skins/menu-sl-file.bmp" 48x48+8+8)
 exit_item=$(best_match 48x48+84+520 "$skins/menu-sl-file.bmp" 48x48+8+264)
 echo "File popup: Open item differs in $open_item pixels, Exit item in $exit_item"

@@ -9,11 +9,6 @@ work=$(mktemp -d)
 source "$(dirname "$0")/support/x_session.sh"
 trap 'stop_x_session; rm -rf "$work"' EXIT
 
-look() {
-  wait_for_signal "$1"
-  import -window root "$work/screen.png"
-}
-
 # Red pixels of the last screenshot in window column $1 from row $2 on, $3 rows down.
 red_in_column() {
   convert "$work/screen.png" -crop "1x$3+$((X + $1))+$((Y + $2))" +repage txt:- | grep -ci "#FF0000" || true
@@ -33,12 +28,8 @@ before_width=$(red_in_column 200 180 40)
 
 # 480 x 640 screen: the File cell is at (76, 576); its popup's five 64-pixel items stand above it,
 # Settings third, so its middle is at (108, 256 + 2 * 64 + 33).
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 108 608 click 1
-look "$before"
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 108 417 click 1
-look "$before"
+click_and_look 108 608
+click_and_look 108 417
 
 # The Pen page: the Medium Width field is the second edit, right of its label.
 before=$(wc -l <"$signals")
@@ -50,9 +41,7 @@ field=$(convert "$work/screen.png" -crop "60x30+$((X + 218))+$((Y + 141))" +repa
 [ "$field" -gt 1 ] || fail "the Medium Width field shows nothing"
 
 # OK at the right end of the task bar closes the sheet with the new width.
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 460 12 click 1
-look "$before"
+click_and_look 460 12
 
 # The next stroke, along row 400.
 drag_and_capture "$window" 100 300 400 "255,0,0"

@@ -67,20 +67,47 @@ start_scrivelark() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
+# True once the program has ended, within $1 seconds.
+program_ends_within() {
+  for _ in $(seq $(($1 * 10))); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
 # Waits up to ten seconds for the program to end and sets `code` to its exit code.
 wait_for_program_exit() {
   code=0
-  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  program_ends_within 10 || true
   wait "$program" || code=$?
   program=
+}
+
+# Waits for the program's next signal after $1 of them, then takes a screenshot ($work/screen.png).
+look() {
+  wait_for_signal "$1"
+  import -window root "$work/screen.png"
+}
+
+# Clicks window pixel ($1, $2) and waits until the program has handled it.
+click() {
+  local before
+  before=$(wc -l <"$signals")
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  wait_for_signal "$before"
+}
+
+# Clicks window pixel ($1, $2) and takes a screenshot once the program has handled it.
+click_and_look() {
+  local before
+  before=$(wc -l <"$signals")
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  look "$before"
 }
 
 # Ends the program and the X server. The program is waited for (five seconds, then killed): asked
 # to end, it may still be writing its settings into $work, which the caller removes next.
 stop_x_session() {
   if [ -n "${program:-}" ] && kill "$program" 2>/dev/null; then
-    for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$program" 2>/dev/null || true
+    program_ends_within 5 || kill -KILL "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
   fi
   [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null || true
