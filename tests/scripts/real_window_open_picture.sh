@@ -28,7 +28,7 @@ window=$(find_window)
 # Clicks window pixel ($1, $2) and waits until the program has handled it.
 click 108 608 # the toolbar's File cell: the File popup
 click 109 292 # its first item, Open: the file picker in My Documents
-click 86 222  # the row of photo.png
+click 86 167  # the row of photo.png
 click 100 613 # the soft key "Ok"
 
 drag_and_capture "$window" 100 300 300 "255,0,0"
