@@ -29,6 +29,7 @@ printf '%-36s %5s %6s %9s %9s\n' script runs passes shortest longest
 for script in "$@"; do
   name=$(basename "$script" .sh)
   passes=0 shortest= longest=
+  rm -f "$logs/$name"-*.log
   for run in $(seq "$runs"); do
     start=$(date +%s%N)
     if "$script" "$build" >"$logs/$name-$run.log" 2>&1; then
