@@ -125,8 +125,9 @@ BOOL SHInitDialog(PSHINITDLGINFO info)
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
         int width = GetSystemMetrics(SM_CXSCREEN);
         int bottom = GetSystemMetrics(SM_CYSCREEN);
-        // Without "full screen" the dialog ends above the soft-key bar.
-        if (!(flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)))
+        // Only "full screen, no menu bar" reaches the bottom: the other sizes leave the soft-key
+        // bar's row, where the input-panel button sits.
+        if (!(flags & SHIDIF_FULLSCREENNOMENUBAR))
             bottom -= GetSystemMetrics(SM_CYMENU);
         SetWindowPos(dialog, nullptr, 0, kTaskBarHeight, width, bottom - kTaskBarHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     }
