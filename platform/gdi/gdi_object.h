@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry/rect_region.h"
 #include "platform/handles/handle_table.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_types.h"
@@ -110,10 +111,9 @@ struct GdiPalette : GdiObject {
     std::vector<RGBQUAD> entries;
 };
 
-// A region made of disjoint rectangles (right/bottom exclusive).
 struct GdiRegion : GdiObject {
     GdiRegion() : GdiObject(GdiKind::Region) {}
-    std::vector<RECT> rects;
+    RectRegion area;
 };
 
 struct FontFace; // platform/gdi/font_cache.h

@@ -11,7 +11,7 @@ namespace {
 
 struct ScreenDc {
     HWND window = nullptr;
-    std::vector<RECT> visible; // screen coordinates
+    RectRegion visible; // screen coordinates
 };
 
 std::map<HDC, ScreenDc>& Dcs()
@@ -20,7 +20,7 @@ std::map<HDC, ScreenDc>& Dcs()
     return dcs;
 }
 
-HDC MakeScreenDc(HWND window, POINT origin, const std::vector<RECT>& visible)
+HDC MakeScreenDc(HWND window, POINT origin, const RectRegion& visible)
 {
     HDC dc = CreateScreenSurfaceDC(origin, visible);
     if (dc)
@@ -28,22 +28,12 @@ HDC MakeScreenDc(HWND window, POINT origin, const std::vector<RECT>& visible)
     return dc;
 }
 
-HDC MakeScreenDc(HWND window, POINT origin, const RectRegion& visible)
-{
-    return MakeScreenDc(window, origin, visible.Rects());
-}
-
 // Only what the DC drew reaches the backend, so a pen stroke presents its own few pixels rather
 // than the whole window.
 void FreeScreenDc(std::map<HDC, ScreenDc>::iterator it)
 {
-    RECT touched = SurfaceDCTouched(it->first);
-    std::vector<RECT> changed;
-    for (const RECT& r : it->second.visible) {
-        RECT part;
-        if (IntersectRect(&part, &r, &touched))
-            changed.push_back(part);
-    }
+    RectRegion changed = it->second.visible;
+    changed.IntersectWith(SurfaceDCTouched(it->first));
     MarkScreenDirty(changed);
     DeleteScreenSurfaceDC(it->first);
     Dcs().erase(it);
@@ -128,20 +118,11 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
     w->internalPaint = false;
 
     POINT origin = ClientOriginOnScreen(w);
-    RectRegion visible = VisibleScreenArea(w, false);
-    // Where the DC may draw: the pieces of the update area that show. Both lists are of disjoint
-    // pieces, so their overlaps are too, and they are kept exactly: RectRegion::Add would merge a
-    // long list into its bounding box, which suits an area to repaint but would let the paint
-    // reach over windows above this one.
-    std::vector<RECT> clip;
-    for (const RECT& piece : update.Rects()) {
-        RECT onScreen = RectOffset(piece, origin.x, origin.y);
-        for (const RECT& shown : visible.Rects()) {
-            RECT overlap = RectIntersection(onScreen, shown);
-            if (!RectIsEmpty(overlap))
-                clip.push_back(overlap);
-        }
-    }
+    // Where the DC may draw: the part of the update area that shows, exactly, so that a paint
+    // never reaches over the windows above this one.
+    RectRegion clip = update;
+    clip.Offset(origin.x, origin.y);
+    clip.IntersectWith(VisibleScreenArea(w, false));
     paint->rcPaint = update.Bounds();
     HDC dc = MakeScreenDc(window, origin, clip);
     paint->hdc = dc;
