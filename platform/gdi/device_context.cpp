@@ -143,7 +143,6 @@ BOOL DeleteDC(HDC dc)
     DeviceContext* context = DcFromHandle(dc);
     if (context == nullptr)
         return FALSE;
-    platform::NotifyGdiHandleReleased(dc);
     platform::RemoveHandle(platform::HandleValue(dc), platform::HandleKind::DeviceContext);
     return TRUE;
 }

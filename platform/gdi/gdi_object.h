@@ -48,12 +48,6 @@ inline HGDIOBJ HandleFromObject(const GdiObject* object) { return object ? objec
 // Null unless the handle names a live object.
 GdiObject* ObjectFromHandle(HGDIOBJ handle);
 
-// Called with every GDI handle (object or DC) just before it goes away, so that the framework's
-// wrapper maps can forget it.
-using GdiHandleReleasedHook = void (*)(const void* handle);
-void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook);
-void NotifyGdiHandleReleased(const void* handle);
-
 // A bitmap: device bitmaps (CreateBitmap, CreateCompatibleBitmap) and DIB sections.
 // Rows are kept as the creator laid them out: device bitmaps top-down, DIB sections in their
 // header's order (bottom-up for a positive height). RowAt(y) always addresses row y from the top.
