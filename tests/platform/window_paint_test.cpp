@@ -46,7 +46,26 @@ protected:
         painter = nullptr;
         HeadlessDeviceTest::TearDown();
     }
+    // A 200 x 200 window whose client area shows red, for a test to repaint parts of.
+    HWND MakeRedWindow()
+    {
+        HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
+        screen.RunUntilIdle();
+        HDC dc = GetDC(w);
+        FillClient(dc, {0, 0, 200, 200}, kRed);
+        ReleaseDC(w, dc);
+        return w;
+    }
+    // From now on a paint fills the whole client area with the colour and is recorded in paints.
+    void PaintWith(COLORREF color)
+    {
+        painter = [this, color](HWND, HDC dc, const PAINTSTRUCT& ps) {
+            paints.push_back(ps);
+            FillClient(dc, {0, 0, 200, 200}, color);
+        };
+    }
     static inline std::function<void(HWND, HDC, const PAINTSTRUCT&)> painter;
+    std::vector<PAINTSTRUCT> paints;
 };
 
 TEST_F(WindowPaint, AChildNeverDrawsOutsideItsParent)
@@ -127,17 +146,8 @@ TEST_F(WindowPaint, AWindowBehindManyPiecesStillPaintsAroundTheWindowInFront)
 
 TEST_F(WindowPaint, BeginPaintDrawsOnlyInTheUpdateAreaAndErasesWithTheClassBrush)
 {
-    HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
-    screen.RunUntilIdle();
-    HDC dc = GetDC(w);
-    FillClient(dc, {0, 0, 200, 200}, kRed);
-    ReleaseDC(w, dc);
-
-    std::vector<PAINTSTRUCT> paints;
-    painter = [&](HWND, HDC paintDc, const PAINTSTRUCT& ps) {
-        paints.push_back(ps);
-        FillClient(paintDc, {0, 0, 200, 200}, kBlue);
-    };
+    HWND w = MakeRedWindow();
+    PaintWith(kBlue);
     RECT a{10, 10, 20, 20};
     RECT b{50, 50, 60, 70};
     InvalidateRect(w, &a, FALSE);
@@ -163,16 +173,8 @@ TEST_F(WindowPaint, BeginPaintDrawsOnlyInTheUpdateAreaAndErasesWithTheClassBrush
 
 TEST_F(WindowPaint, InvalidateRgnRepaintsItsRegionOnly)
 {
-    HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
-    screen.RunUntilIdle();
-    HDC dc = GetDC(w);
-    FillClient(dc, {0, 0, 200, 200}, kRed);
-    ReleaseDC(w, dc);
-    std::vector<PAINTSTRUCT> paints;
-    painter = [&](HWND, HDC paintDc, const PAINTSTRUCT& ps) {
-        paints.push_back(ps);
-        FillClient(paintDc, {0, 0, 200, 200}, kBlue);
-    };
+    HWND w = MakeRedWindow();
+    PaintWith(kBlue);
 
     HRGN region = CreateRectRgn(10, 20, 30, 40); // client coordinates
     EXPECT_TRUE(InvalidateRgn(w, region, FALSE));
@@ -202,10 +204,8 @@ TEST_F(WindowPaint, InvalidateRgnRepaintsItsRegionOnly)
 
 TEST_F(WindowPaint, AnAreaToRepaintMergesPastItsLimitWhileClipsStayExact)
 {
-    HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
-    screen.RunUntilIdle();
+    HWND w = MakeRedWindow();
     HDC dc = GetDC(w);
-    FillClient(dc, {0, 0, 200, 200}, kRed);
     // A window DC's clip takes as many pieces as it needs.
     for (int i = 0; i < 40; ++i)
         ExcludeClipRect(dc, i * 4, 0, i * 4 + 2, 200);
@@ -217,11 +217,7 @@ TEST_F(WindowPaint, AnAreaToRepaintMergesPastItsLimitWhileClipsStayExact)
     EXPECT_EQ(screen.Pixel(158, 26 + 5), kBlue);
 
     // The update area, told about more separate pieces than it keeps, repaints their bounding box.
-    std::vector<PAINTSTRUCT> paints;
-    painter = [&](HWND, HDC paintDc, const PAINTSTRUCT& ps) {
-        paints.push_back(ps);
-        FillClient(paintDc, {0, 0, 200, 200}, kWhite);
-    };
+    PaintWith(kWhite);
     for (int i = 0; i < 40; ++i) {
         RECT dot{i * 4, i * 4, i * 4 + 1, i * 4 + 1};
         InvalidateRect(w, &dot, FALSE);
