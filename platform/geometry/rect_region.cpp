@@ -128,13 +128,14 @@ void RectRegion::Subtract(const RectRegion& other)
 
 void RectRegion::IntersectWith(const RECT& r)
 {
-    std::vector<RECT> next;
+    // In place: each piece only shrinks or goes.
+    std::size_t kept = 0;
     for (const RECT& have : m_rects) {
-        RECT piece = RectIntersection(have, r);
-        if (!RectIsEmpty(piece))
-            next.push_back(piece);
+        RECT piece;
+        if (IntersectRects(have, r, piece))
+            m_rects[kept++] = piece;
     }
-    m_rects.swap(next);
+    m_rects.resize(kept);
 }
 
 void RectRegion::IntersectWith(const RectRegion& other)
