@@ -23,7 +23,24 @@ std::unique_ptr<CLDIB> NewPicture(int width, int height)
     return picture;
 }
 
-// Sums of one output row's blocks. The sum type is chosen per call: 32 bits while the largest block
+// Adds one row of channel bytes into the running column sums: most of a shrink's work. The
+// pointers are declared apart (bytes may alias anything) and the loop goes in fixed runs of 32, so
+// that the compiler vectorises it at every optimisation level that vectorises at all.
+template <typename Sum>
+void AddRow(Sum* __restrict sums, const BYTE* __restrict row, int count)
+{
+    constexpr int kRun = 64;
+    int i = 0;
+    for (; i + kRun <= count; i += kRun)
+        for (int k = 0; k < kRun; ++k)
+            sums[i + k] += row[i + k];
+    for (; i < count; ++i)
+        sums[i] += row[i];
+}
+
+// Area-averaging shrink. The source rows of one output row are added channel by channel into
+// per-column sums; each output pixel then adds its block of columns from those sums and divides
+// by the block's pixel count. The sum type is chosen per call: 32 bits while the largest block
 // cannot overflow it, 64 bits for extreme reductions.
 template <typename Sum>
 void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight)
@@ -43,44 +60,38 @@ void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int n
             }
         }
     }
-    std::vector<Sum> sums(static_cast<size_t>(newWidth) * 3, 0);
+    const int rowBytes = width * kPixelBytes;
+    std::vector<Sum> columnSums(static_cast<size_t>(rowBytes), 0);
     int rowsInBlock = 0;
     long long rowAccumulator = 0;
     int outputRow = 0;
     for (int y = 0; y < height; ++y) {
         rowAccumulator += newHeight;
-        const BYTE* pixel = source.GetScanLine(y);
-        Sum* sum = sums.data();
-        int x = 0;
-        for (int column = 0; column < newWidth; ++column, sum += 3) {
-            Sum blue = 0, green = 0, red = 0;
-            for (int end = blockEnd[static_cast<size_t>(column)]; x < end; ++x, pixel += kPixelBytes) {
-                blue += pixel[0];
-                green += pixel[1];
-                red += pixel[2];
-            }
-            sum[0] += blue;
-            sum[1] += green;
-            sum[2] += red;
-        }
+        AddRow(columnSums.data(), source.GetScanLine(y), rowBytes);
         ++rowsInBlock;
-        if (rowAccumulator >= height) {
-            rowAccumulator -= height;
-            BYTE* out = result.GetScanLine(outputRow);
-            const Sum* total = sums.data();
-            int blockStart = 0;
-            for (int column = 0; column < newWidth; ++column, total += 3, out += kPixelBytes) {
-                int blockEndColumn = blockEnd[static_cast<size_t>(column)];
-                Sum count = static_cast<Sum>(blockEndColumn - blockStart) * static_cast<Sum>(rowsInBlock);
-                blockStart = blockEndColumn;
-                out[0] = static_cast<BYTE>(total[0] / count);
-                out[1] = static_cast<BYTE>(total[1] / count);
-                out[2] = static_cast<BYTE>(total[2] / count);
+        if (rowAccumulator < height)
+            continue;
+        rowAccumulator -= height;
+        BYTE* out = result.GetScanLine(outputRow);
+        const Sum* sum = columnSums.data();
+        int blockStart = 0;
+        for (int column = 0; column < newWidth; ++column, out += kPixelBytes) {
+            const int end = blockEnd[static_cast<size_t>(column)];
+            Sum blue = 0, green = 0, red = 0;
+            for (int x = blockStart; x < end; ++x) {
+                blue += sum[kPixelBytes * x];
+                green += sum[kPixelBytes * x + 1];
+                red += sum[kPixelBytes * x + 2];
             }
-            std::fill(sums.begin(), sums.end(), Sum{0});
-            rowsInBlock = 0;
-            ++outputRow;
+            const Sum count = static_cast<Sum>(end - blockStart) * static_cast<Sum>(rowsInBlock);
+            blockStart = end;
+            out[0] = static_cast<BYTE>(blue / count);
+            out[1] = static_cast<BYTE>(green / count);
+            out[2] = static_cast<BYTE>(red / count);
         }
+        std::fill(columnSums.begin(), columnSums.end(), Sum{0});
+        rowsInBlock = 0;
+        ++outputRow;
     }
 }
 
