@@ -38,12 +38,42 @@ void AddRow(Sum* __restrict sums, const BYTE* __restrict row, int count)
         sums[i] += row[i];
 }
 
+// Divides a block's channel sum by its pixel count. Dividing is most of the cost of averaging
+// small blocks, so while the largest block holds at most kMostPixels pixels each count's division
+// is a multiplication by its rounded-up reciprocal: for a sum n <= 255 d and the reciprocal
+// m = ceil(2^32 / d), floor(n m / 2^32) = floor(n / d) exactly, since n (m d - 2^32) < 255 d^2 <= 2^32.
+class BlockDivider {
+public:
+    static constexpr unsigned long long kMostPixels = 4096;
+
+    explicit BlockDivider(unsigned long long mostPixels)
+    {
+        if (mostPixels > kMostPixels)
+            return;
+        m_reciprocals.resize(static_cast<size_t>(mostPixels) + 1);
+        for (std::uint64_t d = 1; d <= mostPixels; ++d)
+            m_reciprocals[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+    }
+
+    template <typename Sum>
+    BYTE Mean(Sum sum, Sum pixels) const
+    {
+        if (m_reciprocals.empty())
+            return static_cast<BYTE>(sum / pixels);
+        return static_cast<BYTE>((static_cast<std::uint64_t>(sum) * m_reciprocals[pixels]) >> 32);
+    }
+
+private:
+    std::vector<std::uint64_t> m_reciprocals; // by pixel count; empty when blocks are too large
+};
+
 // Area-averaging shrink. The source rows of one output row are added channel by channel into
 // per-column sums; each output pixel then adds its block of columns from those sums and divides
-// by the block's pixel count. The sum type is chosen per call: 32 bits while the largest block
-// cannot overflow it, 64 bits for extreme reductions.
-template <typename Sum>
-void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight)
+// by the block's pixel count. The sum types are chosen per call, as narrow as the largest block
+// allows: the narrower the column sums, the less memory the row adds go through.
+template <typename ColumnSum, typename Sum>
+void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight,
+                const BlockDivider& divider)
 {
     // The source column each output pixel's block ends before, from the column accumulator rule:
     // column x belongs to output column floor(x * newWidth / width).
@@ -61,7 +91,7 @@ void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int n
         }
     }
     const int rowBytes = width * kPixelBytes;
-    std::vector<Sum> columnSums(static_cast<size_t>(rowBytes), 0);
+    std::vector<ColumnSum> columnSums(static_cast<size_t>(rowBytes), 0);
     int rowsInBlock = 0;
     long long rowAccumulator = 0;
     int outputRow = 0;
@@ -73,7 +103,7 @@ void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int n
             continue;
         rowAccumulator -= height;
         BYTE* out = result.GetScanLine(outputRow);
-        const Sum* sum = columnSums.data();
+        const ColumnSum* sum = columnSums.data();
         int blockStart = 0;
         for (int column = 0; column < newWidth; ++column, out += kPixelBytes) {
             const int end = blockEnd[static_cast<size_t>(column)];
@@ -85,11 +115,11 @@ void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int n
             }
             const Sum count = static_cast<Sum>(end - blockStart) * static_cast<Sum>(rowsInBlock);
             blockStart = end;
-            out[0] = static_cast<BYTE>(blue / count);
-            out[1] = static_cast<BYTE>(green / count);
-            out[2] = static_cast<BYTE>(red / count);
+            out[0] = divider.Mean(blue, count);
+            out[1] = divider.Mean(green, count);
+            out[2] = divider.Mean(red, count);
         }
-        std::fill(columnSums.begin(), columnSums.end(), Sum{0});
+        std::fill(columnSums.begin(), columnSums.end(), ColumnSum{0});
         rowsInBlock = 0;
         ++outputRow;
     }
@@ -177,10 +207,13 @@ CLDIB* CLDIB::Shrink(int newWidth, int newHeight) const
     // The largest block spans ceil(width / newWidth) columns and ceil(height / newHeight) rows.
     unsigned long long blockColumns = (static_cast<unsigned long long>(width) + newWidth - 1) / newWidth;
     unsigned long long blockRows = (static_cast<unsigned long long>(height) + newHeight - 1) / newHeight;
-    if (blockColumns * blockRows * 255 <= UINT32_MAX)
-        ShrinkRows<std::uint32_t>(*this, *result, width, height, newWidth, newHeight);
+    const BlockDivider divider(blockColumns * blockRows);
+    if (blockRows * 255 <= UINT16_MAX)
+        ShrinkRows<std::uint16_t, std::uint32_t>(*this, *result, width, height, newWidth, newHeight, divider);
+    else if (blockColumns * blockRows * 255 <= UINT32_MAX)
+        ShrinkRows<std::uint32_t, std::uint32_t>(*this, *result, width, height, newWidth, newHeight, divider);
     else
-        ShrinkRows<std::uint64_t>(*this, *result, width, height, newWidth, newHeight);
+        ShrinkRows<std::uint64_t, std::uint64_t>(*this, *result, width, height, newWidth, newHeight, divider);
     return result.release();
 }
 
