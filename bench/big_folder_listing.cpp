@@ -212,15 +212,19 @@ void ReadStatSort(benchmark::State& state, const Folder& folder)
 }
 
 // Each listing before its baseline, and the 100,000 mixed-case files first of all, so that its
-// peak memory is measured on a process that has listed nothing yet.
-BENCHMARK_CAPTURE(BrowserLists, MixedCase, kMixedCase)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(ReadStatSort, MixedCase, kMixedCase)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(BrowserLists, HundredThousand, kHundredThousand)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(ReadStatSort, HundredThousand, kHundredThousand)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(BrowserLists, Thousand, kThousand)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(ReadStatSort, Thousand, kThousand)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK_CAPTURE(BrowserLists, SubFolders, kSubFolders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_CAPTURE(ReadStatSort, SubFolders, kSubFolders)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// peak memory is measured on a process that has listed nothing yet. The big folders run three
+// times each and the fastest run is the figure: the steadiest on a busy machine.
+#define LISTING(function, folder, seconds) \
+    BENCHMARK_CAPTURE(function, folder, k##folder)->Unit(benchmark::kMillisecond)->MinTime(seconds)
+
+LISTING(BrowserLists, MixedCase, 0.5)->Repetitions(3);
+LISTING(ReadStatSort, MixedCase, 0.5)->Repetitions(3);
+LISTING(BrowserLists, HundredThousand, 0.5)->Repetitions(3);
+LISTING(ReadStatSort, HundredThousand, 0.5)->Repetitions(3);
+LISTING(BrowserLists, Thousand, 0.5);
+LISTING(ReadStatSort, Thousand, 0.5);
+LISTING(BrowserLists, SubFolders, 0.5)->Repetitions(3);
+LISTING(ReadStatSort, SubFolders, 0.5)->Repetitions(3);
 
 } // namespace
 
