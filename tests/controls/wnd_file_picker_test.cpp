@@ -135,10 +135,10 @@ TEST_F(FilePickerTest, HistoryKeepsEightEntries)
     browser->ListFolder(L"\\F");
     EXPECT_EQ(ChooserEntries(),
               (Texts{L"My Pocket PC", L"My Documents", L"\\F", L"\\E", L"\\D", L"\\C", L"\\B", L"\\A"}));
-    // Eight: the entry at index 6 goes, the newest comes at 2 and the oldest stays last.
+    // Eight: the oldest visited folder goes and the newest comes at 2.
     browser->ListFolder(L"\\G");
     EXPECT_EQ(ChooserEntries(),
-              (Texts{L"My Pocket PC", L"My Documents", L"\\G", L"\\F", L"\\E", L"\\D", L"\\C", L"\\A"}));
+              (Texts{L"My Pocket PC", L"My Documents", L"\\G", L"\\F", L"\\E", L"\\D", L"\\C", L"\\B"}));
     EXPECT_EQ(ChooserSelection(), 2);
     // A visited folder is found again without regard to case.
     browser->ListFolder(L"\\d");
@@ -148,8 +148,42 @@ TEST_F(FilePickerTest, HistoryKeepsEightEntries)
     browser->FolderChooser()->SetCurSel(7);
     browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
-    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\A\\");
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\B\\");
 }
+
+class FilePickerHistoryWithCards : public FilePickerTest, public ::testing::WithParamInterface<int> {};
+
+// Every storage card is a fixed entry before the history: whatever their number, a new folder
+// pushes out the oldest visited one, never a card, and the folder visited last is always there.
+TEST_P(FilePickerHistoryWithCards, TheOldestVisitedFolderGoesAndTheCardsStay)
+{
+    const int cards = GetParam();
+    Texts fixed{L"My Pocket PC", L"My Documents"};
+    for (int k = 1; k <= cards; ++k) {
+        std::wstring name = L"Card" + std::to_wstring(k);
+        ASSERT_TRUE(platform::MarkStorageCard(name.c_str()));
+        fixed.push_back(name);
+    }
+    Texts visited;
+    for (int k = 1; k <= 9; ++k) {
+        visited.push_back(L"\\V" + std::to_wstring(k));
+        MakeFolder(visited.back());
+    }
+    CreateBrowser(0);
+    ASSERT_EQ(ChooserEntries(), fixed);
+    for (const std::wstring& folder : visited)
+        browser->ListFolder(folder.c_str());
+
+    // At most eight entries, but at least the newest visited folder.
+    const std::size_t kept = std::max<std::size_t>(1, 8 - fixed.size());
+    Texts expected = fixed;
+    for (std::size_t k = 0; k < kept; ++k)
+        expected.push_back(visited[visited.size() - 1 - k]);
+    EXPECT_EQ(ChooserEntries(), expected);
+    EXPECT_EQ(ChooserSelection(), static_cast<int>(fixed.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FilePickerHistoryWithCards, ::testing::Range(1, 7));
 
 TEST_F(FilePickerTest, TypedPatternsListMatchesWithoutTheFilter)
 {
