@@ -185,6 +185,43 @@ TEST_P(FilePickerHistoryWithCards, TheOldestVisitedFolderGoesAndTheCardsStay)
 
 INSTANTIATE_TEST_SUITE_P(Cards, FilePickerHistoryWithCards, ::testing::Range(1, 7));
 
+// An icon joins the row images under its name; one that cannot be loaded is reported in a box
+// without owner and adds nothing.
+TEST_F(FilePickerTest, AddIconAppendsTheIconOrTellsWhyNot)
+{
+    FilePickerImages images;
+    ASSERT_EQ(images.GetImageCount(), 5);
+
+    EXPECT_EQ(images.AddIcon(AfxGetInstanceHandle(), 4242, L"Missing"), -1);
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+    const auto& box = platform::RecordedMessageBoxes()[0].request;
+    EXPECT_EQ(box.text, L"Unable to LoadIcon 4242");
+    EXPECT_EQ(box.caption, L"Debug");
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(images.GetImageCount(), 5);
+    EXPECT_EQ(images.m_names.size(), 5u);
+
+    // The system's application icon, halved: a blue title bar, white below.
+    EXPECT_EQ(images.AddIcon(nullptr, 32512, L"Application"), 5);
+    EXPECT_EQ(images.GetImageCount(), 6);
+    ASSERT_EQ(images.m_names.size(), 6u);
+    EXPECT_EQ(images.m_names[5], L"Application");
+    HDC screenDc = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screenDc);
+    HBITMAP canvas = ::CreateCompatibleBitmap(screenDc, 16, 16);
+    ::ReleaseDC(nullptr, screenDc);
+    HGDIOBJ old = ::SelectObject(dc, canvas);
+    RECT all{0, 0, 16, 16};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+    EXPECT_TRUE(ImageList_Draw(images, 5, dc, 0, 0, ILD_TRANSPARENT));
+    EXPECT_EQ(::GetPixel(dc, 8, 2), RGB(0, 0, 0xC0));
+    EXPECT_EQ(::GetPixel(dc, 8, 12), RGB(255, 255, 255));
+    ::SelectObject(dc, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(dc);
+    EXPECT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+}
+
 TEST_F(FilePickerTest, TypedPatternsListMatchesWithoutTheFilter)
 {
     MakeFolder(L"\\My Documents\\sub");
