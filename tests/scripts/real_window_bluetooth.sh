@@ -65,16 +65,16 @@ tap 380 608
 tap 382 546
 
 # The picker (480 x 640 screen: 384 x 320 at (48, 106)) steps on a timer: radio, search, list. Its
-# "Ok" at (157, 378) is greyed until the peer is listed; its text turns black then.
+# "Ok" at (161, 388) is greyed until the peer is listed; its text turns black then.
 ok_enabled() {
   look
-  [ "$(convert "$work/screen.png" -crop "40x20+$((X + 137))+$((Y + 368))" +repage -fill white +opaque black \
+  [ "$(convert "$work/screen.png" -crop "40x20+$((X + 141))+$((Y + 378))" +repage -fill white +opaque black \
         -format "%[fx:int(w*h*(1-mean))]" info:)" -gt 20 ]
 }
 wait_until "the picker to list the peer and enable Ok" ok_enabled
-# The first item at (240, 152) is the peer.
-tap 240 152
-tap 157 378
+# The first item at (240, 139) is the peer.
+tap 240 139
+tap 161 388
 
 wait_until "the peer to finish the session" grep -q 'Disconnect done' "$peer_log"
 

@@ -17,7 +17,7 @@ convert -size 480x700 xc:'rgb(0,0,255)' "$work/device/My Documents/photo.png"
 start_scrivelark "$build"
 tap 108 608 # the toolbar's File cell: the File popup
 tap 109 292 # its first item, Open: the file picker in My Documents
-tap 86 222  # the row of photo.png
+tap 86 167  # the row of photo.png
 tap 100 613 # the soft key "Ok"
 
 drag_and_look 100 300 300
