@@ -48,33 +48,31 @@ bool IsBeingWritten(const std::string& host)
     return Writing().hostPaths.count(host) != 0;
 }
 
-bool EqualNoCase(const std::wstring& a, const std::wstring& b)
+std::wstring Lower(std::wstring text)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return text;
 }
 
-// Whether `text` from `at` holds 1 to 4 hexadecimal digits and then `rest`, without regard to case.
+// Whether `text` from `at` holds `fewest` to 4 hexadecimal digits and then `rest`.
 bool HexDigitsThen(const std::wstring& text, std::size_t at, const wchar_t* rest, std::size_t fewest)
 {
     std::size_t digits = 0;
     while (at + digits < text.size() && digits < 4 && std::iswxdigit(static_cast<wint_t>(text[at + digits])))
         ++digits;
-    return digits >= fewest && EqualNoCase(text.substr(at + digits), rest);
+    return digits >= fewest && text.compare(at + digits, std::wstring::npos, rest) == 0;
 }
 
-// The names this program gives, or gave, its temporaries: "skt1A2B.tmp" (and the picture writers'
-// "skt1A2B.tmp.new" beside it, from earlier versions), "~1A2B" where a folder has little room left,
-// and "<target>.new" of the earlier writers.
-bool IsOwnTemporaryName(const std::wstring& name, const std::wstring& targetName)
+// The names this program gives, or gave, its temporaries, without regard to case: "skt1A2B.tmp"
+// (and the picture writers' "skt1A2B.tmp.new" beside it, from earlier versions), "~1A2B" where a
+// folder has little room left, and "<target>.new" of the earlier writers.
+bool IsOwnTemporaryName(const std::wstring& fileName, const std::wstring& targetName)
 {
-    if (EqualNoCase(name, targetName + L".new"))
+    const std::wstring name = Lower(fileName);
+    if (name == Lower(targetName) + L".new")
         return true;
-    if (name.size() > 3 && EqualNoCase(name.substr(0, 3), L"skt"))
+    if (name.compare(0, 3, L"skt") == 0)
         return HexDigitsThen(name, 3, L".tmp", 1) || HexDigitsThen(name, 3, L".tmp.new", 1);
     return !name.empty() && name[0] == L'~' && HexDigitsThen(name, 1, L"", 0);
 }
