@@ -104,9 +104,11 @@ void BM_ObexftpBaseline(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_ProgramPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ObexftpBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// The fastest of three runs of each: the two clients are within a few percent of each other, both
+// limited by the peer, and a busy machine can slow either run.
+BENCHMARK(BM_ProgramPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(3);
+BENCHMARK(BM_ObexftpBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(3);
 
 } // namespace
 
-SCRIVELARK_BENCHMARK_MAIN({"OBEX push of 5 MB", "BM_ProgramPath", "BM_ObexftpBaseline", 1.05})
+SCRIVELARK_BENCHMARK_MAIN({"OBEX push of 5 MB", "BM_ProgramPath", "BM_ObexftpBaseline", 1.05, {}, bench::Clock::Elapsed})

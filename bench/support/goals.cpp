@@ -11,8 +11,10 @@ namespace bench {
 namespace {
 
 struct Measured {
-    double seconds = std::numeric_limits<double>::infinity(); // fastest time per iteration
-    std::map<std::string, double> counters;                   // of the fastest run
+    // Fastest time per iteration, by each clock.
+    double processorSeconds = std::numeric_limits<double>::infinity();
+    double elapsedSeconds = std::numeric_limits<double>::infinity();
+    std::map<std::string, double> counters; // of the run fastest by elapsed time
     std::string error;
 };
 
@@ -30,10 +32,11 @@ public:
                 m.error = run.error_message;
                 continue;
             }
-            double seconds = run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations)
-                                                : run.real_accumulated_time;
-            if (seconds < m.seconds) {
-                m.seconds = seconds;
+            double iterations = run.iterations > 0 ? static_cast<double>(run.iterations) : 1.0;
+            m.processorSeconds = std::min(m.processorSeconds, run.cpu_accumulated_time / iterations);
+            double elapsed = run.real_accumulated_time / iterations;
+            if (elapsed < m.elapsedSeconds) {
+                m.elapsedSeconds = elapsed;
                 m.counters.clear();
                 for (const auto& [name, counter] : run.counters)
                     m.counters[name] = counter.value;
@@ -52,9 +55,10 @@ private:
 };
 
 // The value of one side of a goal, or false with the reason it cannot be had.
-bool SideValue(const GoalReporter& reporter, const std::string& function, const std::string& counter, double* value,
+bool SideValue(const GoalReporter& reporter, const std::string& function, const Goal& goal, double* value,
                std::string* why)
 {
+    const std::string& counter = goal.counter;
     const Measured* m = reporter.Find(function);
     if (!m) {
         *why = function + " did not run";
@@ -65,7 +69,7 @@ bool SideValue(const GoalReporter& reporter, const std::string& function, const 
         return false;
     }
     if (counter.empty()) {
-        *value = m->seconds;
+        *value = goal.clock == Clock::Processor ? m->processorSeconds : m->elapsedSeconds;
         return true;
     }
     auto found = m->counters.find(counter);
@@ -87,8 +91,8 @@ int RunAndJudge(const std::vector<Goal>& goals)
     for (const Goal& goal : goals) {
         double measured = 0, baseline = 1;
         std::string why;
-        bool judged = SideValue(reporter, goal.measured, goal.counter, &measured, &why) &&
-                      (goal.baseline.empty() || SideValue(reporter, goal.baseline, goal.counter, &baseline, &why));
+        bool judged = SideValue(reporter, goal.measured, goal, &measured, &why) &&
+                      (goal.baseline.empty() || SideValue(reporter, goal.baseline, goal, &baseline, &why));
         if (judged && baseline <= 0) {
             judged = false;
             why = goal.baseline + " measured nothing";

@@ -8,6 +8,11 @@
 
 namespace bench {
 
+// Which time a goal compares. The processor time the process spent is the default: on a machine
+// whose every core is busy, time spent waiting for a core would weigh on each side by chance.
+// Goals whose work waits on something outside the process (a peer, a disk) compare elapsed time.
+enum class Clock { Processor, Elapsed };
+
 // One goal: `measured` / `baseline` at most `atMost`. Both name benchmark functions; each side is
 // the fastest time per iteration of that function in the run (the steadiest figure on a busy
 // machine when a benchmark repeats). With `counter` set, each side is that user counter of its
@@ -18,6 +23,7 @@ struct Goal {
     std::string baseline;
     double atMost = 1.0;
     std::string counter = {};
+    Clock clock = Clock::Processor;
 };
 
 // Runs the benchmarks the command line selects (benchmark::Initialize must have seen it), reports
