@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
+#include <wchar.h>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,15 @@ std::wstring ReadSourceValue(const wchar_t* name)
     DWORD size = 0;
     if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
         size >= sizeof(wchar_t)) {
+        // The value's bytes need not end in a terminator, nor hold whole characters: the text
+        // ends at the first zero or at the last whole character, whichever comes first.
         std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-        if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) ==
-            ERROR_SUCCESS)
-            text = buffer.data();
+        DWORD got = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &got) ==
+            ERROR_SUCCESS) {
+            size_t count = got / sizeof(wchar_t);
+            text.assign(buffer.data(), ::wcsnlen(buffer.data(), count));
+        }
     }
     RegCloseKey(key);
     return text;
