@@ -1,12 +1,10 @@
 // MailComposeMessage: the compose request becomes a draft in the account's store, and a mail
 // account's draft is opened in the desktop's composer (xdg-email), started with an argument vector.
 #include <cwctype>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 #include "platform/backend/host_text.h"
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/messaging/draft_message.h"
 #include "platform/messaging/message_stores.h"
 #include "platform/shell/host_programs.h"
@@ -121,14 +119,11 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
     std::vector<std::string> hostPaths;
     for (const std::wstring& path : paths) {
         std::string host = HostPathFromDevicePath(path);
-        struct stat status {};
-        std::ifstream file(host, std::ios::binary);
-        if (::stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !file)
+        std::string content;
+        if (!ReadRegularFile(host, content))
             return STG_E_FILENOTFOUND;
-        std::ostringstream content;
-        content << file.rdbuf();
         std::string name = FileNameOf(path);
-        fields.attachments.push_back({name, MimeTypeOfFileName(name), content.str()});
+        fields.attachments.push_back({name, MimeTypeOfFileName(name), std::move(content)});
         hostPaths.push_back(host);
     }
     if (HoldsControlCharacter(WideFromNarrow(fields.fromName)) ||

@@ -14,6 +14,7 @@
 #include "platform/aygshell.h"
 #include "platform/backend/host_text.h"
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/shell/host_programs.h"
 #include "platform/win32_registry.h"
 
@@ -109,9 +110,13 @@ HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target
 
 HRESULT CopyPicture(const std::wstring& source, const std::string& target)
 {
-    FILE* in = std::fopen(HostPathFromDevicePath(source).c_str(), "rb");
-    if (in == nullptr)
+    int fd = OpenRegularFileForReading(HostPathFromDevicePath(source));
+    FILE* in = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (in == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         return E_FAIL;
+    }
     FILE* out = std::fopen(target.c_str(), "wb");
     if (out == nullptr) {
         std::fclose(in);
