@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/backend/host_text.h"
+#include "platform/file_replacement.h"
 #include "platform/win32_file.h"
 #include "platform/win32_registry.h"
 
@@ -395,20 +396,7 @@ std::string FormatRegistryText(const RegistryTree& tree)
 
 bool WriteRegistryFile(const std::string& text, const std::wstring& path)
 {
-    const std::wstring partial = path + L".new";
-    HANDLE file =
-        CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool whole =
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-    whole = FlushFileBuffers(file) && whole;
-    whole = CloseHandle(file) && whole;
-    if (whole && MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileW(partial.c_str());
-    return false;
+    return ReplaceFileContents(path.c_str(), text.data(), text.size());
 }
 
 } // namespace platform

@@ -74,9 +74,9 @@ int ParseRegistryText(const std::string& text, RegistryTree& tree);
 // below it; the others are made by the lines of the keys below them.
 std::string FormatRegistryText(const RegistryTree& tree);
 
-// Writes the text to the file at the device path: beside it first, then over it once the new file
-// is complete, so a full card or a failed write keeps the old registry whole. False when the file
-// could not be replaced; nothing is left beside it then.
+// Writes the text over the file at the device path as every rewritten file is written (beside it,
+// then over it once complete), so a full card or a failed write keeps the old registry whole.
+// False when the file could not be replaced; nothing is left beside it then.
 bool WriteRegistryFile(const std::string& text, const std::wstring& path);
 
 // A REG_SZ value's bytes for a text (terminator included).
