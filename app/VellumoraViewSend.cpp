@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/SipButton.h"
+#include "app/VellumoraApp.h"
 #include "app/VellumoraView.h"
 #include "controls/WndDrawPad.h"
 #include "lib/reg_key.h"
@@ -95,7 +96,7 @@ void CVellumoraView::OnSendFacebook()
     SipButtonGuard sip;
     if (m_pDrawPad == nullptr)
         return;
-    DlgSendFacebookByMail dialog;
+    DlgSendFacebookByMail dialog(GetVellumoraApp()->m_accounts);
     if (dialog.DoModal() != IDOK)
         return;
     CString address = dialog.GetAddress();
@@ -136,7 +137,7 @@ void CVellumoraView::OnSendEmail()
         return;
     }
 
-    CEmailDialog dialog;
+    CEmailDialog dialog(GetVellumoraApp()->m_accounts);
     if (dialog.DoModal() != IDOK)
         return;
     CString account = dialog.GetAccount();

@@ -46,8 +46,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
 // display of the given size; 1 when not even that fits.
 int LargestFittingScale(int width, int height, int scale, int displayWidth, int displayHeight);
 
-// Makes the device root and the folders the program expects in it ("\My Documents",
-// "\Program Files\Scrivelark\" and its "Skins\"), then sets it as the device root.
+// Makes the device root and the folders expected in it ("\My Documents", the installed program's
+// folder and the further folders it names), then sets it as the device root.
 bool PrepareDeviceRoot(const std::string& root, std::string* error);
 
 // Mounts each host folder of --storage-card as a card of the device root: "\NAME" becomes a link to

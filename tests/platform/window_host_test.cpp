@@ -71,7 +71,6 @@ TEST(WindowLauncher, TheFirstStartMakesTheDeviceFolders)
     ASSERT_TRUE(platform::PrepareDeviceRoot(root, &error)) << error;
     namespace fs = std::filesystem;
     EXPECT_TRUE(fs::is_directory(root + "/My Documents"));
-    EXPECT_TRUE(fs::is_directory(root + "/Program Files/Scrivelark/Skins"));
     EXPECT_EQ(platform::DeviceRoot(), root);
     ASSERT_TRUE(platform::PrepareDeviceRoot(root, &error)) << "a second start finds them in place";
     std::ofstream(root + "/blocker") << "x";
