@@ -11,13 +11,13 @@
 #include "app/SipButton.h"
 #include "app/VellumoraApp.h"
 #include "app/VellumoraView.h"
+#include "controls/WaitCursor.h"
 #include "controls/WndDrawPad.h"
 #include "lib/reg_key.h"
 #include "sending/DlgSendFacebookByMail.h"
 #include "sending/EmailDialog.h"
 #include "sending/ObexConnection.h"
 #include "sending/ObexSender.h"
-#include "sending/WaitCursor.h"
 #include "settings/Settings.h"
 
 namespace {

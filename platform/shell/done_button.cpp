@@ -7,6 +7,8 @@
 
 #include "platform/aygshell.h"
 #include "platform/message_box.h"
+#include "platform/system_controls/control_look.h"
+#include "platform/system_controls/press_tracker.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -14,17 +16,21 @@ namespace {
 
 constexpr const wchar_t* kDoneClass = L"SHDoneButton";
 
-// The window each button closes.
-std::map<HWND, HWND>& Targets()
+struct DoneButton {
+    HWND closes = nullptr; // the window the button closes
+    PressTracker press;    // the button is item 0
+};
+
+std::map<HWND, DoneButton>& Targets()
 {
-    static std::map<HWND, HWND> targets;
+    static std::map<HWND, DoneButton> targets;
     return targets;
 }
 
 HWND ButtonOf(HWND target)
 {
-    for (const auto& [button, closes] : Targets()) {
-        if (closes == target && IsWindow(button))
+    for (const auto& [button, done] : Targets()) {
+        if (done.closes == target && IsWindow(button))
             return button;
     }
     return nullptr;
@@ -49,18 +55,21 @@ LRESULT CALLBACK DoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        SetCapture(window);
-        return 0;
-    case WM_LBUTTONUP: {
-        bool captured = GetCapture() == window;
-        if (captured)
-            ReleaseCapture();
-        RECT client;
-        GetClientRect(window, &client);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: {
         auto found = Targets().find(window);
-        if (captured && PtInRect(&client, at) && found != Targets().end())
-            PostMessageW(found->second, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+        if (found == Targets().end())
+            return 0;
+        PressTracker& press = found->second.press;
+        if (message == WM_LBUTTONDOWN)
+            press.Down(window, PressItemAt(window, lParam));
+        else if (message == WM_MOUSEMOVE)
+            press.Move(PressItemAt(window, lParam));
+        else if (message == WM_CAPTURECHANGED)
+            press.Cancel(); // no OK when the capture goes elsewhere
+        else if (press.Up(PressItemAt(window, lParam)) == PressResult::Clicked)
+            PostMessageW(found->second.closes, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
         return 0;
     }
     case WM_NCDESTROY:
@@ -87,7 +96,7 @@ HWND MakeButton(HWND target)
         return nullptr;
     if (Window* w = WindowFromHandle(button))
         w->noActivate = true;
-    Targets()[button] = target;
+    Targets()[button].closes = target;
     return button;
 }
 
