@@ -165,7 +165,6 @@ BOOL DeleteObject(HGDIOBJ handle)
     // The platform refuses to delete an object that a DC still has selected.
     if (object->selectedCount > 0)
         return FALSE;
-    platform::NotifyGdiHandleReleased(handle);
     platform::RemoveGdiObject(handle);
     return TRUE;
 }

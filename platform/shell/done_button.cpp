@@ -3,9 +3,8 @@
 //
 // The OK button is a small window over the task bar, owned by the window it closes (so it goes
 // with that window) and never taking activation; a tap on it posts WM_COMMAND IDOK to the window.
-#include <map>
-
 #include "platform/aygshell.h"
+#include "platform/handles/handle_side_table.h"
 #include "platform/message_box.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/press_tracker.h"
@@ -21,19 +20,18 @@ struct DoneButton {
     PressTracker press;    // the button is item 0
 };
 
-std::map<HWND, DoneButton>& Targets()
+// Each button's target and press, kept by the button's handle.
+HandleSideTable<DoneButton>& Targets()
 {
-    static std::map<HWND, DoneButton> targets;
+    static HandleSideTable<DoneButton> targets(HandleKind::Window);
     return targets;
 }
 
 HWND ButtonOf(HWND target)
 {
-    for (const auto& [button, done] : Targets()) {
-        if (done.closes == target && IsWindow(button))
-            return button;
-    }
-    return nullptr;
+    std::uintptr_t button =
+        Targets().FindIf([target](std::uintptr_t, const DoneButton& done) { return done.closes == target; });
+    return reinterpret_cast<HWND>(button);
 }
 
 LRESULT CALLBACK DoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -58,10 +56,10 @@ LRESULT CALLBACK DoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED: {
-        auto found = Targets().find(window);
-        if (found == Targets().end())
+        DoneButton* done = Targets().Find(window);
+        if (!done)
             return 0;
-        PressTracker& press = found->second.press;
+        PressTracker& press = done->press;
         if (message == WM_LBUTTONDOWN)
             press.Down(window, PressItemAt(window, lParam));
         else if (message == WM_MOUSEMOVE)
@@ -69,11 +67,11 @@ LRESULT CALLBACK DoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         else if (message == WM_CAPTURECHANGED)
             press.Cancel(); // no OK when the capture goes elsewhere
         else if (press.Up(PressItemAt(window, lParam)) == PressResult::Clicked)
-            PostMessageW(found->second.closes, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+            PostMessageW(done->closes, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
         return 0;
     }
     case WM_NCDESTROY:
-        Targets().erase(window);
+        Targets().Remove(window);
         return DefWindowProcW(window, message, wParam, lParam);
     default:
         return DefWindowProcW(window, message, wParam, lParam);
@@ -96,7 +94,8 @@ HWND MakeButton(HWND target)
         return nullptr;
     if (Window* w = WindowFromHandle(button))
         w->noActivate = true;
-    Targets()[button].closes = target;
+    if (DoneButton* done = Targets().Add(button))
+        done->closes = target;
     return button;
 }
 
@@ -134,8 +133,9 @@ BOOL SHInitDialog(PSHINITDLGINFO info)
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
         int width = GetSystemMetrics(SM_CXSCREEN);
         int bottom = GetSystemMetrics(SM_CYSCREEN);
-        // Without "full screen" the dialog ends above the soft-key bar.
-        if (!(flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)))
+        // Only "full screen, no menu bar" reaches the bottom: the other sizes leave the soft-key
+        // bar's row, where the input-panel button sits.
+        if (!(flags & SHIDIF_FULLSCREENNOMENUBAR))
             bottom -= GetSystemMetrics(SM_CYMENU);
         SetWindowPos(dialog, nullptr, 0, kTaskBarHeight, width, bottom - kTaskBarHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     }
