@@ -59,7 +59,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     if (!idleFile.empty()) {
         hooks.inputIdle = [idleFile](InputCounts received) {
             std::ofstream out(idleFile, std::ios::app);
-            out << "idle " << received.lifts << ' ' << received.keyReleases << '\n';
+            out << "idle " << received.lifts << ' ' << received.keyReleases << ' ' << received.closes << '\n';
         };
     }
     // The display first: without one, nothing is made on the device root.
