@@ -331,14 +331,15 @@ double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.
 
 #define CODEC_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
 
-CODEC_BENCHMARK(SaveJpegRaw)->MinTime(2.0);
-CODEC_BENCHMARK(SaveJpegCodec)->MinTime(2.0);
-CODEC_BENCHMARK(LoadJpegRaw)->MinTime(2.0);
-CODEC_BENCHMARK(LoadJpegCodec)->MinTime(2.0);
-CODEC_BENCHMARK(SavePngRaw)->Iterations(3);
-CODEC_BENCHMARK(SavePngCodec)->Iterations(3);
-CODEC_BENCHMARK(LoadPngRaw)->MinTime(2.0);
-CODEC_BENCHMARK(LoadPngCodec)->MinTime(2.0);
+// scripts/bench.sh runs each three times: a run of each is kept short.
+CODEC_BENCHMARK(SaveJpegRaw)->MinTime(0.7);
+CODEC_BENCHMARK(SaveJpegCodec)->MinTime(0.7);
+CODEC_BENCHMARK(LoadJpegRaw)->MinTime(0.7);
+CODEC_BENCHMARK(LoadJpegCodec)->MinTime(0.7);
+CODEC_BENCHMARK(SavePngRaw)->Iterations(1);
+CODEC_BENCHMARK(SavePngCodec)->Iterations(1);
+CODEC_BENCHMARK(LoadPngRaw)->MinTime(0.7);
+CODEC_BENCHMARK(LoadPngCodec)->MinTime(0.7);
 CODEC_BENCHMARK(LoadJpegPeakMemoryRaw)->Iterations(1);
 CODEC_BENCHMARK(LoadJpegPeakMemoryCodec)->Iterations(1);
 

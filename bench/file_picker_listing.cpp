@@ -103,7 +103,7 @@ void BM_FilePickerListsTenThousandFiles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
     browser.DestroyWindow();
 }
-BENCHMARK(BM_FilePickerListsTenThousandFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FilePickerListsTenThousandFiles)->Unit(benchmark::kMillisecond)->MinTime(0.4);
 
 // Baseline: the folder search alone, keeping each record's name, size and time. False when the
 // folder cannot be searched.
@@ -140,7 +140,7 @@ void BM_FindFilesBaseline(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_FindFilesBaseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FindFilesBaseline)->Unit(benchmark::kMillisecond)->MinTime(0.4);
 
 } // namespace
 

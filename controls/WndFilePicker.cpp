@@ -196,6 +196,7 @@ int WndFilePicker::ListFolder(const wchar_t* folder)
     WaitCursor wait(IDC_WAIT); // while the folder is read
     CString text = folder ? folder : L"";
     m_list->DeleteAllItems();
+    m_rowsWhenCounted = -1;
     m_currentFolder.Empty();
     if (text.IsEmpty())
         return -1;
@@ -247,10 +248,10 @@ void WndFilePicker::SetDateText(int row, const FILETIME& lastWrite)
 int WndFilePicker::FolderRowCount() const
 {
     int count = m_list->GetItemCount();
-    int known = m_folderRows;
-    if (known <= count && (known == 0 || GetItemIcon(known - 1) == FilePickerImages::Folder) &&
-        (known == count || GetItemIcon(known) != FilePickerImages::Folder))
-        return known;
+    // Rows go in only here; while the count is what it was after the last of them, so is the
+    // boundary.
+    if (count == m_rowsWhenCounted)
+        return m_folderRows;
     int lo = 0;
     int hi = count;
     while (lo < hi) {
@@ -261,6 +262,7 @@ int WndFilePicker::FolderRowCount() const
             hi = mid;
     }
     m_folderRows = lo;
+    m_rowsWhenCounted = count;
     return lo;
 }
 
@@ -270,6 +272,9 @@ void WndFilePicker::InsertFolderItem(const WIN32_FIND_DATAW& record)
     // before every name), found by halving: the folder rows are already in name order.
     int lo = 0;
     int hi = FolderRowCount();
+    // As with files, a new folder most often goes after the last folder row.
+    if (lo < hi && std::wcscmp(m_list->GetItemText(hi - 1, 0), record.cFileName) <= 0)
+        lo = hi;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
         if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) <= 0)
@@ -278,8 +283,10 @@ void WndFilePicker::InsertFolderItem(const WIN32_FIND_DATAW& record)
             hi = mid;
     }
     int row = m_list->InsertItem(lo, record.cFileName, FilePickerImages::Folder);
-    if (row >= 0)
+    if (row >= 0) {
         ++m_folderRows;
+        ++m_rowsWhenCounted;
+    }
     SetDateText(row, record.ftLastWriteTime);
 }
 
@@ -300,6 +307,8 @@ void WndFilePicker::InsertFileItem(const WIN32_FIND_DATAW& record)
     }
     int image = FilePickerImages::IconForAttributes(record.cFileName, record.dwFileAttributes);
     int row = m_list->InsertItem(lo, record.cFileName, image);
+    if (row >= 0)
+        ++m_rowsWhenCounted;
     SetDateText(row, record.ftLastWriteTime);
     m_list->SetItemText(row, 2, FilePickerSizeText(record.nFileSizeHigh, record.nFileSizeLow));
 }
@@ -440,6 +449,7 @@ int WndFilePicker::ListPattern(const wchar_t* patternPath)
     if (m_currentFolder.IsEmpty() || m_currentFolder[m_currentFolder.GetLength() - 1] != L'\\')
         m_currentFolder += L'\\';
     m_list->DeleteAllItems();
+    m_rowsWhenCounted = -1;
     SyncFolderCombo(m_currentFolder);
     if (std::wcscmp(folder, L"\\") != 0)
         m_list->InsertItem(0, L"..", FilePickerImages::Folder);

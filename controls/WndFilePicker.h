@@ -76,7 +76,8 @@ private:
     CString m_personalName;
     CString m_extensionList;
     RegExp* m_filter = nullptr;
-    mutable int m_folderRows = 0; // where the folder rows ended when last counted
+    mutable int m_folderRows = 0;       // where the folder rows ended when last counted
+    mutable int m_rowsWhenCounted = -1; // the list's rows then, and after the insertions since
     int m_historyLimit = 7;
     int m_fixedEntries = 2;
     DWORD m_modeFlags;

@@ -20,8 +20,11 @@ run() {
   missed+=("$name")
 }
 
+# Each benchmark runs three times, in random turns with the others of its program, and each goal
+# takes the fastest run of each side: a busy moment then weighs on both sides alike or on neither.
 for bench in "$build"/bench/bench_*; do
-  run "$(basename "$bench")" "$bench" --benchmark_min_time=0.2 --benchmark_color=false
+  run "$(basename "$bench")" "$bench" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
+    --benchmark_enable_random_interleaving=true --benchmark_color=false
 done
 run startup "$top/bench/startup.sh" "$build"
 run real_window "$top/bench/real_window.sh" "$build"
