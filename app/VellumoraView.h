@@ -51,7 +51,10 @@ protected:
     void OnStartupLoad();
     DECLARE_MESSAGE_MAP()
 
-    // Asks a question owned by the view, captioned with the application name; true for Yes.
+    // Asks a question owned by the view, captioned with the application name: IDYES, IDNO, or
+    // IDCANCEL when it went unanswered (the box was taken away by the main window's close).
+    int Ask(const wchar_t* question);
+    // The same, true for Yes.
     bool AskYesNo(const wchar_t* question);
 
     bool m_bPenIsNotEraser = true;

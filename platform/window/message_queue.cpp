@@ -270,6 +270,12 @@ void ResetQueue()
     q.uiThread = std::this_thread::get_id();
 }
 
+void NoteHostRequest()
+{
+    std::lock_guard guard(Q().lock);
+    Q().inputSinceIdle = true;
+}
+
 void QueueStylus(StylusAction action, POINT screenPoint)
 {
     QueueItem item;
