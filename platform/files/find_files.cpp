@@ -1,8 +1,6 @@
 // Directory search (FindFirstFileW and friends) and the storage-card enumeration.
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -89,7 +87,7 @@ bool ListFolder(const std::string& folder, const std::wstring& pattern, std::vec
         return false;
     while (dirent* entry = ::readdir(dir)) {
         std::string hostName = entry->d_name;
-        if (hostName == "." || hostName == ".." || hostName == kStorageCardMarker)
+        if (hostName == "." || hostName == "..")
             continue;
         std::wstring name = WideFromNarrow(hostName);
         if (!MatchesWildcard(pattern.c_str(), name.c_str()))
@@ -116,29 +114,6 @@ HANDLE StartSearch(std::vector<WIN32_FIND_DATAW> records, LPWIN32_FIND_DATAW dat
 }
 
 } // namespace
-
-bool IsStorageCardFolder(const std::string& hostFolder)
-{
-    size_t slash = hostFolder.rfind('/');
-    if (slash == std::string::npos || hostFolder.substr(0, slash) != DeviceRoot())
-        return false;
-    struct stat info {};
-    return ::stat((hostFolder + "/" + kStorageCardMarker).c_str(), &info) == 0;
-}
-
-bool MarkStorageCard(const std::wstring& name)
-{
-    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos)
-        return false;
-    std::string folder = DeviceRoot() + "/" + NarrowFromWide(name);
-    ::mkdir(DeviceRoot().c_str(), 0777);
-    ::mkdir(folder.c_str(), 0777);
-    int fd = ::open((folder + "/" + kStorageCardMarker).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
 
 } // namespace platform
 

@@ -120,6 +120,12 @@ DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info)
     }
     if (IsHostReadOnly(info))
         attributes |= FILE_ATTRIBUTE_READONLY;
+    // A dot-name is hidden on the host; the device says so in its own words. The device root
+    // itself is never hidden, whatever its host name.
+    std::string path = hostPath.substr(0, hostPath.find_last_not_of('/') + 1);
+    size_t slash = path.rfind('/');
+    if (path != DeviceRoot() && slash != std::string::npos && path.compare(slash + 1, 1, ".") == 0)
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes;
 }
 

@@ -22,6 +22,8 @@ BOOL FailWith(DWORD error);
 std::string HostFilePath(LPCWSTR devicePath);
 
 bool IsHostReadOnly(const struct stat& info);
+// The attribute word of a host file: directory or archive, a storage card's folder temporary,
+// read-only without write permission, hidden for a dot-name.
 DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info);
 FILETIME FileTimeFromTimespec(const struct timespec& time);
 
