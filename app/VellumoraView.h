@@ -56,6 +56,9 @@ protected:
     int Ask(const wchar_t* question);
     // The same, true for Yes.
     bool AskYesNo(const wchar_t* question);
+    // Writes the canvas as JPEG to a send command's work file; false, after telling the user, when
+    // it could not be written (the file may still hold an earlier sketch).
+    bool WriteWorkFile(const CString& path);
 
     bool m_bPenIsNotEraser = true;
     int m_nMmsAccountMode = 1;

@@ -10,7 +10,7 @@
 # machine whose load changes during the run weighs on both alike.
 # Goals: CPU per event within 1.5 times the baseline's; idle peak memory within 1.5 times the
 # baseline's plus the canvas surfaces (the canvas and its backdrop, 32 bits a pixel, below the
-# task bar).
+# task bar). Exits with 1 when a goal is missed.
 #
 #   bench/real_window.sh [BUILD] [MOVES] [ROUNDS]     (default build/, 1500 moves, 3 rounds)
 set -euo pipefail
@@ -50,10 +50,9 @@ measure() {
   local window before after seen fresh=0
   [ "$1" = "$build/scrivelark" ] && [ ! -e "$work/device/Program Files/Scrivelark/Scrivelark.xml" ] && fresh=1
   start_program "$@"
-  wait_for_signal 0 >&2
-  window=$(find_window)
+  take_window >&2
   # The program's first start on the benchmark's device says that it has no settings file yet.
-  [ "$fresh" -eq 1 ] && answer_first_start_box "$window" >&2
+  if [ "$fresh" -eq 1 ]; then answer_first_start_box >&2; fi
   sleep 0.5 # let the first exposure settle before reading the idle figures
   local hwm threads
   hwm=$(status_field "$program" VmHWM)
@@ -98,4 +97,5 @@ awk -v pc="$prog_cpu" -v bc="$base_cpu" -v ph="$prog_hwm" -v bh="$base_hwm" -v c
   memory_limit = 1.5 * bh + c
   printf "CPU per event: %.2f times the baseline (goal: at most 1.5) %s\n", cpu_ratio, cpu_ratio <= 1.5 ? "met" : "MISSED"
   printf "idle peak memory: %d kB, limit 1.5 x %d + %d kB canvas = %d kB %s\n", ph, bh, c, memory_limit, ph <= memory_limit ? "met" : "MISSED"
+  exit !(cpu_ratio <= 1.5 && ph <= memory_limit)
 }'

@@ -252,23 +252,56 @@ void WndFilePicker::SetDateText(int row, const FILETIME& lastWrite)
     m_list->SetItemText(row, 1, date);
 }
 
+// The folder rows come first. Where they ended last time is checked first (two rows), and found
+// again by halving when rows came or went in between: in a folder of thousands a row-by-row look
+// at every insertion would cost the square of the rows.
+int WndFilePicker::FolderRowCount() const
+{
+    int count = m_list->GetItemCount();
+    int known = m_folderRows;
+    if (known <= count && (known == 0 || GetItemIcon(known - 1) == FilePickerImages::Folder) &&
+        (known == count || GetItemIcon(known) != FilePickerImages::Folder))
+        return known;
+    int lo = 0;
+    int hi = count;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (GetItemIcon(mid) == FilePickerImages::Folder)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    m_folderRows = lo;
+    return lo;
+}
+
 void WndFilePicker::InsertFolderItem(const WIN32_FIND_DATAW& record)
 {
-    int row = 0;
-    while (GetItemIcon(row) == FilePickerImages::Folder &&
-           std::wcscmp(m_list->GetItemText(row, 0), record.cFileName) <= 0)
-        ++row;
-    row = m_list->InsertItem(row, record.cFileName, FilePickerImages::Folder);
+    // After the folder rows whose names sort before or equal to the new one ("..", first, sorts
+    // before every name), found by halving: the folder rows are already in name order.
+    int lo = 0;
+    int hi = FolderRowCount();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int row = m_list->InsertItem(lo, record.cFileName, FilePickerImages::Folder);
+    if (row >= 0)
+        ++m_folderRows;
     SetDateText(row, record.ftLastWriteTime);
 }
 
 void WndFilePicker::InsertFileItem(const WIN32_FIND_DATAW& record)
 {
-    int count = m_list->GetItemCount();
-    int lo = 0;
-    while (lo < count && GetItemIcon(lo) == FilePickerImages::Folder)
-        ++lo;
-    int hi = count;
+    int lo = FolderRowCount();
+    int hi = m_list->GetItemCount();
+    // The folder search hands out names in the order the rows keep, so a new row most often goes
+    // after the last one: that is looked at first, and halving is left for the rest.
+    if (lo < hi && std::wcscmp(m_list->GetItemText(hi - 1, 0), record.cFileName) < 0)
+        lo = hi;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
         if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) < 0)
@@ -307,8 +340,11 @@ void WndFilePicker::SyncFolderCombo(const wchar_t* path)
         m_folders->SetCurSel(found);
         return;
     }
-    if (m_folders->GetCount() > m_historyLimit)
-        m_folders->DeleteString(m_historyLimit - 1);
+    // The oldest visited folder (the last entry) makes room; the fixed entries always stay, so with
+    // many storage cards the history still keeps the folder visited last.
+    int count = m_folders->GetCount();
+    if (count > m_historyLimit && count > m_fixedEntries)
+        m_folders->DeleteString(count - 1);
     int index = m_folders->InsertString(m_fixedEntries, path);
     m_folders->SetCurSel(index);
 }

@@ -46,8 +46,7 @@ bool AfxIdleStep(long count)
     CWinApp* app = AfxGetApp();
     if (app && app->OnIdle(count))
         return true;
-    AfxFreeTemporaryWindows();
-    AfxFreeTemporaryGdiObjects();
+    AfxFreeTemporaryObjects();
     return false;
 }
 

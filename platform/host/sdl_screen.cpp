@@ -153,8 +153,15 @@ public:
             if (cursor)
                 SDL_FreeCursor(cursor);
         }
-        if (m_window)
+        if (m_window) {
             SDL_DestroyWindow(m_window);
+            // SDL_Quit is left to the end of the process, which follows. On X11, SDL wakes its
+            // own wait for events with a message to the window sent over a second connection;
+            // one still on its way when the window goes fails with BadWindow, and SDL_Quit, which
+            // reads that connection once more to close it, would hand the error to Xlib's default
+            // handler, which ends the program with exit code 1 after a clean exit.
+            return;
+        }
         if (m_initialised)
             SDL_Quit();
     }
@@ -222,7 +229,7 @@ public:
     void InputIdle() override
     {
         if (m_hooks.inputIdle)
-            m_hooks.inputIdle();
+            m_hooks.inputIdle(m_received);
     }
 
     void Wake() override
@@ -362,8 +369,24 @@ private:
     void FlushKeyDown()
     {
         if (m_keyDown)
-            QueueKey(m_keyDown, true);
+            Queue(m_keyDown, true);
         m_keyDown = 0;
+    }
+
+    // Input from the user goes into the queue through these two, which count the releases for
+    // the idle signal.
+    void Queue(UINT key, bool down, wchar_t character = 0)
+    {
+        if (!down)
+            ++m_received.keyReleases;
+        QueueKey(key, down, character);
+    }
+
+    void Queue(StylusAction action, POINT point)
+    {
+        if (action == StylusAction::Up)
+            ++m_received.lifts;
+        QueueStylus(action, point);
     }
 
     void Handle(const SDL_Event& event)
@@ -382,7 +405,7 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 FlushKeyDown();
                 for (UINT key : m_heldKeys)
-                    QueueKey(key, false);
+                    QueueKey(key, false); // no release the user made
                 m_heldKeys.clear();
             }
             // Minimising the window is the device's minimise (its title bar's X button).
@@ -394,18 +417,18 @@ private:
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 m_pressed = true;
-                QueueStylus(StylusAction::Down, DevicePoint(event.button.x, event.button.y));
+                Queue(StylusAction::Down, DevicePoint(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             // A stylus has no hover: only a pressed stylus moves.
             if (m_pressed)
-                QueueStylus(StylusAction::Move, DevicePoint(event.motion.x, event.motion.y));
+                Queue(StylusAction::Move, DevicePoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {
                 m_pressed = false;
-                QueueStylus(StylusAction::Up, DevicePoint(event.button.x, event.button.y));
+                Queue(StylusAction::Up, DevicePoint(event.button.x, event.button.y));
             }
             break;
         case SDL_KEYDOWN:
@@ -418,18 +441,18 @@ private:
         case SDL_KEYUP:
             FlushKeyDown();
             if (UINT key = VirtualKeyFromSdl(event.key.keysym.sym)) {
-                QueueKey(key, false);
+                Queue(key, false);
                 m_heldKeys.erase(key);
             }
             break;
         case SDL_TEXTINPUT:
             for (std::uint32_t c : CodePoints(event.text.text)) {
                 if (m_keyDown) {
-                    QueueKey(m_keyDown, true, static_cast<wchar_t>(c));
+                    Queue(m_keyDown, true, static_cast<wchar_t>(c));
                     m_keyDown = 0;
                 } else {
-                    QueueKey(kVkPacket, true, static_cast<wchar_t>(c));
-                    QueueKey(kVkPacket, false);
+                    Queue(kVkPacket, true, static_cast<wchar_t>(c));
+                    Queue(kVkPacket, false);
                 }
             }
             break;
@@ -449,6 +472,7 @@ private:
     bool m_pressed = false;
     UINT m_keyDown = 0;
     std::set<UINT> m_heldKeys;
+    InputCounts m_received;
 };
 
 } // namespace

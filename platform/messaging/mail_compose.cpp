@@ -1,12 +1,12 @@
 // MailComposeMessage: the compose request becomes a draft in the account's store, and a mail
 // account's draft is opened in the desktop's composer (xdg-email), started with an argument vector.
+// A mail draft whose composer cannot start is taken back with the failure.
 #include <cwctype>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/backend/host_text.h"
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/messaging/draft_message.h"
 #include "platform/messaging/message_stores.h"
 #include "platform/shell/host_programs.h"
@@ -121,14 +121,11 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
     std::vector<std::string> hostPaths;
     for (const std::wstring& path : paths) {
         std::string host = HostPathFromDevicePath(path);
-        struct stat status {};
-        std::ifstream file(host, std::ios::binary);
-        if (::stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !file)
+        std::string content;
+        if (!ReadRegularFile(host, content))
             return STG_E_FILENOTFOUND;
-        std::ostringstream content;
-        content << file.rdbuf();
         std::string name = FileNameOf(path);
-        fields.attachments.push_back({name, MimeTypeOfFileName(name), content.str()});
+        fields.attachments.push_back({name, MimeTypeOfFileName(name), std::move(content)});
         hostPaths.push_back(host);
     }
     if (HoldsControlCharacter(WideFromNarrow(fields.fromName)) ||
@@ -138,7 +135,9 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
     std::optional<std::string> message = BuildDraftMessage(fields);
     if (!message)
         return E_INVALIDARG;
-    if (!StoreDraftInMaildir(HostPathFromDevicePath(DraftsFolderOf(store->folder)), *message))
+    std::optional<std::string> draft =
+        StoreDraftInMaildir(HostPathFromDevicePath(DraftsFolderOf(store->folder)), *message);
+    if (!draft)
         return E_FAIL;
 
     if (!IsMail(*store, messageClass))
@@ -153,5 +152,9 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
         AddSwitch(argv, "--body", fields.body);
     for (const std::string& host : hostPaths)
         AddSwitch(argv, "--attach", host);
-    return StartHostProgram(argv) == 0 ? S_OK : E_FAIL;
+    if (StartHostProgram(argv) == 0)
+        return S_OK;
+    // The caller tells the user the message failed: no draft of it stays, so a retry stores one.
+    ::unlink(draft->c_str());
+    return E_FAIL;
 }

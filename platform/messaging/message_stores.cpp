@@ -9,6 +9,7 @@
 
 #include "platform/backend/host_text.h"
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 
 namespace platform {
 namespace {
@@ -45,9 +46,10 @@ GUID NewGuid()
 
 std::optional<MessageStoreRecord> ReadStore(const fs::path& folder)
 {
-    std::ifstream file(folder / "store.txt");
-    if (!file)
+    std::string bytes;
+    if (!ReadRegularFile((folder / "store.txt").string(), bytes))
         return std::nullopt;
+    std::istringstream file(bytes);
     MessageStoreRecord store;
     store.folder = WideFromNarrow(folder.filename().string());
     std::string line;

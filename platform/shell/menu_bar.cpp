@@ -5,9 +5,8 @@
 // button in the bottom-right corner. A tap released on the key it started on acts: a command key
 // posts its command to the owner (posted, so the owner may close itself and the bar with it), a
 // popup key opens its submenu above the key and the chosen command is posted the same way.
-#include <map>
-
 #include "platform/aygshell.h"
+#include "platform/handles/handle_side_table.h"
 #include "platform/menu/menu_object.h"
 #include "platform/window/window_manager.h"
 
@@ -23,17 +22,13 @@ struct MenuBar {
     bool reserveSipButton = true;
 };
 
-std::map<HWND, MenuBar>& Bars()
+HandleSideTable<MenuBar>& Bars()
 {
-    static std::map<HWND, MenuBar> bars;
+    static HandleSideTable<MenuBar> bars(HandleKind::Window);
     return bars;
 }
 
-MenuBar* BarOf(HWND window)
-{
-    auto found = Bars().find(window);
-    return found == Bars().end() ? nullptr : &found->second;
-}
+MenuBar* BarOf(HWND window) { return Bars().Find(window); }
 
 int KeyCount(const MenuBar& bar) { return bar.menu ? std::max(GetMenuItemCount(bar.menu), 0) : 0; }
 
@@ -148,7 +143,7 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCDESTROY:
         if (bar) {
             HMENU menu = bar->menu;
-            Bars().erase(window);
+            Bars().Remove(window);
             if (menu)
                 DestroyMenu(menu);
         }
@@ -199,10 +194,15 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info)
         return FALSE;
     if (Window* w = WindowFromHandle(bar))
         w->noActivate = true;
-    MenuBar& state = Bars()[bar];
-    state.owner = info->hwndParent;
-    state.menu = menu;
-    state.reserveSipButton = !(info->dwFlags & SHCMBF_HIDESIPBUTTON);
+    MenuBar* state = Bars().Add(bar);
+    if (!state) {
+        if (menu && !(info->dwFlags & SHCMBF_HMENU))
+            DestroyMenu(menu);
+        return FALSE;
+    }
+    state->owner = info->hwndParent;
+    state->menu = menu;
+    state->reserveSipButton = !(info->dwFlags & SHCMBF_HIDESIPBUTTON);
     if (!(info->dwFlags & SHCMBF_HIDDEN))
         ShowWindow(bar, SW_SHOWNA);
     info->hwndMB = bar;

@@ -145,11 +145,13 @@ COLORREF GetScreenPixel(int x, int y)
     return RGB(p[2], p[1], p[0]);
 }
 
-void MarkScreenDirty(const std::vector<RECT>& screenRects)
+void MarkScreenDirty(const RectRegion& screenArea)
 {
     RECT screen{0, 0, Wm().screenWidth, Wm().screenHeight};
-    for (const RECT& r : screenRects)
-        Wm().dirty.Add(RectIntersection(r, screen));
+    for (const RECT& r : screenArea) {
+        if (Wm().dirty.Add(RectIntersection(r, screen)))
+            Wm().dirty.MergeToBoundsBeyond(kPendingAreaPieces);
+    }
 }
 
 std::vector<RECT> TakeDirtyScreenRects()

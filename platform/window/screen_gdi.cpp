@@ -29,7 +29,7 @@ RECT Shrink(RECT r, int by) { return {r.left + by, r.top + by, r.right - by, r.b
 
 } // namespace
 
-HDC CreateScreenSurfaceDC(POINT origin, const std::vector<RECT>& visible)
+HDC CreateScreenSurfaceDC(POINT origin, const RectRegion& visible)
 {
     if (!g_screenSurface.bits)
         return nullptr;

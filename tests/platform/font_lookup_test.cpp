@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/font_cache.h"
+#include "tests/support/screen_png.h"
 
 namespace {
 
@@ -33,7 +37,8 @@ protected:
 
 TEST_F(FontLookupTest, FontconfigFindsFacesByNameWherePinnedFilesKnowOnlyTheirOwn)
 {
-    std::string pinnedDefault = FaceOf(L"MS Shell Dlg");
+    std::string pinnedDefault = FaceOf(L"NoSuchFace");
+    std::string pinnedDialog = FaceOf(L"MS Shell Dlg");
     std::string pinnedArial = FaceOf(L"Arial");
     std::string pinnedSerif = FaceOf(L"Liberation Serif");
     std::string pinnedBold = FaceOf(L"Arial", FW_BOLD);
@@ -51,6 +56,7 @@ TEST_F(FontLookupTest, FontconfigFindsFacesByNameWherePinnedFilesKnowOnlyTheirOw
         {L"Arial", FW_NORMAL, pinnedArial, "the metric alias gives Liberation Sans"},
         {L"Arial", FW_BOLD, pinnedBold, "the bold face of the family, not a synthesised one"},
         {L"NoSuchFace", FW_NORMAL, pinnedDefault, "an unknown name falls to the default sans face"},
+        {L"MS Shell Dlg", FW_NORMAL, pinnedDialog, "the dialog font is asked for by its stand-in's name"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FaceOf(c.name, c.weight), c.expected) << c.why;
@@ -61,6 +67,37 @@ TEST_F(FontLookupTest, FontconfigFindsFacesByNameWherePinnedFilesKnowOnlyTheirOw
     // Back to the pinned files, the same name gives the pinned face again.
     platform::SetFontLookup(platform::FontLookup::PinnedFiles);
     EXPECT_EQ(FaceOf(L"Liberation Serif"), pinnedDefault);
+}
+
+} // namespace
+
+namespace {
+
+// Without the pinned files, text is drawn with any face that can be found, so a comparison of the
+// screen with its reference fails and names the missing file rather than the pixels.
+TEST(PinnedFonts, AMissingPinnedFileFailsTheScreenComparisonWithItsName)
+{
+    std::string empty =
+        (std::filesystem::temp_directory_path() / ("scrivelark_no_fonts_" + std::to_string(std::random_device{}())))
+            .string();
+    std::filesystem::create_directories(empty);
+    platform::SetPinnedFontFolder(empty);
+    LOGFONTW font{};
+    font.lfHeight = -11;
+    std::wcsncpy(font.lfFaceName, L"MS Shell Dlg", LF_FACESIZE - 1);
+    EXPECT_NE(platform::ResolveFont(font), nullptr) << "some face still draws the text";
+    std::vector<std::string> missing = platform::MissingPinnedFonts();
+    ::testing::AssertionResult compared = test_support::ScreenMatchesReference(
+        std::string(SCRIVELARK_TEST_DATA) + "/platform/references/window_screen.png");
+    platform::SetPinnedFontFolder("/usr/share/fonts/truetype");
+    std::filesystem::remove(empty);
+
+    ASSERT_FALSE(missing.empty());
+    EXPECT_EQ(missing.front(), empty + "/dejavu/DejaVuSansCondensed.ttf");
+    EXPECT_FALSE(compared);
+    EXPECT_NE(std::string(compared.message()).find("dejavu/DejaVuSansCondensed.ttf is missing"), std::string::npos)
+        << compared.message();
+    EXPECT_TRUE(platform::MissingPinnedFonts().empty()) << "the installed files are found again";
 }
 
 } // namespace

@@ -227,7 +227,7 @@ TEST_F(Shell, AFullScreenDialogBelowTheTaskBarWithItsOkButton)
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 26);
     EXPECT_EQ(rect.right, 480);
-    EXPECT_EQ(rect.bottom, 640);
+    EXPECT_EQ(rect.bottom, 640 - GetSystemMetrics(SM_CYMENU)) << "full screen leaves the soft-key bar's row";
 
     Log().clear();
     screen.Tap({470, 13}); // the right end of the task bar
@@ -241,6 +241,10 @@ TEST_F(Shell, AFullScreenDialogBelowTheTaskBarWithItsOkButton)
     ASSERT_TRUE(SHInitDialog(&sized));
     GetWindowRect(dialog, &rect);
     EXPECT_EQ(rect.bottom, 640 - GetSystemMetrics(SM_CYMENU)) << "room for the soft-key bar";
+    SHINITDLGINFO noBar{SHIDIM_FLAGS, dialog, SHIDIF_FULLSCREENNOMENUBAR};
+    ASSERT_TRUE(SHInitDialog(&noBar));
+    GetWindowRect(dialog, &rect);
+    EXPECT_EQ(rect.bottom, 640) << "no room for a bar";
     DestroyWindow(dialog);
     EXPECT_EQ(FindWindowW(L"SHDoneButton", nullptr), nullptr) << "the button goes with its dialog";
 }
