@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "controls/FilePickerList.h"
+#include "controls/WaitCursor.h"
 #include "lib/cwstrext.h"
 #include "lib/posix_shim.h"
 #include "lib/regexp.h"
@@ -13,18 +14,6 @@ namespace {
 constexpr int kPathMax = 256;
 constexpr UINT kListStyleFullRow = 0x20;
 constexpr int kColumnFormat = 14;
-
-// Shows the wait cursor while a folder is read.
-class WaitCursor {
-public:
-    WaitCursor() : m_previous(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(m_previous); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_previous;
-};
 
 } // namespace
 
@@ -204,7 +193,7 @@ int WndFilePicker::GetItemIcon(int row) const
 
 int WndFilePicker::ListFolder(const wchar_t* folder)
 {
-    WaitCursor wait;
+    WaitCursor wait(IDC_WAIT); // while the folder is read
     CString text = folder ? folder : L"";
     m_list->DeleteAllItems();
     m_currentFolder.Empty();
@@ -446,7 +435,7 @@ int WndFilePicker::ListPattern(const wchar_t* patternPath)
         MessageBox(message, AfxGetAppName(), MB_OK);
         return -1;
     }
-    WaitCursor wait;
+    WaitCursor wait(IDC_WAIT); // while the folder is read
     m_currentFolder = folder;
     if (m_currentFolder.IsEmpty() || m_currentFolder[m_currentFolder.GetLength() - 1] != L'\\')
         m_currentFolder += L'\\';

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/afx_wnd.h"
-#include "platform/backend/host_screen.h"
 
 namespace platform {
 
@@ -22,7 +21,6 @@ HWND ProgramMainWindow()
 
 void RequestProgramClose()
 {
-    NoteHostRequest();
     if (HWND main = ProgramMainWindow())
         PostMessageW(main, WM_CLOSE, 0, 0);
     else

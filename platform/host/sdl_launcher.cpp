@@ -9,6 +9,7 @@
 #include "platform/host/close_request.h"
 #include "platform/host/launcher.h"
 #include "platform/host/screen_message_box.h"
+#include "platform/system_controls/register_controls.h"
 #include "platform/host/sdl_screen.h"
 #include "platform/shell/command_line.h"
 
@@ -29,7 +30,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     SdlScreenHooks hooks;
     hooks.closeRequested = RequestProgramClose;
     hooks.minimized = [](bool minimized) {
-        NoteHostRequest();
+        NoteOutsideRequest();
         if (HWND main = ProgramMainWindow())
             ShowWindow(main, minimized ? SW_MINIMIZE : SW_RESTORE);
     };
@@ -37,7 +38,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     if (!idleFile.empty()) {
         hooks.inputIdle = [idleFile](InputCounts received) {
             std::ofstream out(idleFile, std::ios::app);
-            out << "idle " << received.lifts << ' ' << received.keyReleases << '\n';
+            out << "idle " << received.lifts << ' ' << received.keyReleases << ' ' << received.closes << '\n';
         };
     }
     // The display first: without one, nothing is made on the device root.
@@ -56,6 +57,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     // A person at the window reads text in the faces the system configures for each name; the
     // tests that compare pixels keep the pinned font files.
     SetFontLookup(FontLookup::Fontconfig);
+    InstallSystemControls();
     if (!StartScreen(options.width, options.height, backend.get())) {
         std::fprintf(stderr, "scrivelark: the device does not come with a %dx%d screen\n", options.width,
                      options.height);

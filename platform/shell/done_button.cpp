@@ -6,6 +6,8 @@
 #include "platform/aygshell.h"
 #include "platform/handles/handle_side_table.h"
 #include "platform/message_box.h"
+#include "platform/system_controls/control_look.h"
+#include "platform/system_controls/press_tracker.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -13,16 +15,22 @@ namespace {
 
 constexpr const wchar_t* kDoneClass = L"SHDoneButton";
 
-// The window each button closes, kept by the button's handle.
-HandleSideTable<HWND>& Targets()
+struct DoneButton {
+    HWND closes = nullptr; // the window the button closes
+    PressTracker press;    // the button is item 0
+};
+
+// Each button's target and press, kept by the button's handle.
+HandleSideTable<DoneButton>& Targets()
 {
-    static HandleSideTable<HWND> targets(HandleKind::Window);
+    static HandleSideTable<DoneButton> targets(HandleKind::Window);
     return targets;
 }
 
 HWND ButtonOf(HWND target)
 {
-    std::uintptr_t button = Targets().FindIf([target](std::uintptr_t, HWND closes) { return closes == target; });
+    std::uintptr_t button =
+        Targets().FindIf([target](std::uintptr_t, const DoneButton& done) { return done.closes == target; });
     return reinterpret_cast<HWND>(button);
 }
 
@@ -45,18 +53,21 @@ LRESULT CALLBACK DoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        SetCapture(window);
-        return 0;
-    case WM_LBUTTONUP: {
-        bool captured = GetCapture() == window;
-        if (captured)
-            ReleaseCapture();
-        RECT client;
-        GetClientRect(window, &client);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        HWND* closes = Targets().Find(window);
-        if (captured && PtInRect(&client, at) && closes)
-            PostMessageW(*closes, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: {
+        DoneButton* done = Targets().Find(window);
+        if (!done)
+            return 0;
+        PressTracker& press = done->press;
+        if (message == WM_LBUTTONDOWN)
+            press.Down(window, PressItemAt(window, lParam));
+        else if (message == WM_MOUSEMOVE)
+            press.Move(PressItemAt(window, lParam));
+        else if (message == WM_CAPTURECHANGED)
+            press.Cancel(); // no OK when the capture goes elsewhere
+        else if (press.Up(PressItemAt(window, lParam)) == PressResult::Clicked)
+            PostMessageW(done->closes, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
         return 0;
     }
     case WM_NCDESTROY:
@@ -83,8 +94,8 @@ HWND MakeButton(HWND target)
         return nullptr;
     if (Window* w = WindowFromHandle(button))
         w->noActivate = true;
-    if (HWND* closes = Targets().Add(button))
-        *closes = target;
+    if (DoneButton* done = Targets().Add(button))
+        done->closes = target;
     return button;
 }
 

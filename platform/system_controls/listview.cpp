@@ -327,20 +327,18 @@ void StylusDown(ListViewState& view, POINT at, bool doubleClick)
         }
         return;
     }
-    view.press.Press(row);
+    view.press.Down(window, 0);
+    view.pressedRow = row;
     view.pressFlags = flags;
-    SetCapture(window);
 }
 
 void StylusUp(ListViewState& view, POINT at)
 {
-    if (!view.press.active)
+    // Letting go anywhere clicks the row the press went down on.
+    if (view.press.Up(0) == PressResult::None)
         return;
     HWND window = view.window;
-    int row = view.press.pressedRow;
-    view.press.Release(row);
-    if (GetCapture() == window)
-        ReleaseCapture();
+    int row = view.pressedRow;
     int column = -1;
     UINT flags = 0;
     view.HitTest(at, &column, &flags, true);
@@ -752,7 +750,7 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         StylusUp(*view, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CAPTURECHANGED:
-        view->press.active = false;
+        view->press.Cancel();
         return 0;
     case WM_KEYDOWN:
         KeyDown(*view, static_cast<UINT>(wParam));

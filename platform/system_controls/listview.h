@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system_controls/list_support.h"
+#include "platform/system_controls/press_tracker.h"
 #include "platform/win32_lists.h"
 
 namespace platform {
@@ -63,7 +64,8 @@ struct ListViewState {
     int headerHeight = 0;
     RowScroll rows;
     int scrollX = 0;
-    RowPress press;
+    PressTracker press; // the view as a whole is its one item
+    int pressedRow = -1; // the row the press went down on, -1 for none
     bool hasVScroll = false; // made with WS_VSCROLL, WS_HSCROLL: the bars come and go with the range
     bool hasHScroll = false;
     UINT pressFlags = 0;

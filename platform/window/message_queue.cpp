@@ -276,12 +276,6 @@ void ResetQueue()
     q.uiThread = std::this_thread::get_id();
 }
 
-void NoteHostRequest()
-{
-    std::lock_guard guard(Q().lock);
-    Q().inputSinceIdle = true;
-}
-
 void QueueStylus(StylusAction action, POINT screenPoint)
 {
     QueueItem item;
@@ -302,6 +296,12 @@ void QueueKey(UINT virtualKey, bool down, wchar_t character)
     item.input.character = character;
     item.time = static_cast<DWORD>(NowMs());
     Post(item);
+}
+
+void NoteOutsideRequest()
+{
+    std::lock_guard guard(Q().lock);
+    Q().inputSinceIdle = true;
 }
 
 // Presents what was drawn and tells the backend when input has been dealt with.

@@ -193,6 +193,9 @@ TEST_P(DialogsFit, EveryDialogOfTheProgramFitsTheScreen)
                            "System page (template 153)"};
     for (int i = 0; i < 3; ++i) {
         sheet.TapTab(i).Then([&, i] {
+            // The tab was tapped at its centre: its page is the one shown.
+            if (SettingsSheetDriver::OpenSheet()->GetActiveIndex() != i)
+                misfits.push_back(std::string("a tap on the tab of the ") + pages[i] + " does not show it");
             CPropertyPage* page = SettingsSheetDriver::OpenSheet()->GetActivePage();
             seen.push_back(pages[i]);
             CollectMisfits(page->m_hWnd, pages[i], &misfits);
