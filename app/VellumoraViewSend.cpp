@@ -216,19 +216,9 @@ void CVellumoraView::LogPrintf(const wchar_t* format, ...)
         length = static_cast<int>(std::wcslen(text)); // cut at the buffer's end
     }
     std::string bytes;
-    for (int i = 0; i < length; ++i) {
-        auto code = static_cast<std::uint32_t>(text[i]);
-        auto put = [&bytes](std::uint32_t unit) {
-            bytes.push_back(static_cast<char>(unit & 0xFF));
-            bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
-        };
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            put(0xD800 + (code >> 10));
-            put(0xDC00 + (code & 0x3FF));
-        } else {
-            put(code);
-        }
+    for (char16_t unit : platform::Utf16FromWide({text, static_cast<size_t>(length)})) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
     }
     fwrite(bytes.data(), 1, bytes.size(), m_pLog);
     fflush(m_pLog);

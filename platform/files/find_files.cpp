@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/files/kernel_handles.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -91,8 +91,8 @@ bool ListFolder(const std::string& folder, const std::wstring& pattern, std::vec
         std::string hostName = entry->d_name;
         if (hostName == "." || hostName == ".." || hostName == kStorageCardMarker)
             continue;
-        std::wstring name = WideFromNarrow(hostName);
-        if (!MatchesWildcard(pattern.c_str(), name.c_str()))
+        std::wstring name = WideFromHostName(hostName);
+        if (!IsDeviceFileName(name) || !MatchesWildcard(pattern.c_str(), name.c_str()))
             continue;
         std::string path = folder + "/" + hostName;
         struct stat info {};
@@ -130,7 +130,10 @@ bool MarkStorageCard(const std::wstring& name)
 {
     if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos)
         return false;
-    std::string folder = DeviceRoot() + "/" + NarrowFromWide(name);
+    std::string hostName;
+    if (!HostNameFromWide(name, hostName))
+        return false;
+    std::string folder = DeviceRoot() + "/" + hostName;
     ::mkdir(DeviceRoot().c_str(), 0777);
     ::mkdir(folder.c_str(), 0777);
     int fd = ::open((folder + "/" + kStorageCardMarker).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

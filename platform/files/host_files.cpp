@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/device.h"
+#include "platform/text/utf8.h"
 
 namespace {
 
@@ -76,13 +77,19 @@ BOOL FailWith(DWORD error)
     return FALSE;
 }
 
+bool IsDeviceFileName(const std::wstring& name)
+{
+    return name.find(L'\\') == std::wstring::npos && name.find_first_of(kCharactersNotInNames) == std::wstring::npos;
+}
+
 std::string HostFilePath(LPCWSTR devicePath)
 {
     if (!devicePath || !*devicePath) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return {};
     }
-    if (std::wcspbrk(devicePath, L"*?<>|\"")) {
+    std::string hostForm;
+    if (std::wcspbrk(devicePath, kCharactersNotInNames) || !HostNameFromWide(devicePath, hostForm)) {
         SetLastError(ERROR_INVALID_NAME);
         return {};
     }

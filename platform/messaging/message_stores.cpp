@@ -7,8 +7,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -49,7 +49,7 @@ std::optional<MessageStoreRecord> ReadStore(const fs::path& folder)
     if (!file)
         return std::nullopt;
     MessageStoreRecord store;
-    store.folder = WideFromNarrow(folder.filename().string());
+    store.folder = WideFromHostName(folder.filename().string());
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')

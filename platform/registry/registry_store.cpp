@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwctype>
 
-#include "platform/backend/host_text.h"
+#include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_registry.h"
 
