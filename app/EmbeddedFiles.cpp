@@ -1,28 +1,31 @@
 #include "app/EmbeddedFiles.h"
 
-#include <filesystem>
-#include <fstream>
+#include "platform/file_replacement.h"
+#include "platform/win32_file.h"
 
-bool InstallMissingFiles(const std::string& hostFolder, const std::vector<EmbeddedFile>& files)
+namespace {
+
+// Makes each missing folder of `folder` (a device path ending in a backslash), outermost first.
+void CreateFolders(const std::wstring& folder)
 {
-    namespace fs = std::filesystem;
+    for (std::size_t slash = folder.find(L'\\', 1); slash != std::wstring::npos; slash = folder.find(L'\\', slash + 1))
+        CreateDirectoryW(folder.substr(0, slash).c_str(), nullptr);
+}
+
+} // namespace
+
+bool InstallMissingFiles(const std::wstring& deviceFolder, const std::vector<EmbeddedFile>& files)
+{
     bool ok = true;
     for (const EmbeddedFile& file : files) {
-        fs::path target = fs::path(hostFolder) / file.relativePath;
-        std::error_code error;
-        if (fs::exists(target, error))
+        std::wstring target = deviceFolder;
+        for (const char* c = file.relativePath; *c; ++c)
+            target += *c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c));
+        if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
             continue;
-        fs::create_directories(target.parent_path(), error);
-        // Written beside the target and renamed, so an interrupted start leaves no half picture.
-        fs::path partial = target;
-        partial += ".partial";
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.bytes), static_cast<std::streamsize>(file.size));
-        out.close();
-        if (!out || (fs::rename(partial, target, error), error)) {
-            fs::remove(partial, error);
-            ok = false;
-        }
+        CreateFolders(target.substr(0, target.rfind(L'\\') + 1));
+        // Replaced whole, so an interrupted start leaves no half picture.
+        ok = platform::ReplaceFileContents(target.c_str(), file.bytes, file.size) && ok;
     }
     return ok;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct EmbeddedFile {
-    const char* relativePath; // '/'-separated, below the folder it is installed into
+    const char* relativePath; // '/'-separated ASCII, below the folder it is installed into
     const unsigned char* bytes;
     std::size_t size;
 };
@@ -15,6 +15,6 @@ struct EmbeddedFile {
 // Defined by a source the build generates for the program binary.
 std::vector<EmbeddedFile> EmbeddedSkins();
 
-// Writes every file below `hostFolder` that is not there yet; a file a user has changed or added
-// is left alone. False when a file cannot be written.
-bool InstallMissingFiles(const std::string& hostFolder, const std::vector<EmbeddedFile>& files);
+// Writes every file below the device folder `deviceFolder` that is not there yet; a file a user has
+// changed or added is left alone. False when a file cannot be written.
+bool InstallMissingFiles(const std::wstring& deviceFolder, const std::vector<EmbeddedFile>& files);

@@ -53,6 +53,9 @@ protected:
 
     // Asks a question owned by the view, captioned with the application name; true for Yes.
     bool AskYesNo(const wchar_t* question);
+    // Writes the canvas as JPEG to a send command's work file; false, after telling the user, when
+    // it could not be written (the file may still hold an earlier sketch).
+    bool WriteWorkFile(const CString& path);
 
     bool m_bPenIsNotEraser = true;
     int m_nMmsAccountMode = 1;

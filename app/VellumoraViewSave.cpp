@@ -1,10 +1,13 @@
 // The view's Save command: the sketch written to a picture file the user picks, in the format its
 // extension names (JPEG for any extension but bmp and png).
 //
-// The new picture is written beside its target under a temporary name and takes the target's name
-// only once it is whole. A full card or a failed encoder thus keeps an existing picture as it was
-// and is told in a box; a target that cannot be replaced (read-only, in use) is told with the
-// overwrite errors, and the temporary file goes again. Either way the sketch stays modified.
+// The picture writers replace a file whole (platform/file_replacement.h): the new picture is
+// written beside its target and takes the target's name only once it is complete. An existing
+// picture is therefore never deleted first. A target that cannot be replaced (read-only, in use)
+// is told with the overwrite errors and nothing is remembered; a write that fails (a full card, a
+// name the device refuses, a failed encoder) keeps an existing picture as it was, is told in a
+// box, and the settings name the path as after any write. The sketch's modified flag changes only
+// when the picture was written.
 #include <cwchar>
 
 #include "app/SipButton.h"
@@ -29,27 +32,28 @@ CString ExtensionOf(const CString& path)
 
 CString OverwriteErrorText(const CString& path, DWORD error)
 {
-    const wchar_t* name = path;
     CString text;
-    if (error == ERROR_SHARING_VIOLATION)
-        text.Format(L"Error overwrite file:\n%ls\nSharing Violation", name);
-    else if (error == ERROR_ACCESS_DENIED)
-        text.Format(L"Error overwrite file:\n%ls\nAccess Denied", name);
-    else
-        text.Format(L"Error overwrite file:\n%ls\nSystem Error Code:\n%d", name, static_cast<int>(error));
+    text.Format(error == ERROR_SHARING_VIOLATION ? L"Error overwrite file:\n%ls\nSharing Violation"
+                                                 : L"Error overwrite file:\n%ls\nAccess Denied",
+                static_cast<const wchar_t*>(path));
     return text;
 }
 
-// A new empty file in the target's folder, for the picture to be written to; empty when the
-// folder cannot take one.
-CString TemporaryFileBeside(const CString& path)
+// A failed write: what became of the sketch and of the file that was there, and when the card
+// had no room for the new picture beside the old one, that.
+CString WriteErrorText(const CString& path, bool replacing, DWORD error)
 {
-    int slash = path.ReverseFind(L'\\');
-    CString folder = slash >= 0 ? path.Left(slash + 1) : CString(L"\\");
-    wchar_t name[MAX_PATH] = {};
-    if (::GetTempFileNameW(folder, L"skt", 0, name) == 0)
-        return CString();
-    return CString(name);
+    const wchar_t* format = nullptr;
+    if (error == ERROR_DISK_FULL)
+        format = replacing ? L"Error write file:\n%ls\nNot enough storage space for a new copy,\nthe sketch was not "
+                             L"saved,\nthe existing file is unchanged"
+                           : L"Error write file:\n%ls\nNot enough storage space,\nthe sketch was not saved";
+    else
+        format = replacing ? L"Error write file:\n%ls\nThe sketch was not saved,\nthe existing file is unchanged"
+                           : L"Error write file:\n%ls\nThe sketch was not saved";
+    CString text;
+    text.Format(format, static_cast<const wchar_t*>(path));
+    return text;
 }
 
 } // namespace
@@ -71,34 +75,24 @@ void CVellumoraView::OnFileSave()
     if (replacing && !AskYesNo(L"Overwrite existing file ?"))
         return;
 
-    CString temporary = TemporaryFileBeside(path);
+    // The writers leave the reason for a failure as the last error.
+    ::SetLastError(ERROR_SUCCESS);
     int written = -1;
-    if (!temporary.IsEmpty()) {
-        CString extension = ExtensionOf(path);
-        if (extension.CompareNoCase(L"bmp") == 0)
-            written = m_pDrawPad->SaveBmp(temporary);
-        else if (extension.CompareNoCase(L"png") == 0)
-            written = m_pDrawPad->SavePng(temporary);
-        else
-            written = m_pDrawPad->SaveJpeg(temporary, m_nJpegQuality, settings->GetJpegSubSample());
-    }
+    CString extension = ExtensionOf(path);
+    if (extension.CompareNoCase(L"bmp") == 0)
+        written = m_pDrawPad->SaveBmp(path);
+    else if (extension.CompareNoCase(L"png") == 0)
+        written = m_pDrawPad->SavePng(path);
+    else
+        written = m_pDrawPad->SaveJpeg(path, m_nJpegQuality, settings->GetJpegSubSample());
 
-    if (written == 0) {
-        if (!::MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            DWORD error = ::GetLastError();
-            ::DeleteFileW(temporary);
-            m_pDrawPad->SetModified(true); // written, but not where the user asked
+    if (written != 0) {
+        DWORD error = ::GetLastError();
+        if (replacing && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)) {
             ::MessageBoxW(m_hWnd, OverwriteErrorText(path, error), AfxGetAppName(), MB_OK);
             return;
         }
-    } else {
-        if (!temporary.IsEmpty())
-            ::DeleteFileW(temporary);
-        CString text;
-        text.Format(replacing ? L"Error write file:\n%ls\nThe sketch was not saved,\nthe existing file is unchanged"
-                              : L"Error write file:\n%ls\nThe sketch was not saved",
-                    static_cast<const wchar_t*>(path));
-        ::MessageBoxW(m_hWnd, text, AfxGetAppName(), MB_OK);
+        ::MessageBoxW(m_hWnd, WriteErrorText(path, replacing, error), AfxGetAppName(), MB_OK);
     }
 
     // After every write, as the user asked for it: the picker opens here next time.

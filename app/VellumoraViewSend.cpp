@@ -1,4 +1,6 @@
-// The view's four Send commands and the send log.
+// The view's four Send commands and the send log. Each command first writes the sketch into its work
+// file; when that fails nothing is sent, since the file may still hold an earlier sketch, and a box
+// tells why.
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -74,6 +76,18 @@ HRESULT ComposeMessage(LPCWSTR to, LPCWSTR subject, LPCWSTR attachment, LPCWSTR 
 
 void ShowSendError(HWND owner) { ::MessageBoxW(owner, L"Unable to MailComposeMessage", AfxGetAppName(), MB_OK); }
 
+// Tells that the work file could not be written, so that nothing is sent: the file may still hold
+// an earlier sketch. The writer left the reason as the last error.
+void ShowWorkFileError(HWND owner, const CString& path)
+{
+    CString text;
+    text.Format(::GetLastError() == ERROR_DISK_FULL ? L"Error write file:\n%ls\nNot enough storage space,\nthe sketch "
+                                                      L"was not sent"
+                                                    : L"Error write file:\n%ls\nThe sketch was not sent",
+                static_cast<const wchar_t*>(path));
+    ::MessageBoxW(owner, text, AfxGetAppName(), MB_OK);
+}
+
 } // namespace
 
 void CVellumoraView::OnSendFacebook()
@@ -86,7 +100,8 @@ void CVellumoraView::OnSendFacebook()
         return;
     CString address = dialog.GetAddress();
     CString account = dialog.GetTransportAccount();
-    m_pDrawPad->SaveJpeg(m_strWorkFile, m_nJpegQuality, GetSettings()->GetJpegSubSample());
+    if (!WriteWorkFile(m_strWorkFile))
+        return;
     if (FAILED(ComposeMessage(address, L"Facebook Upload", m_strWorkFile, account, nullptr)))
         ShowSendError(m_hWnd);
 }
@@ -104,15 +119,21 @@ void CVellumoraView::OnSendEmail()
         base.resize(dot);
     CString extension = settings->GetEmailImgExt();
     CString file;
+    ::SetLastError(ERROR_SUCCESS);
+    int written = -1;
     if (extension.CompareNoCase(L"bmp") == 0) {
         file = (base + L".bmp").c_str();
-        m_pDrawPad->SaveBmp(file);
+        written = m_pDrawPad->SaveBmp(file);
     } else if (extension.CompareNoCase(L"png") == 0) {
         file = (base + L".png").c_str();
-        m_pDrawPad->SavePng(file);
+        written = m_pDrawPad->SavePng(file);
     } else {
         file = (base + L".jpg").c_str();
-        m_pDrawPad->SaveJpeg(file, m_nJpegQuality, settings->GetJpegSubSample());
+        written = m_pDrawPad->SaveJpeg(file, m_nJpegQuality, settings->GetJpegSubSample());
+    }
+    if (written != 0) {
+        ShowWorkFileError(m_hWnd, file);
+        return;
     }
 
     CEmailDialog dialog;
@@ -168,9 +189,8 @@ void CVellumoraView::OnSendEmail()
 void CVellumoraView::OnSendMms()
 {
     SipButtonGuard sip;
-    if (m_pDrawPad == nullptr)
+    if (m_pDrawPad == nullptr || !WriteWorkFile(m_strWorkFile))
         return;
-    m_pDrawPad->SaveJpeg(m_strWorkFile, m_nJpegQuality, GetSettings()->GetJpegSubSample());
     // Mode 1: the device has an MMS transport; mode 2: MMS goes through the SMS account.
     bool throughSms = m_nMmsAccountMode == 2;
     if (FAILED(
@@ -185,7 +205,8 @@ void CVellumoraView::OnSendBluetooth()
         return;
     // The sender lives for the whole command: it gives the radio its mode back when it goes.
     ObexSender sender;
-    m_pDrawPad->SaveJpeg(m_strWorkFile, m_nJpegQuality, GetSettings()->GetJpegSubSample());
+    if (!WriteWorkFile(m_strWorkFile))
+        return;
     ObexConnection* connection = sender.ChooseDevice(AfxGetInstanceHandle(), m_hWnd);
     if (connection == nullptr)
         return;
@@ -200,21 +221,49 @@ void CVellumoraView::OnSendBluetooth()
     delete connection;
 }
 
-// Formats one line into the log, written as UTF-16LE to match the byte-order mark at its start.
+bool CVellumoraView::WriteWorkFile(const CString& path)
+{
+    ::SetLastError(ERROR_SUCCESS);
+    if (m_pDrawPad->SaveJpeg(path, m_nJpegQuality, GetSettings()->GetJpegSubSample()) == 0)
+        return true;
+    ShowWorkFileError(m_hWnd, path);
+    return false;
+}
+
+// Formats one line into the log, written as UTF-16LE to match the byte-order mark at its start. A
+// line holds at most what a buffer of 1024 characters holds; a longer one is cut before its line
+// end, which it keeps, so that the next line still starts on a line of its own.
 void CVellumoraView::LogPrintf(const wchar_t* format, ...)
 {
     if (m_pLog == nullptr)
         return;
-    wchar_t text[1024];
-    text[0] = L'\0';
+    constexpr std::size_t kLongestLine = 1023;
+    constexpr std::size_t kLongestText = 1 << 16; // the largest buffer tried before giving up
+    std::wstring text(kLongestLine + 1, L'\0');
     va_list args;
     va_start(args, format);
-    int length = std::vswprintf(text, sizeof text / sizeof text[0], format, args);
-    va_end(args);
-    if (length < 0) {
-        text[1023] = L'\0';
-        length = static_cast<int>(std::wcslen(text)); // cut at the buffer's end
+    for (;;) {
+        va_list attempt;
+        va_copy(attempt, args);
+        int length = std::vswprintf(text.data(), text.size(), format, attempt);
+        va_end(attempt);
+        if (length >= 0) {
+            text.resize(static_cast<std::size_t>(length));
+            break;
+        }
+        if (text.size() >= kLongestText) {
+            text.back() = L'\0';
+            text.resize(std::wcslen(text.c_str())); // what the buffer holds
+            break;
+        }
+        text.resize(text.size() * 4);
     }
+    va_end(args);
+    if (text.size() > kLongestLine) {
+        std::size_t end = text.size() >= 2 && text.compare(text.size() - 2, 2, L"\r\n") == 0 ? 2 : 0;
+        text = text.substr(0, kLongestLine - end) + text.substr(text.size() - end);
+    }
+    const int length = static_cast<int>(text.size());
     std::string bytes;
     for (char16_t unit : platform::Utf16FromWide({text, static_cast<size_t>(length)})) {
         bytes.push_back(static_cast<char>(unit & 0xFF));

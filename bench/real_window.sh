@@ -50,10 +50,9 @@ measure() {
   local window before after seen fresh=0
   [ "$1" = "$build/scrivelark" ] && [ ! -e "$work/device/Program Files/Scrivelark/Scrivelark.xml" ] && fresh=1
   start_program "$@"
-  wait_for_signal 0 >&2
-  window=$(find_window)
+  take_window >&2
   # The program's first start on the benchmark's device says that it has no settings file yet.
-  [ "$fresh" -eq 1 ] && answer_first_start_box "$window" >&2
+  if [ "$fresh" -eq 1 ]; then answer_first_start_box >&2; fi
   sleep 0.5 # let the first exposure settle before reading the idle figures
   local hwm threads
   hwm=$(status_field "$program" VmHWM)

@@ -41,9 +41,16 @@ void DlgPickFile::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(p
 BOOL DlgPickFile::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    int c = ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYDLGFRAME);
-    SetWindowPos(nullptr, 0, c, ::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 2 * c,
-                 SWP_NOZORDER);
+    // A full-screen dialog: everything between the task bar and the soft-key bar below, whose
+    // heights are not the caption's here (the task bar keeps its height on every screen).
+    int top = ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYDLGFRAME);
+    if (HWND taskBar = ::FindWindow(L"HHTaskBar", nullptr)) {
+        CRect bar;
+        ::GetWindowRect(taskBar, &bar);
+        top = bar.bottom;
+    }
+    int bottom = ::GetSystemMetrics(SM_CYSCREEN) - ::GetSystemMetrics(SM_CYMENU);
+    SetWindowPos(nullptr, 0, top, ::GetSystemMetrics(SM_CXSCREEN), bottom - top, SWP_NOZORDER);
 
     m_browser = new WndFilePicker(AfxGetInstanceHandle(), static_cast<DWORD>(m_mode));
     CRect client;

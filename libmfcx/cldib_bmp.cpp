@@ -1,10 +1,12 @@
 // BMP files, read and written at the picture's own depth: the picture keeps the file's info header,
 // colour table (or channel masks) and pixel rows as they are.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "libmfcx/cldib.h"
 #include "libmfcx/cldib_internal.h"
+#include "platform/file_replacement.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 #include "platform/win32_gdi.h"
@@ -73,11 +75,7 @@ bool ReadExactly(HANDLE file, void* buffer, DWORD bytes)
     return ReadFile(file, buffer, bytes, &done, nullptr) && done == bytes;
 }
 
-bool WriteExactly(HANDLE file, const void* buffer, DWORD bytes)
-{
-    DWORD done = 0;
-    return WriteFile(file, buffer, bytes, &done, nullptr) && done == bytes;
-}
+bool WriteExactly(FILE* file, const void* buffer, DWORD bytes) { return std::fwrite(buffer, 1, bytes, file) == bytes; }
 
 void DebugBox(const wchar_t* text) { MessageBoxW(nullptr, text, L"Debug", MB_OK); }
 
@@ -185,10 +183,9 @@ int CLDIB::SaveBMP(const wchar_t* path) const
         std::memcpy(table, m_pColorTable, 4 * (held < entries ? held : entries));
     }
 
-    const std::wstring partial = PartialPathOf(path);
-    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    platform::FileReplacement replacement(path);
+    FILE* file = replacement.Stream();
+    if (file == nullptr) {
         std::free(table);
         return -1;
     }
@@ -197,7 +194,5 @@ int CLDIB::SaveBMP(const wchar_t* path) const
     written = (tableBytes == 0 || WriteExactly(file, table, tableBytes)) && written;
     written = WriteExactly(file, m_pBits, imageBytes) && written;
     std::free(table);
-    if (!CloseHandle(file))
-        written = false;
-    return ReplaceWithPartial(partial, path, written) ? 0 : -1;
+    return written && replacement.Commit() ? 0 : -1;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/win32_types.h"
 
@@ -53,11 +52,5 @@ inline std::int64_t ImageBytesOf(std::int64_t width, int bitCount, LONG height)
 // the colour table below 16 bits per pixel (biClrUsed may shorten it), the three channel masks of
 // a bit-field picture, nothing otherwise.
 int FileTableEntries(const BITMAPINFOHEADER& header);
-
-// The savers write their file under this name beside the target (cldib_replace.cpp).
-std::wstring PartialPathOf(const wchar_t* path);
-// When written is true, moves the complete, closed partial file over the target; otherwise, or
-// when the move fails, removes the partial file. True when the target now holds the new file.
-bool ReplaceWithPartial(const std::wstring& partial, const wchar_t* path, bool written);
 
 } // namespace cldib_detail

@@ -14,6 +14,7 @@
 #include "libmfcx/codec_credits.h"
 #include "libmfcx/exif_reader.h"
 #include "lib/utf8_convert.h"
+#include "platform/file_replacement.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 
@@ -178,21 +179,15 @@ int CLDIB::SaveJPEG(const wchar_t* path, int quality, int subSampling) const
         MessageBoxW(nullptr, L"CLDIB::SaveJPEG support 24 bit images only", L"Debug", MB_OK);
         return -1;
     }
-    const std::wstring partial = cldib_detail::PartialPathOf(path);
-    FILE* file = _wfopen(partial.c_str(), L"wb");
+    platform::FileReplacement replacement(path);
+    FILE* file = replacement.Stream();
     if (file == nullptr)
         return -1;
-    int result = CompressRows(file, *this, quality, subSampling);
-    // A write error the stream noted, or data that cannot reach the disk at close, is a failed
-    // save, not a written file.
-    bool lost = std::ferror(file) != 0;
-    if (std::fclose(file) != 0)
-        lost = true;
-    if (lost)
-        result = -1;
-    if (!cldib_detail::ReplaceWithPartial(partial, path, result == 0))
-        result = -1;
-    return result;
+    // A write error the stream noted, or data that cannot reach the disk, is a failed save, not
+    // a written file.
+    if (CompressRows(file, *this, quality, subSampling) != 0 || !replacement.Commit())
+        return -1;
+    return 0;
 }
 
 int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)

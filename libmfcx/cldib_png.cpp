@@ -14,6 +14,7 @@
 #include "libmfcx/cldib_internal.h"
 #include "libmfcx/codec_credits.h"
 #include "lib/utf8_convert.h"
+#include "platform/file_replacement.h"
 #include "platform/message_box.h"
 #include "platform/win32_file.h"
 
@@ -209,38 +210,30 @@ int CLDIB::SavePNG(const wchar_t* path) const
         MessageBoxW(nullptr, L"CLDIB::SavePNG support 24 bit images only", L"Debug", MB_OK);
         return -99;
     }
-    const std::wstring partial = cldib_detail::PartialPathOf(path);
-    FILE* file = _wfopen(partial.c_str(), L"wb");
+    platform::FileReplacement replacement(path);
+    FILE* file = replacement.Stream();
     if (file == nullptr)
         return -1;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) {
-        std::fclose(file);
-        cldib_detail::ReplaceWithPartial(partial, path, false);
+    if (png == nullptr)
         return -2;
-    }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        cldib_detail::ReplaceWithPartial(partial, path, false);
         return -3;
     }
     RowBuffers buffers;
     int result = WriteStages(file, *this, png, info, buffers);
     png_destroy_write_struct(&png, &info);
-    // A write error the stream noted but the library did not see (some streams report full
-    // counts for lost writes), or data that cannot reach the disk at close, is a failed write.
-    bool lost = std::ferror(file) != 0;
-    if (std::fclose(file) != 0)
-        lost = true;
-    if (lost && result == 0)
-        result = -8;
     buffers.Release();
+    if (result != 0)
+        return result;
+    // A write error the stream noted but the library did not see (some streams report full
+    // counts for lost writes) is a failed write.
+    if (std::fflush(file) != 0 || std::ferror(file) != 0)
+        return -8;
     // A file that is complete but cannot take the target's name fails as an unopenable one does.
-    if (!cldib_detail::ReplaceWithPartial(partial, path, result == 0) && result == 0)
-        result = -1;
-    return result;
+    return replacement.Commit() ? 0 : -1;
 }
 
 int CLDIB::LoadPNG(const wchar_t* path, COLORREF background)

@@ -7,7 +7,7 @@ set_name=${1:-test}
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libtinyxml-dev
   binutils-mingw-w64-x86-64 libgmime-3.0-dev libopenobex2-dev xdg-utils
 )

@@ -36,7 +36,12 @@ BOOL DlgSendFacebookByMail::OnInitDialog()
     int t = by * 8 / 8;
     int height = 2 * t + 5 * lh + 4 * s;
     int width = screenWidth * 2 / 3;
-    SetWindowPos(nullptr, (screenWidth - width) / 2, (screenHeight - height) / 3, width, height, SWP_NOZORDER);
+    // W by H is what the controls below fill, so it is the client area's size: the window adds its
+    // caption and frame, or OK and Cancel would lie below the client area.
+    CRect window(0, 0, width, height);
+    ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+    SetWindowPos(nullptr, (screenWidth - width) / 2, (screenHeight - height) / 3, window.Width(), window.Height(),
+                 SWP_NOZORDER);
     int m = bx * 8 / 4;
     int c = width - 2 * m;
     int y = s;

@@ -9,6 +9,7 @@
 
 #include "lib/cwstrext.h"
 #include "lib/utf8_convert.h"
+#include "platform/file_replacement.h"
 #include "settings/SettingsCredits.h"
 #include "settings/SettingsMru.h"
 #include "settings/XmlNesting.h"
@@ -72,10 +73,10 @@ bool FileHolds(const CString& path, const std::string& text)
     return same;
 }
 
-// The file is written beside the old one and renamed over it only when complete, so that a full
-// card or a lost process in the middle of a save leaves the previous settings whole. A file that
-// already holds the same settings is left as it is: most starts and ends change nothing, and the
-// write with its flush to the card would cost them time for nothing.
+// The file is replaced whole (platform/file_replacement.h), so that a full card or a lost
+// process in the middle of a save leaves the previous settings whole. A file that already holds
+// the same settings is left as it is: most starts and ends change nothing, and the write with its
+// flush to the card would cost them time for nothing.
 bool ReplaceFileWithDocument(const TiXmlDocument& document, const CString& path)
 {
     std::string text;
@@ -83,19 +84,7 @@ bool ReplaceFileWithDocument(const TiXmlDocument& document, const CString& path)
         return false;
     if (FileHolds(path, text))
         return true;
-    CString partial = path + L".new";
-    FILE* file = _wfopen(partial, L"wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    // A failed write of an unbuffered stream may still count every byte; its error flag tells.
-    written = std::ferror(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written && MoveFileExW(partial, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileW(partial);
-    return false;
+    return platform::ReplaceFileContents(path, text.data(), text.size());
 }
 
 // TinyXML parses nested elements by recursion, so a file nested thousands deep would use up the

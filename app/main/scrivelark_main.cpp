@@ -2,7 +2,6 @@
 // framework's application main, which starts the global application object.
 #include "app/EmbeddedFiles.h"
 #include "app/VellumoraApp.h"
-#include "platform/device.h"
 #include "platform/host/launcher.h"
 #include "platform/mfc.h"
 #include "platform/program_locale.h"
@@ -17,7 +16,7 @@ int ProgramEntry()
         return 1;
     // First start on a device: the skins the program carries go into its skins folder. A device
     // that cannot take them still starts; the program draws its toolbar without pictures then.
-    InstallMissingFiles(platform::HostPathFromDevicePath(L"\\Program Files\\Scrivelark\\Skins"), EmbeddedSkins());
+    InstallMissingFiles(L"\\Program Files\\Scrivelark\\Skins\\", EmbeddedSkins());
     return AfxWinMain();
 }
 

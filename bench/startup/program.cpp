@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         startup_bench::ReportIdleOnce();
         return false;
     });
-    InstallMissingFiles(platform::HostPathFromDevicePath(L"\\Program Files\\Scrivelark\\Skins"), EmbeddedSkins());
+    InstallMissingFiles(L"\\Program Files\\Scrivelark\\Skins\\", EmbeddedSkins());
     platform::SetCommandLine({});
     if (GetVellumoraApp() != &theApp)
         return 1;

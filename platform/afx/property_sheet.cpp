@@ -222,9 +222,11 @@ RECT CPropertySheet::TabRect(int nPage) const
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     int height = ::GetSystemMetrics(SM_CYMENU);
+    // The row leaves the bottom-right corner to the input-panel button, as the soft-key bar does.
+    int width = std::max(0, static_cast<int>(client.right) - height * 3 / 2);
     int count = std::max(1, GetPageCount());
-    int left = client.right * nPage / count;
-    int right = client.right * (nPage + 1) / count;
+    int left = width * nPage / count;
+    int right = width * (nPage + 1) / count;
     return {left, client.bottom - height, right, client.bottom};
 }
 
@@ -436,6 +438,13 @@ void CPropertySheet::OnPaint()
         const CString& caption = m_pages[static_cast<std::size_t>(i)]->m_strCaption;
         ::DrawTextW(dc, caption, caption.GetLength(), &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
+    // The input-panel button's corner: the row's background, under the button when it shows.
+    RECT corner = TabRect(GetPageCount() - 1);
+    corner.left = corner.right;
+    corner.right = title.right;
+    ::FillRect(dc, &corner, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::MoveToEx(dc, corner.left, corner.top, nullptr);
+    ::LineTo(dc, corner.right, corner.top);
     ::SelectObject(dc, oldPen);
     ::DeleteObject(line);
     ::SelectObject(dc, oldFont);

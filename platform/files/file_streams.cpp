@@ -14,6 +14,7 @@ namespace {
 
 struct StreamCookie {
     int fd;
+    int* writeError; // where a failed write leaves its errno, or null
 };
 
 ssize_t CookieRead(void* cookie, char* buffer, size_t size)
@@ -23,15 +24,18 @@ ssize_t CookieRead(void* cookie, char* buffer, size_t size)
 
 ssize_t CookieWrite(void* cookie, const char* buffer, size_t size)
 {
+    auto* stream = static_cast<StreamCookie*>(cookie);
     size_t allowed = platform::TakeWriteBudget(size);
-    if (allowed == 0 && size > 0) {
+    ssize_t n = -1;
+    if (allowed == 0 && size > 0)
         errno = ENOSPC;
-        return -1;
-    }
-    ssize_t n = ::write(static_cast<StreamCookie*>(cookie)->fd, buffer, allowed);
+    else
+        n = ::write(stream->fd, buffer, allowed);
+    // glibc treats a short count as an error of the stream; the card is full.
     if (n >= 0 && static_cast<size_t>(n) < size)
         errno = ENOSPC;
-    // glibc treats a short count as an error of the stream; the card is full.
+    if ((n < 0 || static_cast<size_t>(n) < size) && stream->writeError)
+        *stream->writeError = errno;
     return n;
 }
 
@@ -124,19 +128,30 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
     const char* hostMode = mode[0] == L'r' ? (plus ? "r+" : "r")
         : mode[0] == L'w'                  ? (plus ? "w+" : "w")
                                            : (plus ? "a+" : "a");
-    auto* cookie = new StreamCookie{fd};
+    FILE* stream = platform::StreamOnHostFile(fd, hostMode, nullptr);
+    if (!stream)
+        ::close(fd);
+    return stream;
+}
+
+namespace platform {
+
+FILE* StreamOnHostFile(int fd, const char* hostMode, int* writeError)
+{
+    auto* cookie = new StreamCookie{fd, writeError};
     cookie_io_functions_t functions{CookieRead, CookieWrite, CookieSeek, CookieClose};
     FILE* stream = ::fopencookie(cookie, hostMode, functions);
     if (!stream) {
-        ::close(fd);
         delete cookie;
         return nullptr;
     }
     // With a budget in force every fwrite reaches the card at once, so its count tells the truth.
-    if (platform::WriteBudgetForTests() >= 0)
+    if (WriteBudgetForTests() >= 0)
         std::setvbuf(stream, nullptr, _IONBF, 0);
     return stream;
 }
+
+} // namespace platform
 
 int _wremove(const wchar_t* path) { return CrtResult(DeleteFileW(path)); }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/win32_file.h"
@@ -36,6 +37,11 @@ FILETIME FileTimeFromTimespec(const struct timespec& time);
 // True when an open handle of this process holds the file in a way that forbids deleting or
 // renaming it (a handle without FILE_SHARE_DELETE).
 bool IsOpenWithoutDeleteShare(const struct stat& info);
+
+// A C stream over an open host file that writes through the test's write budget; fclose closes
+// the descriptor. When `writeError` is given, a failed or short write leaves its errno there.
+// Null when the stream cannot be made (the descriptor stays open then).
+FILE* StreamOnHostFile(int fd, const char* hostMode, int* writeError);
 
 // Takes `bytes` from the test's write budget; returns how many may be written.
 size_t TakeWriteBudget(size_t bytes);

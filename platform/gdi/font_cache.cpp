@@ -2,14 +2,26 @@
 //
 // Face names become font files one of two ways. The pinned files: the names the program uses map
 // to fonts installed with the system ("Arial" to Liberation Sans, "Courier New" to Liberation
-// Mono, everything else to DejaVu Sans), and when a file is missing any TrueType font under
-// /usr/share/fonts stands in; tests that compare pixels rely on these. Or fontconfig, asked for
-// the best face for the name, weight and slant, its aliases turning "Arial" or "Tahoma" into
-// whatever the machine has that fits; the real window uses this.
+// Mono, the handheld's interface face "Tahoma" and its aliases to DejaVu Sans Condensed,
+// everything else to DejaVu Sans), and when a file is missing any TrueType font under
+// /usr/share/fonts stands in, the missing file being noted; tests that compare pixels rely on
+// these. Or fontconfig, asked for the best face for the name, weight and slant, its aliases turning
+// "Arial" into whatever the machine has that fits; the real window uses this.
+//
+// The dialog templates were laid out for the handheld's interface face at 8 points, whose dialog
+// base units are 6 by 13 pixels at 96 dpi. DejaVu Sans Condensed at the same size measures 6 by 13
+// there and 12 by 24 at 192 dpi, where the wider DejaVu Sans gave 7 by 13 and 13 by 24 and ran
+// controls off the screen. Fontconfig is asked for it by name too, so that the real window lays
+// dialogs out as tests do.
+//
+// Rendering settings are the library's own defaults set explicitly (light hinting, no stem
+// darkening, the version 40 interpreter): the FreeType library is made without reading
+// FREETYPE_PROPERTIES, so what a machine's environment asks for changes no pixel.
 #include "platform/gdi/font_cache.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cwctype>
 #include <filesystem>
 #include <map>
@@ -22,6 +34,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
@@ -44,25 +58,24 @@ namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts";
 
+// Files below the pinned font folder (/usr/share/fonts/truetype unless a test moves it).
 struct Family {
     const char* regular;
     const char* bold;
     const char* italic;
     const char* boldItalic;
+    const char* configuredName; // what fontconfig is asked for instead of the name, or null
 };
 
-const Family kSans = {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-                      "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-                      "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf",
-                      "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf"};
-const Family kMono = {"/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf",
-                      "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf",
-                      "/usr/share/fonts/truetype/liberation2/LiberationMono-Italic.ttf",
-                      "/usr/share/fonts/truetype/liberation2/LiberationMono-BoldItalic.ttf"};
-const Family kDefault = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
-                         "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"};
+const Family kSans = {"liberation2/LiberationSans-Regular.ttf", "liberation2/LiberationSans-Bold.ttf",
+                      "liberation2/LiberationSans-Italic.ttf", "liberation2/LiberationSans-BoldItalic.ttf", nullptr};
+const Family kMono = {"liberation2/LiberationMono-Regular.ttf", "liberation2/LiberationMono-Bold.ttf",
+                      "liberation2/LiberationMono-Italic.ttf", "liberation2/LiberationMono-BoldItalic.ttf", nullptr};
+const Family kInterface = {"dejavu/DejaVuSansCondensed.ttf", "dejavu/DejaVuSansCondensed-Bold.ttf",
+                           "dejavu/DejaVuSansCondensed-Oblique.ttf", "dejavu/DejaVuSansCondensed-BoldOblique.ttf",
+                           "DejaVu Sans Condensed"};
+const Family kDefault = {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "dejavu/DejaVuSans-Oblique.ttf",
+                         "dejavu/DejaVuSans-BoldOblique.ttf", nullptr};
 
 std::wstring Lower(const wchar_t* name)
 {
@@ -79,7 +92,10 @@ const Family& FamilyFor(const wchar_t* faceName)
         return kSans;
     if (name == L"courier new" || name == L"courier" || name == L"liberation mono")
         return kMono;
-    return kDefault; // "Tahoma", "MS Shell Dlg", "System" and every unknown name
+    if (name == L"tahoma" || name == L"ms shell dlg" || name == L"ms shell dlg 2" || name == L"ms sans serif" ||
+        name == L"system" || name == L"dejavu sans condensed")
+        return kInterface;
+    return kDefault; // every unknown name
 }
 
 bool Readable(const std::string& path)
@@ -114,19 +130,24 @@ struct FontFile {
     bool synthesiseItalic = false;
 };
 
-FontFile PinnedFile(const wchar_t* faceName, bool bold, bool italic)
+// The pinned file of a family and style; a file that cannot be read is added to `missing`, and
+// the regular face, or failing that any font of the system, stands in.
+FontFile PinnedFile(const std::string& folder, const wchar_t* faceName, bool bold, bool italic,
+                    std::vector<std::string>* missing)
 {
     const Family& family = FamilyFor(faceName);
     const char* styled = bold ? (italic ? family.boldItalic : family.bold) : (italic ? family.italic : family.regular);
-    FontFile file{styled};
-    if (!Readable(file.path)) {
-        // Make the missing style from the regular face.
-        file.path = family.regular;
-        file.synthesiseBold = bold;
-        file.synthesiseItalic = italic;
-    }
-    if (!Readable(file.path))
-        file.path = AnyInstalledFont();
+    FontFile file{folder + "/" + styled};
+    if (Readable(file.path))
+        return file;
+    missing->push_back(file.path);
+    file.path = folder + "/" + family.regular;
+    file.synthesiseBold = bold;
+    file.synthesiseItalic = italic;
+    if (Readable(file.path))
+        return file;
+    missing->push_back(file.path);
+    file.path = AnyInstalledFont();
     return file;
 }
 
@@ -137,7 +158,8 @@ FontFile ConfiguredFile(const std::wstring& faceName, bool bold, bool italic)
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return file;
-    std::string family = NarrowFromWide(faceName);
+    const char* configuredName = FamilyFor(faceName.c_str()).configuredName;
+    std::string family = configuredName ? configuredName : NarrowFromWide(faceName);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -163,6 +185,29 @@ FontFile ConfiguredFile(const std::wstring& faceName, bool bold, bool italic)
     return file;
 }
 
+void* Allocate(FT_Memory, long size) { return std::malloc(static_cast<size_t>(size)); }
+void Free(FT_Memory, void* block) { std::free(block); }
+void* Reallocate(FT_Memory, long, long newSize, void* block) { return std::realloc(block, static_cast<size_t>(newSize)); }
+
+// A FreeType library with the default modules and the rendering settings stated here, never those
+// of FREETYPE_PROPERTIES (which FT_Init_FreeType would read).
+FT_Library NewLibrary()
+{
+    static FT_MemoryRec_ memory{nullptr, Allocate, Free, Reallocate};
+    FT_Library library = nullptr;
+    if (FT_New_Library(&memory, &library) != 0)
+        return nullptr;
+    FT_Add_Default_Modules(library);
+    FT_Bool noStemDarkening = 1;
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_40;
+    FT_UInt cffEngine = FT_HINTING_ADOBE;
+    FT_Property_Set(library, "autofitter", "no-stem-darkening", &noStemDarkening);
+    FT_Property_Set(library, "cff", "no-stem-darkening", &noStemDarkening);
+    FT_Property_Set(library, "cff", "hinting-engine", &cffEngine);
+    FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
+    return library;
+}
+
 class FaceCache {
 public:
     void SetLookup(FontLookup lookup)
@@ -171,13 +216,27 @@ public:
         m_lookup = lookup;
     }
 
+    void SetPinnedFolder(const std::string& folder)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_pinnedFolder = folder;
+        m_pinned.clear();
+        m_missing.clear();
+    }
+
+    std::vector<std::string> Missing()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_missing;
+    }
+
     FontFace* Resolve(const LOGFONTW& font)
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_library == nullptr && FT_Init_FreeType(&m_library) != 0) {
-            m_library = nullptr;
+        if (m_library == nullptr)
+            m_library = NewLibrary();
+        if (m_library == nullptr)
             return nullptr;
-        }
         bool bold = font.lfWeight >= FW_SEMIBOLD;
         bool italic = font.lfItalic != 0;
         FontFile file = m_lookup == FontLookup::Fontconfig ? Configured(font.lfFaceName, bold, italic)
@@ -188,7 +247,7 @@ public:
             return nullptr;
         int height = font.lfHeight;
         if (height == 0)
-            height = -(9 * DisplayDpi() / 72); // the display's default size, about nine points
+            height = -((8 * DisplayDpi() + 36) / 72); // the handheld's system font size, eight points
         auto key = std::make_tuple(file.path, file.index, height, file.synthesiseBold, file.synthesiseItalic);
         auto found = m_faces.find(key);
         if (found != m_faces.end())
@@ -243,7 +302,7 @@ private:
         auto key = std::make_tuple(&FamilyFor(faceName), bold, italic);
         auto found = m_pinned.find(key);
         if (found == m_pinned.end())
-            found = m_pinned.emplace(key, PinnedFile(faceName, bold, italic)).first;
+            found = m_pinned.emplace(key, PinnedFile(m_pinnedFolder, faceName, bold, italic, &m_missing)).first;
         return found->second;
     }
 
@@ -304,6 +363,8 @@ private:
     std::map<std::tuple<std::string, int, int, bool, bool>, std::unique_ptr<FontFace>> m_faces;
     std::map<std::tuple<std::wstring, bool, bool>, FontFile> m_configured;
     std::map<std::tuple<const Family*, bool, bool>, FontFile> m_pinned;
+    std::string m_pinnedFolder = "/usr/share/fonts/truetype";
+    std::vector<std::string> m_missing;
 };
 
 FaceCache& TheCache()
@@ -315,6 +376,10 @@ FaceCache& TheCache()
 } // namespace
 
 void SetFontLookup(FontLookup lookup) { TheCache().SetLookup(lookup); }
+
+void SetPinnedFontFolder(const std::string& folder) { TheCache().SetPinnedFolder(folder); }
+
+std::vector<std::string> MissingPinnedFonts() { return TheCache().Missing(); }
 
 FontFace* ResolveFont(const LOGFONTW& font) { return TheCache().Resolve(font); }
 

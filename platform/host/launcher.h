@@ -7,8 +7,11 @@
 // --scale    each device pixel shown as N x N window pixels (1 to 8, default 1); a window larger
 //            than the display gets the largest scale that fits
 // --notify-idle  once the program is ready for input, and after input has been handled and the
-//                screen shown, the line "idle" is appended to FILE, so that a script driving the
-//                window knows when to give input and when to look
+//                screen shown, the line "idle LIFTS KEYS" is appended to FILE, so that a script
+//                driving the window knows when to give input and when to look: LIFTS and KEYS
+//                count the mouse-button and key releases the window has had, so a script that
+//                sent N of them waits for a line that counts N (a press handled alone gives a
+//                line too, before its release has arrived)
 // --storage-card NAME=HOSTDIR  (repeatable) the host folder HOSTDIR appears as the storage card
 //                              "\NAME" of the device root
 // --help     prints the usage and ends

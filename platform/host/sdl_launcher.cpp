@@ -56,9 +56,9 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     };
     std::string idleFile = options.notifyIdleFile;
     if (!idleFile.empty()) {
-        hooks.inputIdle = [idleFile] {
+        hooks.inputIdle = [idleFile](InputCounts received) {
             std::ofstream out(idleFile, std::ios::app);
-            out << "idle\n";
+            out << "idle " << received.lifts << ' ' << received.keyReleases << '\n';
         };
     }
     // The display first: without one, nothing is made on the device root.

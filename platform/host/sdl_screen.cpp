@@ -206,7 +206,7 @@ public:
     void InputIdle() override
     {
         if (m_hooks.inputIdle)
-            m_hooks.inputIdle();
+            m_hooks.inputIdle(m_received);
     }
 
     void Wake() override
@@ -346,8 +346,24 @@ private:
     void FlushKeyDown()
     {
         if (m_keyDown)
-            QueueKey(m_keyDown, true);
+            Queue(m_keyDown, true);
         m_keyDown = 0;
+    }
+
+    // Input from the user goes into the queue through these two, which count the releases for
+    // the idle signal.
+    void Queue(UINT key, bool down, wchar_t character = 0)
+    {
+        if (!down)
+            ++m_received.keyReleases;
+        QueueKey(key, down, character);
+    }
+
+    void Queue(StylusAction action, POINT point)
+    {
+        if (action == StylusAction::Up)
+            ++m_received.lifts;
+        QueueStylus(action, point);
     }
 
     void Handle(const SDL_Event& event)
@@ -366,7 +382,7 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 FlushKeyDown();
                 for (UINT key : m_heldKeys)
-                    QueueKey(key, false);
+                    QueueKey(key, false); // no release the user made
                 m_heldKeys.clear();
             }
             // Minimising the window is the device's minimise (its title bar's X button).
@@ -378,18 +394,18 @@ private:
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 m_pressed = true;
-                QueueStylus(StylusAction::Down, DevicePoint(event.button.x, event.button.y));
+                Queue(StylusAction::Down, DevicePoint(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             // A stylus has no hover: only a pressed stylus moves.
             if (m_pressed)
-                QueueStylus(StylusAction::Move, DevicePoint(event.motion.x, event.motion.y));
+                Queue(StylusAction::Move, DevicePoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {
                 m_pressed = false;
-                QueueStylus(StylusAction::Up, DevicePoint(event.button.x, event.button.y));
+                Queue(StylusAction::Up, DevicePoint(event.button.x, event.button.y));
             }
             break;
         case SDL_KEYDOWN:
@@ -402,18 +418,18 @@ private:
         case SDL_KEYUP:
             FlushKeyDown();
             if (UINT key = VirtualKeyFromSdl(event.key.keysym.sym)) {
-                QueueKey(key, false);
+                Queue(key, false);
                 m_heldKeys.erase(key);
             }
             break;
         case SDL_TEXTINPUT:
             for (wchar_t c : WideFromNarrow(event.text.text)) {
                 if (m_keyDown) {
-                    QueueKey(m_keyDown, true, c);
+                    Queue(m_keyDown, true, c);
                     m_keyDown = 0;
                 } else {
-                    QueueKey(kVkPacket, true, c);
-                    QueueKey(kVkPacket, false);
+                    Queue(kVkPacket, true, c);
+                    Queue(kVkPacket, false);
                 }
             }
             break;
@@ -433,6 +449,7 @@ private:
     bool m_pressed = false;
     UINT m_keyDown = 0;
     std::set<UINT> m_heldKeys;
+    InputCounts m_received;
 };
 
 } // namespace

@@ -11,9 +11,17 @@
 
 namespace platform {
 
+// How much input the window has put into the queue; once the program is idle, all of it has been
+// handled.
+struct InputCounts {
+    unsigned lifts = 0;       // stylus lifts (left-button releases that ended a press in the window)
+    unsigned keyReleases = 0; // key releases: one for each key with a virtual key, and one for each
+                              // character typed by a key without one
+};
+
 struct SdlScreenHooks {
-    std::function<void()> closeRequested; // the user closed the window
-    std::function<void()> inputIdle;      // input handled and the screen shown
+    std::function<void()> closeRequested;       // the user closed the window
+    std::function<void(InputCounts)> inputIdle; // input handled and the screen shown
     std::function<void(bool)> minimized;  // the window was minimised (true) or restored (false)
 };
 

@@ -1,9 +1,11 @@
 // MailComposeMessage: the compose request becomes a draft in the account's store, and a mail
 // account's draft is opened in the desktop's composer (xdg-email), started with an argument vector.
+// A mail draft whose composer cannot start is taken back with the failure.
 #include <cwctype>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/device.h"
 #include "platform/messaging/draft_message.h"
@@ -138,7 +140,9 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
     std::optional<std::string> message = BuildDraftMessage(fields);
     if (!message)
         return E_INVALIDARG;
-    if (!StoreDraftInMaildir(HostPathFromDevicePath(DraftsFolderOf(store->folder)), *message))
+    std::optional<std::string> draft =
+        StoreDraftInMaildir(HostPathFromDevicePath(DraftsFolderOf(store->folder)), *message);
+    if (!draft)
         return E_FAIL;
 
     if (!IsMail(*store, messageClass))
@@ -153,5 +157,9 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
         AddSwitch(argv, "--body", fields.body);
     for (const std::string& host : hostPaths)
         AddSwitch(argv, "--attach", host);
-    return StartHostProgram(argv) == 0 ? S_OK : E_FAIL;
+    if (StartHostProgram(argv) == 0)
+        return S_OK;
+    // The caller tells the user the message failed: no draft of it stays, so a retry stores one.
+    ::unlink(draft->c_str());
+    return E_FAIL;
 }

@@ -94,8 +94,14 @@ bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
         MSG candidate{};
         if (it->raw) {
             if (!ResolveInput(it->input, it->time, &candidate, false)) {
-                // Nobody takes this input (a click on the desktop or on a disabled window).
-                it = remove ? q.items.erase(it) : it + 1;
+                // Nobody takes this input (a click on the desktop or on a disabled window); dropped,
+                // it has been dealt with as much as any.
+                if (remove) {
+                    it = q.items.erase(it);
+                    q.inputSinceIdle = true;
+                } else {
+                    ++it;
+                }
                 continue;
             }
         } else {

@@ -6,7 +6,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -248,6 +251,25 @@ struct ScreenCase {
 
 class AboutBoxScreenTest : public AboutBoxTest, public ::testing::WithParamInterface<ScreenCase> {};
 
+// The credits' text, compared as text: it names the versions of the libraries the program runs
+// with, so an update of one changes this expected text and no picture.
+::testing::AssertionResult CreditsMatchReference(const std::string& path, const std::wstring& credits)
+{
+    std::string actual = WideToUtf8(credits.c_str()).GetString();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (std::getenv("SCRIVELARK_UPDATE_REFERENCES")) {
+            std::ofstream(path, std::ios::binary) << actual;
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no expected credits " << path;
+    }
+    std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the credits differ from " << path << ":\n" << actual;
+}
+
 TEST_P(AboutBoxScreenTest, LooksAsBefore)
 {
     const ScreenCase& c = GetParam();
@@ -255,13 +277,20 @@ TEST_P(AboutBoxScreenTest, LooksAsBefore)
     device.emplace(c.width, c.height);
     DlgAbout about;
     ::testing::AssertionResult matches = ::testing::AssertionFailure();
+    std::wstring credits;
     Run(about, [&](platform::HeadlessScript& script) {
         script.Call([&] {
+            HWND box = GetDlgItem(about.m_hWnd, IDC_ABOUT_CREDITS);
+            RECT creditsArea;
+            GetWindowRect(box, &creditsArea);
+            credits = TextOf(box);
             matches = test_support::ScreenMatchesReference(
-                std::string(SCRIVELARK_TEST_DATA) + "/app/references/" + c.reference, 8);
+                std::string(SCRIVELARK_TEST_DATA) + "/app/references/" + c.reference, 8, {creditsArea});
         });
     });
     EXPECT_TRUE(matches);
+    EXPECT_TRUE(CreditsMatchReference(std::string(SCRIVELARK_TEST_DATA) + "/app/references/about_credits.txt",
+                                      credits));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AboutBoxScreenTest,

@@ -33,9 +33,9 @@ protected:
 
     void SetUp() override
     {
+        // The system's classes are always registered: a missing one is a fault, not a smaller build.
         WNDCLASSW probe;
-        if (!GetClassInfoW(nullptr, L"COMBOBOX", &probe))
-            GTEST_SKIP() << "the combo box is not part of this build";
+        ASSERT_TRUE(GetClassInfoW(nullptr, L"COMBOBOX", &probe));
         ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP | WS_VISIBLE, CRect(0, 26, 480, 640), nullptr, 0));
         HWND box =
             CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 200,

@@ -62,9 +62,13 @@ TEST_F(DlgPickFileTest, SaveModeCompletesTheNameAndEndsWithOk)
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
     EXPECT_STREQ(dialog.GetSelectedPath(), L"\\My Documents\\sketch.jpg");
     EXPECT_EQ(std::wstring(dialog.GetSelectedFolder()), L"\\My Documents\\");
-    int c = ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYDLGFRAME);
+    // Everything between the task bar and the soft-key bar.
+    RECT taskBar{};
+    ::GetWindowRect(::FindWindowW(L"HHTaskBar", nullptr), &taskBar);
     EXPECT_EQ(placed.left, 0);
-    EXPECT_EQ(placed.top, c);
+    EXPECT_EQ(placed.top, taskBar.bottom);
+    EXPECT_EQ(placed.right, 480);
+    EXPECT_EQ(placed.bottom, 640 - ::GetSystemMetrics(SM_CYMENU));
 }
 
 TEST_F(DlgPickFileTest, CloseEndsWithCancelAndNoPath)

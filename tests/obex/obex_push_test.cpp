@@ -53,10 +53,17 @@ class ObexPushToObexTest : public ObexPushTest, public ::testing::WithParamInter
 
 TEST_P(ObexPushToObexTest, TheReceiverGetsTheFileByteForByte)
 {
+    // obex_test has no other port than OBEX's 650. Where the test can have that port neither in
+    // a network of its own nor as root, it fails saying so: a skip would pass without the peer.
     ObexTestServer server(receiveFolder);
-    if (!server.Listening() && !InPrivateNetwork() && geteuid() != 0)
-        GTEST_SKIP() << "obex_test needs port 650: root, or a network namespace of the test's own";
-    ASSERT_TRUE(server.Listening()) << "obex_test did not start (private network: " << InPrivateNetwork() << ")";
+    ASSERT_TRUE(server.Listening())
+        << (InPrivateNetwork() || geteuid() == 0
+                ? "obex_test did not start"
+                : "obex_test cannot listen on port 650: run the test as root, or where it may make a "
+                  "network namespace of its own (unshare), or with net.ipv4.ip_unprivileged_port_start "
+                  "at most 650")
+        << "; obex_test said:\n"
+        << LogText(receiveFolder + "/obex_test.log");
     std::vector<std::uint8_t> sent = WriteDeviceFile(kWorkFile, GetParam().size);
 
     ObexConnection connection(BindAddress(L"127.0.0.1:650"));

@@ -66,9 +66,10 @@ class DialogScreenTest : public test_support::HeadlessDeviceTest {};
 
 TEST_F(DialogScreenTest, EveryControlKindLooksAsBefore)
 {
+    // The system's classes are always registered: a missing one is a fault, not a smaller build.
     WNDCLASSW probe;
-    if (!GetClassInfoW(nullptr, L"LISTBOX", &probe) || !GetClassInfoW(nullptr, L"COMBOBOX", &probe))
-        GTEST_SKIP() << "the list controls are not part of this build";
+    ASSERT_TRUE(GetClassInfoW(nullptr, L"LISTBOX", &probe));
+    ASSERT_TRUE(GetClassInfoW(nullptr, L"COMBOBOX", &probe));
     TemplateBytes bytes = StandardTemplate(EveryControl());
     HWND dialog = CreateDialogIndirectParamW(nullptr, bytes.Get(), nullptr, EveryControlProc, 0);
     ASSERT_NE(dialog, nullptr);

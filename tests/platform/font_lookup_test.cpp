@@ -33,7 +33,8 @@ protected:
 
 TEST_F(FontLookupTest, FontconfigFindsFacesByNameWherePinnedFilesKnowOnlyTheirOwn)
 {
-    std::string pinnedDefault = FaceOf(L"MS Shell Dlg");
+    std::string pinnedDefault = FaceOf(L"NoSuchFace");
+    std::string pinnedDialog = FaceOf(L"MS Shell Dlg");
     std::string pinnedArial = FaceOf(L"Arial");
     std::string pinnedSerif = FaceOf(L"Liberation Serif");
     std::string pinnedBold = FaceOf(L"Arial", FW_BOLD);
@@ -51,6 +52,7 @@ TEST_F(FontLookupTest, FontconfigFindsFacesByNameWherePinnedFilesKnowOnlyTheirOw
         {L"Arial", FW_NORMAL, pinnedArial, "the metric alias gives Liberation Sans"},
         {L"Arial", FW_BOLD, pinnedBold, "the bold face of the family, not a synthesised one"},
         {L"NoSuchFace", FW_NORMAL, pinnedDefault, "an unknown name falls to the default sans face"},
+        {L"MS Shell Dlg", FW_NORMAL, pinnedDialog, "the dialog font is asked for by its stand-in's name"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FaceOf(c.name, c.weight), c.expected) << c.why;

@@ -98,7 +98,10 @@ TEST(GdiFonts, FaceNamesMapToInstalledFamiliesAndWeightsToBoldFaces)
     EXPECT_EQ(width(L"Courier New", L"iiii"), width(L"Courier New", L"MMMM")) << "fixed pitch";
     EXPECT_LT(width(L"Arial", L"iiii"), width(L"Arial", L"MMMM"));
     EXPECT_NE(width(L"Arial", L"Sample text"), width(L"Tahoma", L"Sample text")) << "two different families";
-    EXPECT_EQ(width(L"MS Shell Dlg", L"Sample text"), width(L"No Such Face", L"Sample text"));
+    // The dialog font's names are the handheld's interface face, narrower than the default face.
+    EXPECT_EQ(width(L"MS Shell Dlg", L"Sample text"), width(L"Tahoma", L"Sample text"));
+    EXPECT_EQ(width(L"System", L"Sample text"), width(L"Tahoma", L"Sample text"));
+    EXPECT_LT(width(L"Tahoma", L"Sample text"), width(L"No Such Face", L"Sample text"));
     EXPECT_GT(width(L"Arial", L"Sample text", FW_BOLD), width(L"Arial", L"Sample text"));
 }
 

@@ -216,13 +216,16 @@ TEST_F(MailCompose, DeviceSizeAndTransportNamesAreTaken)
     EXPECT_EQ(test_support::ReadDrafts(Drafts("Work")).size(), 1u);
 }
 
-TEST_F(MailCompose, MissingComposerIsAFailureButTheDraftStays)
+// A failure leaves no draft behind, so that trying again never stores a second one.
+TEST_F(MailCompose, MissingComposerIsAFailureAndLeavesNoDraft)
 {
     programs.HideOtherPrograms();
     fs::remove(fs::path(std::getenv("PATH")) / "xdg-email");
     MAILCOMPOSEMSG request = Request(L"a@example.org", L"s", kWorkFile, L"Work");
     EXPECT_EQ(MailComposeMessage(&request), E_FAIL);
-    EXPECT_EQ(test_support::DraftFiles(Drafts("Work")).size(), 1u);
+    EXPECT_EQ(MailComposeMessage(&request), E_FAIL);
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
+    EXPECT_TRUE(fs::is_empty(Drafts("Work") + "/tmp"));
 }
 
 } // namespace

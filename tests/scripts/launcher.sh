@@ -7,16 +7,17 @@ build=${1:?build folder}
 work=$(mktemp -d)
 # shellcheck source=tests/scripts/support/x_session.sh
 source "$(dirname "$0")/support/x_session.sh"
-trap 'stop_x_session; rm -rf "$work"' EXIT
+trap end_x_session EXIT
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A failed check is counted and the script goes on, so that one run shows every fault.
+check_failed() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # --help: the usage on standard output, nothing else, success.
 if "$build/scrivelark" --help >"$work/out" 2>"$work/err"; then
-  grep -q "^usage: scrivelark .*--scale N" "$work/out" || fail "--help printed: $(cat "$work/out")"
-  [ ! -s "$work/err" ] || fail "--help wrote to standard error: $(cat "$work/err")"
+  grep -q "^usage: scrivelark .*--scale N" "$work/out" || check_failed "--help printed: $(cat "$work/out")"
+  [ ! -s "$work/err" ] || check_failed "--help wrote to standard error: $(cat "$work/err")"
 else
-  fail "--help ended with $?"
+  check_failed "--help ended with $?"
 fi
 
 # No display: one line naming the cause, a failure, and no device root made.
@@ -31,9 +32,9 @@ while IFS='|' read -r display expected; do
   fi
   code=$?
   set -e
-  [ "$code" -eq 1 ] || fail "DISPLAY=$display: ended with $code"
-  [ "$(cat "$work/err")" = "$expected" ] || fail "DISPLAY=$display: said \"$(cat "$work/err")\", not \"$expected\""
-  [ ! -e "$device" ] || fail "DISPLAY=$display: made the device root"
+  [ "$code" -eq 1 ] || check_failed "DISPLAY=$display: ended with $code"
+  [ "$(cat "$work/err")" = "$expected" ] || check_failed "DISPLAY=$display: said \"$(cat "$work/err")\", not \"$expected\""
+  [ ! -e "$device" ] || check_failed "DISPLAY=$display: made the device root"
 done <<'EOF'
 -|scrivelark: no display to show the device screen on: DISPLAY is not set
 :4999|scrivelark: no display server reachable at DISPLAY=":4999" (it is not running, or it refuses the connection)
@@ -42,21 +43,19 @@ EOF
 # A scale too large: on an 800x800 display a 240x320 screen fits at scale 2 (480x640), not 3.
 start_x_session 800x800
 start_program "$build/scrivelark" --device "$work/device" --screen 240x320 --scale 3
-wait_for_signal 0
-window=$(find_window)
-answer_first_start_box "$window"
+take_window
+answer_first_start_box
 expected="scrivelark: --scale 3 makes a 720x960 window, larger than the 800x800 display; using --scale 2"
-grep -qxF "$expected" "$work/program.log" || fail "the reduced scale was not said: $(cat "$work/program.log")"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$WIDTH x $HEIGHT" = "480 x 640" ] || fail "the window is $WIDTH x $HEIGHT, not 480 x 640"
+grep -qxF "$expected" "$work/program.log" || check_failed "the reduced scale was not said: $(cat "$work/program.log")"
+[ "$WIDTH x $HEIGHT" = "480 x 640" ] || check_failed "the window is $WIDTH x $HEIGHT, not 480 x 640"
 
 # A drag across the canvas at window (100, 300) to (300, 300) is device (50, 150) to (150, 150);
 # the stroke shows two window pixels thick per device pixel, the canvas around it yellow.
-drag_and_capture "$window" 100 300 300 "255,0,0"
+drag_and_look 100 300 300
 for point in "200 300 255,0,0" "200 301 255,0,0" "200 400 255,255,0"; do
   read -r x y colour <<<"$point"
-  [ "$(pixel $((X + x)) $((Y + y)))" = "$colour" ] || fail "window pixel ($x, $y) is $(pixel $((X + x)) $((Y + y))), not $colour"
+  [ "$(pixel $((X + x)) $((Y + y)))" = "$colour" ] || check_failed "window pixel ($x, $y) is $(pixel $((X + x)) $((Y + y))), not $colour"
 done
 
-[ "$failures" -eq 0 ] || { cp "$work/screen.png" "$build/launcher_failure.png" 2>/dev/null || true; exit 1; }
+[ "$failures" -eq 0 ] || fail "$failures checks failed"
 echo "launcher: --help, the missing display and the reduced scale behave"

@@ -7,15 +7,9 @@ build=${1:?build folder}
 work=$(mktemp -d)
 # shellcheck source=tests/scripts/support/x_session.sh
 source "$(dirname "$0")/support/x_session.sh"
-trap 'stop_x_session; rm -rf "$work"' EXIT
+trap end_x_session EXIT
 resources="$(cd "$(dirname "$0")/../../resources" && pwd)"
 reference="$(cd "$(dirname "$0")/.." && pwd)/app/references/about_480x640.png"
-
-fail() {
-  cp "$work/screen.png" "$build/real_window_about_failure.png" 2>/dev/null || true
-  echo "$1"
-  exit 1
-}
 
 # Differing pixels between window area $1 (WxH+X+Y) of the last screenshot and the same area of
 # picture $2, colours within $3 percent counting as equal.
@@ -31,8 +25,8 @@ start_scrivelark "$build"
 
 # The File cell (76, 576) opens the File popup of five 64-pixel items above it: Open at 256, then
 # Camera, Settings, About at 448 and Exit at 512.
-click_and_look 108 608
-click_and_look 108 480
+tap_and_look 108 608
+tap_and_look 108 480
 
 # The box fills the screen below the task bar: its caption bar, the lark logo at the top left of its
 # client area (a raw block: 8 bytes of size, then blue-green-red rows), and the title beside it.
@@ -50,17 +44,15 @@ echo "title area differs from the headless screen's in $title pixels"
 [ "$title" -lt 200 ] || fail "the title is not shown"
 
 # Close ends the box: the caption's place shows the program again.
-click_and_look 146 410
+tap_and_look 146 410
 after=$(pixel $((X + 240)) $((Y + 40)))
 echo "after Close: $after"
 [ "$after" != "0,0,128" ] || fail "the About box is still open"
 
 # File > Exit ends the program.
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 108 608 click 1
-wait_for_signal "$before"
-xdotool mousemove --window "$window" 108 544 click 1
+tap 108 608
+send_tap 108 544
 wait_for_program_exit
 echo "exit code: $code"
-[ "$code" -eq 0 ] || { cat "$work/program.log"; exit 1; }
+[ "$code" -eq 0 ] || fail "the program ended with $code"
 echo "real window: File > About shows the About box, and Close closes it"

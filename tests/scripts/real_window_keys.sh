@@ -9,19 +9,14 @@ build=${1:?build folder}
 work=$(mktemp -d)
 # shellcheck source=tests/scripts/support/x_session.sh
 source "$(dirname "$0")/support/x_session.sh"
-trap 'stop_x_session; rm -rf "$work"' EXIT
+trap end_x_session EXIT
 
 start_x_session 800x800
 export SCRIVELARK_KEY_LOG="$work/keys"
 start_program "$build/tests/key_probe" --device "$work/device"
-wait_for_signal 0
-window=$(find_window)
-xdotool windowfocus --sync "$window"
-xdotool type --delay 30 'Ab1!'
-# xdotool binds a letter the keymap lacks to a spare key for the press and takes the binding back
-# after the delay: a long one lets a busy program read the key while it is still bound.
-xdotool type --delay 300 'é'
-xdotool key --delay 30 Tab Return Escape BackSpace Delete Left Right Up Down Home End ctrl+Home
+take_window
+type_text 'Ab1!é'
+press Tab Return Escape BackSpace Delete Left Right Up Down Home End ctrl+Home
 
 # Presses of Shift and Control themselves are left out: xdotool decides when it holds them.
 expected="down 41 shift
@@ -51,15 +46,8 @@ down 24
 down 23
 down 24 ctrl"
 got() { grep -v -e '^down 10' -e '^down 11' "$SCRIVELARK_KEY_LOG" || true; }
-for _ in $(seq 100); do
-  [ "$(got | wc -l)" -ge "$(wc -l <<<"$expected")" ] && break
-  sleep 0.1
-done
-if [ "$(got)" != "$expected" ]; then
-  echo "the window got:"
-  got
-  echo "expected:"
-  echo "$expected"
-  exit 1
-fi
+[ "$(got)" = "$expected" ] || fail "the window got:
+$(got)
+expected:
+$expected"
 echo "real window keys: presses, modifiers and typed characters arrive"

@@ -7,7 +7,7 @@ build=${1:?build folder}
 work=$(mktemp -d)
 # shellcheck source=tests/scripts/support/x_session.sh
 source "$(dirname "$0")/support/x_session.sh"
-trap 'stop_x_session; rm -rf "$work"' EXIT
+trap end_x_session EXIT
 skins="$(cd "$(dirname "$0")/../../resources/skins/Renaissance" && pwd)"
 
 # Differing pixels between window area $1 (WxH+X+Y) of the last screenshot and area $3 of picture $2.
@@ -34,29 +34,27 @@ best_match() {
 }
 
 start_scrivelark "$build"
-import -window root "$work/screen.png"
+look
 
 # 480 x 640 screen: the frame's client area is 480 x 614 below the task bar, and the toolbar's
 # six 64-pixel cells with 4-pixel gaps end at its bottom-right corner: the File cell is at (76, 576).
 file_cell=$(differing_pixels 64x64+76+576 "$skins/menu-sl-up.bmp" 64x64+0+0)
 save_cell=$(differing_pixels 64x64+416+576 "$skins/menu-sl-up.bmp" 64x64+320+0)
 echo "toolbar: File cell differs in $file_cell pixels, Save cell in $save_cell"
-[ "$file_cell" -eq 0 ] && [ "$save_cell" -eq 0 ] || {
-  cp "$work/screen.png" "$build/real_window_program_failure.png"; echo "the toolbar is not at the bottom-right"; exit 1; }
+[ "$file_cell" -eq 0 ] && [ "$save_cell" -eq 0 ] || fail "the toolbar is not at the bottom-right"
 
 # The File cell opens the File popup above it: five 64-pixel items, Open at the top.
-click_and_look 108 608
+tap_and_look 108 608
 open_item=$(best_match 48x48+84+264 "$skins/menu-sl-file.bmp" 48x48+8+8)
 exit_item=$(best_match 48x48+84+520 "$skins/menu-sl-file.bmp" 48x48+8+264)
 echo "File popup: Open item differs in $open_item pixels, Exit item in $exit_item"
-[ "$open_item" -eq 0 ] && [ "$exit_item" -eq 0 ] || {
-  cp "$work/screen.png" "$build/real_window_program_failure.png"; echo "the File popup is not shown"; exit 1; }
+[ "$open_item" -eq 0 ] && [ "$exit_item" -eq 0 ] || fail "the File popup is not shown"
 
 # Exit ends the program: no question on an untouched sketch, exit code 0, settings written.
-xdotool mousemove --window "$window" 108 544 click 1
+send_tap 108 544
 wait_for_program_exit
 echo "exit code: $code"
-[ "$code" -eq 0 ] || { cat "$work/program.log"; exit 1; }
-grep -q '<Session PenStyleIndex=' "$work/device/Program Files/Scrivelark/Scrivelark.xml" || {
-  echo "no settings file on the device"; exit 1; }
+[ "$code" -eq 0 ] || fail "the program ended with $code"
+grep -q '<Session PenStyleIndex=' "$work/device/Program Files/Scrivelark/Scrivelark.xml" ||
+  fail "no settings file on the device"
 echo "real window: toolbar, File popup and Exit behave"

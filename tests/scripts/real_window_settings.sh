@@ -7,44 +7,37 @@ build=${1:?build folder}
 work=$(mktemp -d)
 # shellcheck source=tests/scripts/support/x_session.sh
 source "$(dirname "$0")/support/x_session.sh"
-trap 'stop_x_session; rm -rf "$work"' EXIT
+trap end_x_session EXIT
 
 # Red pixels of the last screenshot in window column $1 from row $2 on, $3 rows down.
 red_in_column() {
   convert "$work/screen.png" -crop "1x$3+$((X + $1))+$((Y + $2))" +repage txt:- | grep -ci "#FF0000" || true
 }
 
-fail() {
-  cp "$work/screen.png" "$build/real_window_settings_failure.png" 2>/dev/null || true
-  echo "$1"
-  exit 1
-}
-
 start_scrivelark "$build"
 
 # A stroke with the Medium pen as it starts (2 pixels wide), along row 200.
-drag_and_capture "$window" 100 300 200 "255,0,0"
+drag_and_look 100 300 200
 before_width=$(red_in_column 200 180 40)
 
 # 480 x 640 screen: the File cell is at (76, 576); its popup's five 64-pixel items stand above it,
 # Settings third, so its middle is at (108, 256 + 2 * 64 + 33).
-click_and_look 108 608
-click_and_look 108 417
+tap 108 608
+tap 108 417
 
 # The Pen page: the Medium Width field is the second edit, right of its label.
-before=$(wc -l <"$signals")
-xdotool mousemove --window "$window" 248 156 click 1
-xdotool key --window "$window" End BackSpace BackSpace BackSpace
-xdotool type --window "$window" 12
-look "$before"
+tap 248 156
+press End BackSpace BackSpace BackSpace
+type_text 12
+look
 field=$(convert "$work/screen.png" -crop "60x30+$((X + 218))+$((Y + 141))" +repage -format "%k" info:)
 [ "$field" -gt 1 ] || fail "the Medium Width field shows nothing"
 
 # OK at the right end of the task bar closes the sheet with the new width.
-click_and_look 460 12
+tap 460 12
 
 # The next stroke, along row 400.
-drag_and_capture "$window" 100 300 400 "255,0,0"
+drag_and_look 100 300 400
 after_width=$(red_in_column 200 370 60)
 echo "stroke widths: $before_width before, $after_width after"
 [ "$before_width" -eq 2 ] || fail "the first stroke is not 2 pixels wide"

@@ -2,11 +2,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/backend/host_screen.h"
+#include "platform/gdi/font_cache.h"
 
 namespace test_support {
 namespace {
@@ -61,13 +64,41 @@ bool ReadPng(const std::string& path, Rgb* rgb)
     return true;
 }
 
-std::string Beside(const std::string& reference, const char* suffix)
+// The masks' flat colour: magenta, which no screen of the program shows.
+void Mask(Rgb* rgb, const std::vector<RECT>& masks)
 {
-    std::filesystem::path path(reference);
-    return (path.parent_path() / (path.stem().string() + suffix)).string();
+    for (const RECT& r : masks) {
+        for (int y = std::max(0, int(r.top)); y < std::min(rgb->height, int(r.bottom)); ++y) {
+            for (int x = std::max(0, int(r.left)); x < std::min(rgb->width, int(r.right)); ++x) {
+                png_byte* out = &rgb->bytes[(static_cast<std::size_t>(y) * rgb->width + x) * 3];
+                out[0] = 255;
+                out[1] = 0;
+                out[2] = 255;
+            }
+        }
+    }
+}
+
+// Writes a failure's picture into the build folder and says where.
+std::string WriteFailurePicture(const std::string& reference, const char* suffix, const Rgb& rgb)
+{
+    std::string path = FailurePicturePath(reference, suffix);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return WritePng(path, rgb) ? path : "(cannot write " + path + ")";
 }
 
 } // namespace
+
+std::string FailurePicturePath(const std::string& referencePath, const char* suffix)
+{
+    std::filesystem::path reference(referencePath);
+    // tests/ui/references/x.png -> ui
+    std::string folder = reference.parent_path().parent_path().filename().string();
+    return (std::filesystem::path(SCRIVELARK_BINARY_DIR) / "screen_failures" / folder /
+            (reference.stem().string() + suffix))
+        .string();
+}
 
 bool SaveScreenPng(const std::string& path)
 {
@@ -75,11 +106,21 @@ bool SaveScreenPng(const std::string& path)
     return rgb.width > 0 && WritePng(path, rgb);
 }
 
-::testing::AssertionResult ScreenMatchesReference(const std::string& referencePath, int tolerance)
+::testing::AssertionResult ScreenMatchesReference(const std::string& referencePath, int tolerance,
+                                                  const std::vector<RECT>& masks)
 {
+    std::vector<std::string> missing = platform::MissingPinnedFonts();
+    if (!missing.empty()) {
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        failure << "the text was drawn with a stand-in face: pinned font file";
+        for (const std::string& file : missing)
+            failure << " " << file;
+        return failure << " is missing (scripts/install-deps.sh installs it)";
+    }
     Rgb actual = ScreenRgb();
     if (actual.width == 0)
         return ::testing::AssertionFailure() << "no screen";
+    Mask(&actual, masks);
     Rgb reference;
     if (!ReadPng(referencePath, &reference)) {
         if (std::getenv("SCRIVELARK_UPDATE_REFERENCES")) {
@@ -87,15 +128,18 @@ bool SaveScreenPng(const std::string& path)
                 return ::testing::AssertionSuccess();
             return ::testing::AssertionFailure() << "cannot write " << referencePath;
         }
-        WritePng(Beside(referencePath, ".actual.png"), actual);
-        return ::testing::AssertionFailure()
-            << "no reference picture " << referencePath << " (set SCRIVELARK_UPDATE_REFERENCES=1 to make it)";
+        std::string written = WriteFailurePicture(referencePath, ".actual.png", actual);
+        return ::testing::AssertionFailure() << "no reference picture " << referencePath
+                                             << " (set SCRIVELARK_UPDATE_REFERENCES=1 to make it); the screen is in "
+                                             << written;
     }
     if (reference.width != actual.width || reference.height != actual.height) {
-        WritePng(Beside(referencePath, ".actual.png"), actual);
+        std::string written = WriteFailurePicture(referencePath, ".actual.png", actual);
         return ::testing::AssertionFailure() << "the screen is " << actual.width << "x" << actual.height
-                                             << ", the reference " << reference.width << "x" << reference.height;
+                                             << ", the reference " << reference.width << "x" << reference.height
+                                             << "; the screen is in " << written;
     }
+    Mask(&reference, masks);
     Rgb diff = actual;
     int different = 0;
     int firstX = -1;
@@ -121,11 +165,11 @@ bool SaveScreenPng(const std::string& path)
     }
     if (different == 0)
         return ::testing::AssertionSuccess();
-    WritePng(Beside(referencePath, ".actual.png"), actual);
-    WritePng(Beside(referencePath, ".diff.png"), diff);
+    std::string written = WriteFailurePicture(referencePath, ".actual.png", actual);
+    std::string difference = WriteFailurePicture(referencePath, ".diff.png", diff);
     return ::testing::AssertionFailure() << different << " pixels differ by more than " << tolerance
-                                         << ", the first at (" << firstX << ", " << firstY << "); see "
-                                         << Beside(referencePath, ".diff.png");
+                                         << ", the first at (" << firstX << ", " << firstY << "); see " << written
+                                         << " and " << difference;
 }
 
 } // namespace test_support

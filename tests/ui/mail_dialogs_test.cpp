@@ -223,7 +223,8 @@ protected:
 TEST_F(SmallScreenMailDialogs, DialogsLayThemselvesOutFromTheScreenAndTheBaseUnits)
 {
     LONG units = 0;
-    CRect email, emailBox, emailOk, emailCancel, upload, uploadAccount, uploadAddress, uploadOk;
+    CRect email, emailBox, emailOk, emailCancel, upload, uploadClient, uploadAccount, uploadAddress, uploadOk,
+        uploadCancel;
     auto place = [](HWND w) {
         RECT r;
         ::GetWindowRect(w, &r);
@@ -242,9 +243,11 @@ TEST_F(SmallScreenMailDialogs, DialogsLayThemselvesOutFromTheScreenAndTheBaseUni
             script.Call([&] {
                 HWND dialog = ::GetActiveWindow();
                 upload = place(dialog);
+                ::GetClientRect(dialog, &uploadClient);
                 uploadAccount = ClientPlace(dialog, 1075);
                 uploadAddress = ClientPlace(dialog, 1061);
                 uploadOk = ClientPlace(dialog, IDOK);
+                uploadCancel = ClientPlace(dialog, IDCANCEL);
             });
             script.Key(VK_ESCAPE);
         },
@@ -254,22 +257,26 @@ TEST_F(SmallScreenMailDialogs, DialogsLayThemselvesOutFromTheScreenAndTheBaseUni
             DlgSendFacebookByMail second;
             return second.DoModal();
         });
-    // The dialog font of the layer gives base units of 7 by 14: button width 52, line height 21.
-    ASSERT_EQ(LOWORD(units), 7);
-    ASSERT_EQ(HIWORD(units), 14);
-    // E-mail: min(160, 175) by min(160, 126), a third of the free height above it.
-    EXPECT_EQ(email, CRect(40, 64, 200, 190));
+    // The dialog font's base units on a small screen are the handheld's: 6 by 13, so the button
+    // width is 45 and the line height 19.
+    ASSERT_EQ(LOWORD(units), 6);
+    ASSERT_EQ(HIWORD(units), 13);
+    // E-mail: min(160, 150) by min(160, 114), a third of the free height above it.
+    EXPECT_EQ(email, CRect(45, 68, 195, 182));
     // The boxes are given their height with the open list; closed they keep their field's height.
-    EXPECT_EQ(emailBox.TopLeft(), CPoint(10, 35));
-    EXPECT_EQ(emailBox.Width(), 140);
-    EXPECT_EQ(emailOk, CRect(18, 84, 70, 105));
-    EXPECT_EQ(emailCancel, CRect(88, 84, 140, 105));
-    // Upload: two label heights, five lines and four small gaps high; two thirds of the screen wide.
-    EXPECT_EQ(upload, CRect(40, 55, 200, 208));
-    EXPECT_EQ(uploadAccount.TopLeft(), CPoint(14, 19));
-    EXPECT_EQ(uploadAddress.TopLeft(), CPoint(14, 59));
-    EXPECT_EQ(uploadAddress.Width(), 132);
-    EXPECT_EQ(uploadOk, CRect(18, 127, 70, 148));
+    EXPECT_EQ(emailBox.TopLeft(), CPoint(15, 30));
+    EXPECT_EQ(emailBox.Width(), 120);
+    EXPECT_EQ(emailOk, CRect(20, 76, 65, 95));
+    EXPECT_EQ(emailCancel, CRect(85, 76, 130, 95));
+    // Upload: two label heights, five lines and four small gaps high, two thirds of the screen wide;
+    // that is its client area, so OK and Cancel lie inside it, below the caption.
+    EXPECT_EQ(upload.TopLeft(), CPoint(40, 61));
+    EXPECT_EQ(uploadClient.Size(), CSize(160, 137));
+    EXPECT_EQ(uploadAccount.TopLeft(), CPoint(12, 17));
+    EXPECT_EQ(uploadAddress.TopLeft(), CPoint(12, 53));
+    EXPECT_EQ(uploadAddress.Width(), 136);
+    EXPECT_EQ(uploadOk, CRect(23, 114, 68, 133));
+    EXPECT_EQ(uploadCancel, CRect(91, 114, 136, 133));
 }
 
 } // namespace

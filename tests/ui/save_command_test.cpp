@@ -287,9 +287,11 @@ TEST_F(SaveCommand, OldFileSurvivesARefusedOrFailedOverwrite)
         {"answered No", "kept.jpg", IDNO, nullptr, false},
         {"read-only", "locked.jpg", IDYES, L"Error overwrite file:\n\\My Documents\\locked.jpg\nAccess Denied", false},
         {"in use", "busy.jpg", IDYES, L"Error overwrite file:\n\\My Documents\\busy.jpg\nSharing Violation", false},
-        // The write is told, and the settings name the path as after any write.
-        {"full card", "card.jpg", IDYES,
-         L"Error write file:\n\\My Documents\\card.jpg\nThe sketch was not saved,\nthe existing file is unchanged",
+        // A card with room for the old picture but not for a new one beside it: the box says so, and
+        // the settings name the path as after any write.
+        {"card with room for one copy", "card.jpg", IDYES,
+         L"Error write file:\n\\My Documents\\card.jpg\nNot enough storage space for a new copy,\nthe sketch was "
+         L"not saved,\nthe existing file is unchanged",
          true},
     };
     const std::string oldBytes = "an old picture's bytes, to be kept";
@@ -382,6 +384,121 @@ TEST_F(SaveCommand, OverwriteAnsweredYesReplacesTheFile)
     EXPECT_EQ(after.lastSaveFile, L"\\My Documents\\old.png");
     EXPECT_EQ(LargestDifference(documents + "/old.png", canvas, "PNG"), 0);
     EXPECT_EQ(FolderNames(documents), std::vector<std::string>{"old.png"});
+}
+
+TEST_F(SaveCommand, ReadOnlyFileKeepsAnUnchangedSketchUnchanged)
+{
+    std::ofstream(documents + "/locked.jpg", std::ios::binary) << "kept";
+    ASSERT_TRUE(::SetFileAttributesW(L"\\My Documents\\locked.jpg", FILE_ATTRIBUTE_READONLY));
+    After after;
+    auto script = program.Screen().Script();
+    script.Answer(IDOK)
+        .Call([] { PostSave(); })
+        .Call([] {
+            ChooseInPicker({L"locked", L".jpg"});
+        })
+        .Answer(IDYES)
+        .Answer(IDOK)
+        .Call([&] { after = Capture(0); })
+        .Call([] { ui_test::PostExit(); }); // nothing to save, so no question
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+    EXPECT_EQ(after.boxes,
+              (std::vector<std::wstring>{L"No Config file. Using Default", L"Overwrite existing file ?",
+                                         L"Error overwrite file:\n\\My Documents\\locked.jpg\nAccess Denied"}));
+    EXPECT_FALSE(after.modified);
+    EXPECT_EQ(after.lastSaveFile, L"");
+    EXPECT_EQ(Bytes(documents + "/locked.jpg"), "kept");
+}
+
+// A name the device does not take is a write that failed, not a file that could not be
+// overwritten: nothing was there.
+TEST_F(SaveCommand, NameTheDeviceRefusesIsToldAsAFailedWriteAndRemembered)
+{
+    After after;
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    Draw(script, 0);
+    script.Call([] { PostSave(); })
+        .Call([] {
+            ChooseInPicker({L"\\My Documents\\left|right", L".jpg"});
+        })
+        .Answer(IDOK)
+        .Call([&] { after = Capture(0); })
+        .Call([] { ui_test::PostExit(); })
+        .Answer(IDNO);
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+    const std::wstring path = L"\\My Documents\\left|right.jpg";
+    EXPECT_EQ(after.boxes,
+              (std::vector<std::wstring>{L"No Config file. Using Default",
+                                         L"Error write file:\n" + path + L"\nThe sketch was not saved"}));
+    EXPECT_TRUE(after.modified);
+    EXPECT_EQ(after.lastSaveFile, path);
+    EXPECT_EQ(after.mostRecent, path);
+    EXPECT_EQ(after.lastSavePath, L"\\My Documents\\");
+    EXPECT_TRUE(FolderNames(documents).empty());
+}
+
+// Deep folders leave a short name little room under the path limit; the save needs no more room
+// than the name itself.
+TEST_F(SaveCommand, PathsUpToTheLengthLimitAreSaved)
+{
+    const std::string deep(230, 'd');
+    const std::string deeper(12, 'e');
+    fs::create_directories(documents + "/" + deep + "/" + deeper);
+    const std::wstring deepFolder = L"\\My Documents\\" + std::wstring(deep.begin(), deep.end()) + L"\\";
+    const Pick picks[] = {
+        {L"a", L".png"}, // 250 characters
+        {L"b", nullptr}, // 259: the longest path the device takes, a JPEG without an extension
+    };
+    std::vector<After> after(std::size(picks));
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    for (size_t i = 0; i < std::size(picks); ++i) {
+        std::wstring folder = deepFolder + (i == 0 ? L"" : std::wstring(deeper.begin(), deeper.end()) + L"\\");
+        std::wstring typed = folder + picks[i].typed;
+        const wchar_t* extension = picks[i].extension;
+        Draw(script, static_cast<int>(i) * 10);
+        script.Call([] { platform::ClearRecordedMessageBoxes(); })
+            .Call([] { PostSave(); })
+            .Call([typed, extension] {
+                ChooseInPicker({typed.c_str(), extension});
+            })
+            .Call([&, i] { after[i] = Capture(0); });
+    }
+    script.Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+    ASSERT_EQ(after[0].lastSaveFile.size(), 250u);
+    ASSERT_EQ(after[1].lastSaveFile.size(), 259u);
+    for (const After& saved : after) {
+        EXPECT_TRUE(saved.boxes.empty());
+        EXPECT_FALSE(saved.modified);
+    }
+    EXPECT_EQ(Identify(documents + "/" + deep + "/a.png"), "PNG 480x614");
+    EXPECT_EQ(Identify(documents + "/" + deep + "/" + deeper + "/b"), "JPEG 480x614");
+    EXPECT_EQ(FolderNames(documents + "/" + deep), (std::vector<std::string>{"a.png", deeper}));
+    EXPECT_EQ(FolderNames(documents + "/" + deep + "/" + deeper), std::vector<std::string>{"b"});
+}
+
+// What a save killed part way left in the folder goes with the next save there.
+TEST_F(SaveCommand, NextSaveClearsWhatAnInterruptedSaveLeftInTheFolder)
+{
+    for (const char* name : {"skt3A7.tmp", "skt3A7.tmp.new", "SKT1B.TMP"})
+        std::ofstream(documents + "/" + name, std::ios::binary) << "half a picture";
+    std::ofstream(documents + "/sketch.tmp", std::ios::binary) << "the user's own";
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    Draw(script, 0);
+    script.Call([] { PostSave(); }).Call([] { ChooseInPicker({L"fresh", L".bmp"}); }).Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+    EXPECT_EQ(FolderNames(documents), (std::vector<std::string>{"fresh.bmp", "sketch.tmp"}));
 }
 
 TEST_F(SaveCommand, CancelledPickerWritesNothingAndChangesNoSetting)

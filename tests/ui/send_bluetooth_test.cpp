@@ -9,6 +9,7 @@
 #include "platform/obex/obex_registry.h"
 #include "sending/ObexSender.h"
 #include "tests/ui/program_fixture.h"
+#include "tests/ui/program_steps.h"
 
 namespace {
 
@@ -101,6 +102,38 @@ TEST(SendBluetooth, ADeviceThatDoesNotAnswerSaysErrorConnecting)
     EXPECT_EQ(boxes[1].request.caption, L"Debug");
     EXPECT_EQ(boxes[2].request.text, L"Error Connecting");
     EXPECT_EQ(boxes[2].request.owner, view);
+}
+
+// A card too full for the work file: the picker never opens, since the file still holds an
+// earlier sketch, and the user is told why.
+TEST(SendBluetooth, OnAFullCardNothingIsSentAndTheUserIsTold)
+{
+    ProgramRun program;
+    const std::string earlier = "an earlier sketch";
+    ui_test::WriteBytes(program.HostPath(kWorkFile), earlier);
+    bool pickerShown = true;
+    program.Screen()
+        .Script()
+        .Answer(IDOK)
+        .Call([] {
+            platform::SetWriteBudgetForTests(100);
+            MainFrame()->PostMessage(WM_COMMAND, kCmdSendBluetooth, 0);
+        })
+        .Answer(IDOK)
+        .Call([&] {
+            platform::SetWriteBudgetForTests(-1);
+            pickerShown = Picker() != nullptr;
+        })
+        .Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_FALSE(pickerShown);
+    const auto& boxes = platform::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].request.text,
+              L"Error write file:\n\\Program Files\\Scrivelark\\tmpmms.jpg\nNot enough "
+              L"storage space,\nthe sketch was not sent");
+    EXPECT_EQ(ui_test::ReadBytes(program.HostPath(kWorkFile)), earlier);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/mail_drafts.h"
 #include "tests/support/recording_programs.h"
 #include "tests/ui/program_fixture.h"
+#include "tests/ui/program_steps.h"
 
 namespace {
 
@@ -330,6 +331,93 @@ TEST_F(SendMail, UploadAddressHoldingALineBreakIsRefused)
     EXPECT_EQ(SendErrors(), 1);
     EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
     EXPECT_TRUE(programs.Calls("xdg-email").empty());
+}
+
+// A card too full for the work file: the file still holds an earlier sketch, so nothing is sent
+// and the user is told why.
+struct FullCardCase {
+    const char* why;
+    unsigned command;
+    const char* workFile;
+    bool asksForTheAddress; // the upload dialog comes before the write
+};
+
+class SendOnAFullCard : public SendMail, public ::testing::WithParamInterface<FullCardCase> {};
+
+TEST_P(SendOnAFullCard, SendsNothingAndSaysTheSketchWasNotSent)
+{
+    const FullCardCase& c = GetParam();
+    const std::string earlier = "an earlier sketch";
+    ui_test::WriteBytes(AppFile(c.workFile), earlier);
+    std::vector<std::wstring> boxes;
+    RunProgram([&](platform::HeadlessScript& script) {
+        script.Call([&] {
+            platform::ClearRecordedMessageBoxes();
+            platform::SetWriteBudgetForTests(100);
+            PostCommand(c.command);
+        });
+        if (c.asksForTheAddress) {
+            script.Call([] {
+                ChooseInDialog(1075, L"Work");
+                ::SetDlgItemTextW(::GetActiveWindow(), 1061, L"upload@example.net");
+            });
+            script.Key(VK_RETURN);
+        }
+        script.Answer(IDOK).Call([&] {
+            platform::SetWriteBudgetForTests(-1);
+            for (const platform::MessageBoxRecord& box : platform::RecordedMessageBoxes())
+                boxes.push_back(box.request.text);
+        });
+    });
+    std::string path = std::string("\\Program Files\\Scrivelark\\") + c.workFile;
+    EXPECT_EQ(boxes,
+              std::vector<std::wstring>{L"Error write file:\n" + std::wstring(path.begin(), path.end()) +
+                                        L"\nNot enough storage space,\nthe sketch was not sent"});
+    EXPECT_EQ(test_support::ReadHostFile(AppFile(c.workFile)), earlier);
+    for (const char* store : {"Work", "MMS", "SMS"})
+        EXPECT_TRUE(test_support::DraftFiles(Drafts(store)).empty()) << store;
+    EXPECT_TRUE(programs.Calls("xdg-email").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SendOnAFullCard,
+                         ::testing::Values(FullCardCase{"Email", kCmdSendEmail, "tmpmms.jpg", false},
+                                           FullCardCase{"Mms", kCmdSendMms, "tmpmms.jpg", false},
+                                           FullCardCase{"Upload", kCmdSendFacebook, "tmpmms.jpg", true}),
+                         [](const ::testing::TestParamInfo<FullCardCase>& info) {
+                             return std::string(info.param.why);
+                         });
+
+// A registry value longer than a log line: the line is cut, its line end stays, and the next
+// line starts on its own.
+TEST_F(SendMail, ALogLineLongerThanTheLogTakesKeepsItsLineEnd)
+{
+    const std::wstring value = L"\"" + std::wstring(1500, L'x') + L".exe\" %1";
+    SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, value.c_str());
+    SendEmail(L"jpg", L"mailto:");
+    bool byteOrderMark = false;
+    std::wstring log = ReadSendLog(AppFile("scrivelog.txt"), &byteOrderMark);
+    std::wstring first = L"Default MailApp:'" + value;
+    first = first.substr(0, 1021) + L"\r\n";
+    ASSERT_EQ(log.substr(0, first.size()), first);
+    EXPECT_EQ(log.substr(first.size(), 17), L"Cleaned MailApp:'");
+    EXPECT_EQ(log.substr(log.size() - 2), L"\r\n");
+}
+
+// When the desktop's composer cannot start, the user is told and no draft of the message stays;
+// trying again leaves none either.
+TEST_F(SendMail, ComposerThatCannotStartIsToldAndLeavesNoDraft)
+{
+    programs.HideOtherPrograms();
+    fs::remove(fs::path(std::getenv("PATH")) / "xdg-email");
+    RunProgram([&](platform::HeadlessScript& script) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            script.Call([] { PostCommand(kCmdSendEmail); });
+            script.Call([] { ChooseInDialog(IDC_EMAIL_ACCOUNT_ID, L"Work"); }).Key(VK_RETURN);
+            script.Answer(IDOK);
+        }
+    });
+    EXPECT_EQ(SendErrors(), 2);
+    EXPECT_TRUE(test_support::DraftFiles(Drafts("Work")).empty());
 }
 
 } // namespace

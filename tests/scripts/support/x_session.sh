@@ -1,16 +1,72 @@
 # Sourced by the scripts that run a program in a real window: an X server of its own, a program
-# started with --notify-idle, and a wait on its signals instead of sleeps. Callers set `work` (a
-# temporary folder) and call stop_x_session on exit.
+# started with --notify-idle, and waits on its signals or on what it shows instead of sleeps.
+# Callers set `build` (the build folder) and `work` (a temporary folder) and `trap end_x_session
+# EXIT`; a script with more to end defines on_session_end, which end_x_session calls first.
+#
+# Every input goes through tap, send_tap, drag_and_look, press or type_text, which count the stylus
+# lifts and key releases they send. The program's idle lines ("idle LIFTS KEYS") count those it has
+# handled, so wait_for_idle knows when all input so far has been dealt with and shown, however late
+# a busy program reads it. Every wait is bounded by $bound seconds and fails saying what it waited
+# for; a failing script then prints what it saw (a screenshot in the build folder, the program's
+# log, and the peer's log when $peer_log names one).
+
+bound=${SCRIVELARK_SCRIPT_BOUND:-60}
+lifts=0
+keys=0
+program=
+x_server=
+signals=
+
+# Ends the script with a failure; end_x_session reports what the script saw.
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
 
 # Starts Xvfb on a display number it picks itself (so parallel tests never collide) with a screen
-# of $1 (default 800x800) and exports DISPLAY.
+# of $1 (default 800x800) and exports DISPLAY. A letter the keymap lacks gets a key of its own
+# before anything is typed: xdotool would otherwise bind it to a spare key for the moment of the
+# press only, and a busy program that reads the key after the binding is taken back gets nothing.
 start_x_session() {
-  local size=${1:-800x800}
+  local size=${1:-800x800} deadline=$((SECONDS + bound))
   Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp >"$work/display_number" 2>"$work/xvfb.log" &
   x_server=$!
-  for _ in $(seq 100); do [ -s "$work/display_number" ] && break; sleep 0.1; done
-  [ -s "$work/display_number" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  until [ -s "$work/display_number" ]; do
+    kill -0 "$x_server" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || {
+      cat "$work/xvfb.log"
+      x_server=
+      fail "Xvfb did not start"
+    }
+    sleep 0.05
+  done
   export DISPLAY=":$(head -n 1 "$work/display_number")"
+  bind_spare_keys é || fail "no spare key for é"
+}
+
+# Binds each letter given to a key of the keymap that has none (through Xlib, which every X
+# client here links).
+bind_spare_keys() {
+  python3 - "$@" <<'PY'
+import ctypes, ctypes.util, sys
+x = ctypes.CDLL(ctypes.util.find_library("X11"))
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+display = ctypes.c_void_p(x.XOpenDisplay(None))
+if not display:
+    sys.exit(1)
+per_key = ctypes.c_int()
+first, count = 8, 248
+table = x.XGetKeyboardMapping(display, first, count, ctypes.byref(per_key))
+free = [first + k for k in range(count) if all(table[k * per_key.value + j] == 0 for j in range(per_key.value))]
+for letter, key in zip(sys.argv[1:], free):
+    # Keysyms of Latin-1 letters are their code points.
+    x.XChangeKeyboardMapping(display, key, 1, (ctypes.c_ulong * 1)(ord(letter)), 1)
+x.XSync(display, 0)
+sys.exit(0 if len(free) >= len(sys.argv) - 1 else 1)
+PY
 }
 
 # Starts a program (its command line follows) with its idle signals in $work/signals and its
@@ -18,99 +74,176 @@ start_x_session() {
 start_program() {
   signals="$work/signals"
   : >"$signals"
+  lifts=0
+  keys=0
   "$@" --notify-idle "$signals" >"$work/program.out" 2>"$work/program.log" &
   program=$!
 }
 
-# Waits until the program has signalled more than $1 times (at most $2 seconds, default 20).
-wait_for_signal() {
-  local seen=$1
-  for _ in $(seq $((${2:-20} * 10))); do
-    [ "$(wc -l <"$signals")" -gt "$seen" ] && return 0
-    kill -0 "$program" 2>/dev/null || { echo "the program ended"; cat "$work/program.log"; return 1; }
+# Waits until the program has handled all input sent so far and shown the screen: an idle line
+# that counts at least the lifts and key releases sent (the first line says it is ready).
+wait_for_idle() {
+  local line seen_lifts seen_keys deadline=$((SECONDS + bound))
+  while :; do
+    line=$(tail -n 1 "$signals")
+    read -r _ seen_lifts seen_keys <<<"$line"
+    [ -n "$line" ] && [ "${seen_lifts:-0}" -ge "$lifts" ] && [ "${seen_keys:-0}" -ge "$keys" ] && return 0
+    program_running || fail "the program ended before it had handled its input (last signal: ${line:-none})"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "the program did not handle $lifts lifts and $keys key releases within $bound s (last signal: ${line:-none})"
+    sleep 0.05
+  done
+}
+
+# Waits until the command that follows $1 (what is waited for, in words) succeeds, trying again
+# while the program runs, at most $bound seconds.
+wait_until() {
+  local what=$1 deadline=$((SECONDS + bound))
+  shift
+  until "$@"; do
+    [ -z "$program" ] || program_running || fail "the program ended while waiting for $what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited $bound s for $what"
     sleep 0.1
   done
-  echo "no signal from the program"
-  cat "$work/program.log"
-  return 1
 }
 
 # The program's visible window, found by its process: in a UTF-8 locale the legacy window name is
 # in an encoding that xdotool cannot read, so a search by name misses it.
 find_window() {
   local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
+  window=$(timeout "$bound" xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
   if [ -z "$window" ]; then
-    { echo "no window for the program"; xwininfo -root -tree; cat "$work/program.log"; } >&2
+    { echo "no window for the program"; xwininfo -root -tree; } >&2
     return 1
   fi
   echo "$window"
 }
 
-# On a fresh device the program first says that it has no settings file; Return answers the box
-# (its one button) in window $1, and the call returns once the program has handled it.
-answer_first_start_box() {
-  local before
-  before=$(wc -l <"$signals")
-  xdotool key --window "$1" Return
-  wait_for_signal "$before"
+# Finds the program's window once it is ready, gives it the keyboard and sets `window` and the
+# window's place (X, Y, WIDTH, HEIGHT).
+take_window() {
+  wait_for_idle
+  window=$(find_window) || fail "the program shows no window"
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
-# Starts the program on a fresh device in $work/device on an 800 x 800 display, answers its
-# first-start box, and sets `window` and the window's place (X, Y, WIDTH, HEIGHT).
+# A device in folder $1 whose settings are a fresh start's, except that they keep the toolbar out
+# for an hour, so that its fold-away timer cannot fire between a script's steps. With a settings
+# file there is no first-start box. (An element left out keeps the fresh start's values; an
+# attribute left out of an element would not.)
+prepare_device() {
+  mkdir -p "$1/My Documents" "$1/Program Files/Scrivelark"
+  cat >"$1/Program Files/Scrivelark/Scrivelark.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8" ?>
+<Settings>
+  <System StartOpt="0" JpegSubSample="1" CameraXRes="640" CameraYRes="480" CameraRotation="-90"
+          SkinDefault="Renaissance" BulbTimerDelay="3600" XButtonClose="0" EmailImgExt="jpg" />
+  <Session PenStyleIndex="1" PenColorIndex="0" />
+</Settings>
+XML
+}
+
+# Starts the program from build folder $1 on the device in $work/device (prepared unless it is
+# there) on an 800 x 800 display, and takes its window.
 start_scrivelark() {
+  [ -d "$work/device" ] || prepare_device "$work/device"
   start_x_session 800x800
   start_program "$1/scrivelark" --device "$work/device"
-  wait_for_signal 0
-  window=$(find_window)
-  answer_first_start_box "$window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  take_window
+}
+
+# On a fresh device the program first says that it has no settings file; Return answers the box
+# (its one button), and the call returns once the program has handled it.
+answer_first_start_box() {
+  press Return
+}
+
+# Clicks window pixel ($1, $2) without waiting (a click that ends the program, for one).
+send_tap() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  lifts=$((lifts + 1))
+}
+
+# Clicks window pixel ($1, $2) and waits until the program has handled it.
+tap() {
+  send_tap "$1" "$2"
+  wait_for_idle
+}
+
+# Takes a screenshot ($work/screen.png) once the program has handled all input sent.
+look() {
+  wait_for_idle
+  import -window root "$work/screen.png"
+}
+
+# Clicks window pixel ($1, $2) and takes a screenshot once the program has handled it.
+tap_and_look() {
+  send_tap "$1" "$2"
+  look
+}
+
+# Presses keys (xdotool key names, "ctrl+Home" a chord) in the window with the keyboard, and waits
+# until the program has handled them.
+press() {
+  local chord parts
+  xdotool key --delay 30 "$@"
+  for chord in "$@"; do
+    IFS=+ read -r -a parts <<<"$chord"
+    keys=$((keys + ${#parts[@]}))
+  done
+  wait_for_idle
+}
+
+# Types text $1 into the window with the keyboard, and waits until the program has handled it.
+# Each character is one key release, and one more for Shift where the keymap needs it.
+type_text() {
+  local text=$1 i c LC_ALL=C.UTF-8
+  xdotool type --delay 30 "$text"
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    case "$c" in
+      [A-Z] | [~!@#\$%^\&*\(\)_+{}\|:\"\<\>?]) keys=$((keys + 2)) ;;
+      *) keys=$((keys + 1)) ;;
+    esac
+  done
+  wait_for_idle
+}
+
+# Drags the stylus across the window along row $3 from x $1 to x $2 (window pixels, steps of 10),
+# and takes a screenshot once the program has handled the lift.
+drag_and_look() {
+  local from=$1 to=$2 row=$3 x
+  xdotool mousemove --window "$window" "$from" "$row" mousedown 1
+  for x in $(seq $((from + 10)) 10 "$to"); do xdotool mousemove --window "$window" "$x" "$row"; done
+  xdotool mouseup 1
+  lifts=$((lifts + 1))
+  look
+}
+
+# Whether the program still runs: an ended one stays a zombie until waited for, which kill -0
+# still finds.
+program_running() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$program/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -n "$state" ] && [ "$state" != Z ]
 }
 
 # True once the program has ended, within $1 seconds.
 program_ends_within() {
-  for _ in $(seq $(($1 * 10))); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
+  local deadline=$((SECONDS + $1))
+  while program_running; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
-# Waits up to ten seconds for the program to end and sets `code` to its exit code.
+# Waits (bounded) for the program to end and sets `code` to its exit code.
 wait_for_program_exit() {
   code=0
-  program_ends_within 10 || true
+  program_ends_within "$bound" || fail "the program did not end within $bound s"
   wait "$program" || code=$?
   program=
-}
-
-# Waits for the program's next signal after $1 of them, then takes a screenshot ($work/screen.png).
-look() {
-  wait_for_signal "$1"
-  import -window root "$work/screen.png"
-}
-
-# Clicks window pixel ($1, $2) and waits until the program has handled it.
-click() {
-  local before
-  before=$(wc -l <"$signals")
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  wait_for_signal "$before"
-}
-
-# Clicks window pixel ($1, $2) and takes a screenshot once the program has handled it.
-click_and_look() {
-  local before
-  before=$(wc -l <"$signals")
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  look "$before"
-}
-
-# Ends the program and the X server. The program is waited for (five seconds, then killed): asked
-# to end, it may still be writing its settings into $work, which the caller removes next.
-stop_x_session() {
-  if [ -n "${program:-}" ] && kill "$program" 2>/dev/null; then
-    program_ends_within 5 || kill -KILL "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-  fi
-  [ -n "${x_server:-}" ] && kill "$x_server" 2>/dev/null || true
 }
 
 # The colour of pixel ($1, $2) of the last screenshot ($work/screen.png) as "red,green,blue".
@@ -118,24 +251,46 @@ pixel() {
   convert "$work/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
 
-# Drags the stylus across window $1 along row $4 from x $2 to x $3 (window pixels, steps of 10),
-# then takes a screenshot after each of the program's signals until the window pixel 10 short of
-# the drag's end shows the colour $5, or ten looks have passed. Sets X and Y to the window's place.
-drag_and_capture() {
-  local window=$1 from=$2 to=$3 row=$4 colour=$5 before attempt x
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  before=$(wc -l <"$signals")
-  xdotool mousemove --window "$window" "$from" "$row" mousedown 1
-  for x in $(seq $((from + 10)) 10 "$to"); do xdotool mousemove --window "$window" "$x" "$row"; done
-  xdotool mouseup 1
-  # Each signal means input was handled and the screen shown; input is handled in order, so this
-  # ends by the lift's signal. After the first look a later signal may not come (the last input
-  # may already be handled), so later looks wait for one a short while only.
-  for attempt in $(seq 10); do
-    if [ "$attempt" -eq 1 ]; then wait_for_signal "$before"; else wait_for_signal "$before" 5 || true; fi
-    before=$(wc -l <"$signals")
-    import -window root "$work/screen.png"
-    [ "$(pixel $((X + to - 10)) $((Y + row)))" = "$colour" ] && break
+# What a failed script saw: the screen now (and its last look), the idle signals against the input
+# sent, the program's log and the peer's.
+report_failure() {
+  local name log
+  name=$(basename "$0" .sh)
+  echo "---- what $name saw"
+  if [ -n "$x_server" ] && kill -0 "$x_server" 2>/dev/null && import -window root "$build/${name}_failure.png" 2>/dev/null; then
+    echo "the screen at the failure: $build/${name}_failure.png"
+  fi
+  if [ -s "$work/screen.png" ] && cp "$work/screen.png" "$build/${name}_last_look.png" 2>/dev/null; then
+    echo "the script's last look: $build/${name}_last_look.png"
+  fi
+  if [ -n "$signals" ]; then
+    echo "input sent: $lifts lifts, $keys key releases; the program's last signal: $(tail -n 1 "$signals" 2>/dev/null)"
+  fi
+  for log in "$work/program.log" "${peer_log:-}" "$work/xvfb.log"; do
+    if [ -n "$log" ] && [ -f "$log" ]; then
+      echo "---- $log"
+      cat "$log"
+    fi
   done
-  return 0
+}
+
+# Ends the program and the X server. The program is waited for (five seconds, then killed): asked
+# to end, it may still be writing its settings into $work, which the caller removes next.
+stop_x_session() {
+  if [ -n "$program" ] && kill "$program" 2>/dev/null; then
+    program_ends_within 5 || kill -KILL "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+  fi
+  program=
+  [ -n "$x_server" ] && kill "$x_server" 2>/dev/null || true
+}
+
+# The EXIT trap: on a failure, says what the script saw; then ends everything and removes $work.
+end_x_session() {
+  local status=$?
+  [ "$status" -eq 0 ] || report_failure
+  if declare -F on_session_end >/dev/null; then on_session_end || true; fi
+  stop_x_session
+  rm -rf "$work"
+  exit "$status"
 }
