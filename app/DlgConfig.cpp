@@ -86,3 +86,11 @@ bool TakePickedColor(CWnd* page, int swatchId, COLORREF* color)
     picker->ShowWindow(SW_HIDE);
     return true;
 }
+
+void HideSheetColorPicker(CWnd* page)
+{
+    auto* sheet = dynamic_cast<CDlgConfig*>(page->GetParent());
+    WndColorPicker* picker = sheet ? sheet->ColorPickerIfMade() : nullptr;
+    if (picker && picker->GetSafeHwnd())
+        picker->ShowWindow(SW_HIDE);
+}

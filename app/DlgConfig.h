@@ -21,6 +21,8 @@ public:
 
     // The shared picker, made on the first call as a hidden child of the sheet.
     WndColorPicker* GetColorPicker();
+    // The picker when it has been made, else null.
+    WndColorPicker* ColorPickerIfMade() const { return m_pColorPicker; }
 
     CPropertyPen m_pagePen;
     CPropertyColor m_pageColor;
@@ -40,3 +42,6 @@ void ShowSheetColorPicker(CWnd* page, COLORREF color);
 // Takes the colour the picker reported into `color`, repaints the page's swatch `swatchId` and
 // hides the picker; false when the sheet has no picker.
 bool TakePickedColor(CWnd* page, int swatchId, COLORREF* color);
+// Hides the sheet's picker, when it has been made, as the page that showed it is left: the picker
+// edits a colour of that page, and a choice made over another page would land in that page's colour.
+void HideSheetColorPicker(CWnd* page);

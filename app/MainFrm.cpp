@@ -235,7 +235,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == m_nTimerId && m_nToolbarState == kToolbarExpanded) {
         // Unsigned subtraction counts the time across a wrap of the tick count to 0 as well.
         DWORD elapsed = ::GetTickCount() - m_dwShownTick;
-        if (elapsed > static_cast<DWORD>(GetSettings()->GetBulbTimerDelay()) * 1000u) {
+        // The delay in milliseconds is compared in 64 bits: seconds above 4294967 would wrap in
+        // 32 and collapse the toolbar at once.
+        if (static_cast<long long>(elapsed) > static_cast<long long>(GetSettings()->GetBulbTimerDelay()) * 1000) {
             m_nToolbarState = 0;
             if (m_pToolbar != nullptr)
                 m_pToolbar->CollapseToBottom();

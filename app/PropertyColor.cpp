@@ -74,8 +74,11 @@ void CPropertyColor::OnColorPicked()
 
 BOOL CPropertyColor::OnKillActive()
 {
-    return RunKillActiveStep(
+    BOOL left = RunKillActiveStep(
         m_nKillActiveDepth, [this] { return UpdatePageData(TRUE); }, [this] { StoreSettings(); });
+    if (left)
+        HideSheetColorPicker(this);
+    return left;
 }
 
 void CPropertyColor::StoreSettings()

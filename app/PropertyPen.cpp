@@ -143,8 +143,11 @@ void CPropertyPen::OnColorPicked()
 
 BOOL CPropertyPen::OnKillActive()
 {
-    return RunKillActiveStep(
+    BOOL left = RunKillActiveStep(
         m_nKillActiveDepth, [this] { return UpdatePageData(TRUE); }, [this] { StoreSettings(); });
+    if (left)
+        HideSheetColorPicker(this);
+    return left;
 }
 
 void CPropertyPen::StoreSettings()

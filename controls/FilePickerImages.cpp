@@ -22,3 +22,19 @@ int FilePickerImages::IconForAttributes(const wchar_t*, DWORD attributes)
         return Folder;
     return File;
 }
+
+int FilePickerImages::AddIcon(HINSTANCE instance, UINT iconId, const wchar_t* name)
+{
+    HICON icon = ::LoadIcon(instance, MAKEINTRESOURCE(iconId));
+    if (!icon) {
+        CString text;
+        text.Format(L"Unable to LoadIcon %d", iconId);
+        ::MessageBoxW(nullptr, text, L"Debug", MB_OK);
+        return -1;
+    }
+    int index = Add(icon);
+    if (index != -1)
+        m_names.emplace_back(name);
+    ::DestroyIcon(icon);
+    return index;
+}

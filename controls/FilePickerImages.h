@@ -12,6 +12,9 @@ public:
 
     FilePickerImages();
     static int IconForAttributes(const wchar_t* name, DWORD attributes);
+    // Appends the icon resource `iconId` of `instance` as a new image named `name`; its index, or
+    // -1 after telling the user when the icon cannot be loaded.
+    int AddIcon(HINSTANCE instance, UINT iconId, const wchar_t* name);
 
     std::vector<CString> m_names;
 };

@@ -307,8 +307,11 @@ void WndFilePicker::SyncFolderCombo(const wchar_t* path)
         m_folders->SetCurSel(found);
         return;
     }
-    if (m_folders->GetCount() > m_historyLimit)
-        m_folders->DeleteString(m_historyLimit - 1);
+    // The oldest visited folder (the last entry) makes room; the fixed entries always stay, so with
+    // many storage cards the history still keeps the folder visited last.
+    int count = m_folders->GetCount();
+    if (count > m_historyLimit && count > m_fixedEntries)
+        m_folders->DeleteString(count - 1);
     int index = m_folders->InsertString(m_fixedEntries, path);
     m_folders->SetCurSel(index);
 }

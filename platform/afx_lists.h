@@ -33,6 +33,8 @@ public:
     // The first new image's index, or -1.
     int Add(CBitmap* pbmImage, CBitmap* pbmMask);
     int Add(CBitmap* pbmImage, COLORREF crMask);
+    // The icon's picture as a new last image; the icon stays the caller's.
+    int Add(HICON hIcon) { return ImageList_AddIcon(m_hImageList, hIcon); }
     BOOL Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
     int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
     COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }

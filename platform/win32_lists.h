@@ -170,6 +170,10 @@ BOOL ImageList_Destroy(HIMAGELIST list);
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // Adds a strip whose pixels of the mask colour are transparent.
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor);
+// Puts the icon's picture and mask, scaled to the list's size, in place of image index, or after
+// the last image for -1; the icon stays the caller's. Returns the image's index or -1.
+int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
+#define ImageList_AddIcon(list, icon) ImageList_ReplaceIcon(list, -1, icon)
 // Removes image index, or every image for -1.
 BOOL ImageList_Remove(HIMAGELIST list, int index);
 #define ImageList_RemoveAll(list) ImageList_Remove(list, -1)

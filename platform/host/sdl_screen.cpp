@@ -137,8 +137,15 @@ public:
             if (cursor)
                 SDL_FreeCursor(cursor);
         }
-        if (m_window)
+        if (m_window) {
             SDL_DestroyWindow(m_window);
+            // SDL_Quit is left to the end of the process, which follows. On X11, SDL wakes its
+            // own wait for events with a message to the window sent over a second connection;
+            // one still on its way when the window goes fails with BadWindow, and SDL_Quit, which
+            // reads that connection once more to close it, would hand the error to Xlib's default
+            // handler, which ends the program with exit code 1 after a clean exit.
+            return;
+        }
         if (m_initialised)
             SDL_Quit();
     }

@@ -22,7 +22,7 @@ struct InputCounts {
 struct SdlScreenHooks {
     std::function<void()> closeRequested;       // the user closed the window
     std::function<void(InputCounts)> inputIdle; // input handled and the screen shown
-    std::function<void(bool)> minimized;  // the window was minimised (true) or restored (false)
+    std::function<void(bool)> minimized;        // the window was minimised (true) or restored (false)
 };
 
 // Opens the window for the device screen; null with a message in *error when there is no display.

@@ -12,6 +12,7 @@
 
 #include "platform/handles/handle_table.h"
 #include "platform/win32_lists.h"
+#include "platform/win32_menu.h"
 
 namespace platform {
 namespace {
@@ -96,18 +97,46 @@ public:
                         image.mask.bits[p] = kWhite;
                 }
             }
-            // Transparent pixels of the image are black, so that SRCPAINT leaves them be.
-            for (int p = 0; p < m_cx * m_cy; ++p) {
-                if ((image.mask.bits[p] & kWhite) == kWhite)
-                    image.colors.bits[p] = 0;
-                else
-                    image.mask.bits[p] = 0;
-            }
+            BlackenTransparent(image);
             m_images.push_back(image);
         }
         DeleteDC(source);
         DeleteDC(target);
         return Count() > first ? first : -1;
+    }
+
+    // Puts an icon's picture, scaled to the list's size, at `index`, or after the last image for -1;
+    // its mask is the icon's own. Returns the image's index or -1.
+    int PutIcon(int index, HICON icon)
+    {
+        if (icon == nullptr || index < -1 || index >= Count())
+            return -1;
+        Image image{NewPicture(m_cx, m_cy), NewPicture(m_cx, m_cy)};
+        if (image.colors.bitmap == nullptr || image.mask.bitmap == nullptr) {
+            Free(image);
+            return -1;
+        }
+        HDC target = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(target, image.colors.bitmap);
+        bool drawn = DrawIconEx(target, 0, 0, icon, m_cx, m_cy, 0, nullptr, DI_IMAGE) != FALSE;
+        SelectObject(target, image.mask.bitmap);
+        drawn = drawn && DrawIconEx(target, 0, 0, icon, m_cx, m_cy, 0, nullptr, DI_MASK) != FALSE;
+        SelectObject(target, old);
+        DeleteDC(target);
+        if (!drawn) {
+            Free(image);
+            return -1;
+        }
+        if (!Masked())
+            std::fill(image.mask.bits, image.mask.bits + m_cx * m_cy, 0);
+        BlackenTransparent(image);
+        if (index == -1) {
+            m_images.push_back(image);
+            return Count() - 1;
+        }
+        Free(m_images[static_cast<std::size_t>(index)]);
+        m_images[static_cast<std::size_t>(index)] = image;
+        return index;
     }
 
     bool Remove(int index)
@@ -166,6 +195,18 @@ public:
     }
 
 private:
+    // Transparent pixels of the image are black, so that SRCPAINT leaves them be; the mask is white
+    // exactly where the image is transparent.
+    void BlackenTransparent(Image& image) const
+    {
+        for (int p = 0; p < m_cx * m_cy; ++p) {
+            if ((image.mask.bits[p] & kWhite) == kWhite)
+                image.colors.bits[p] = 0;
+            else
+                image.mask.bits[p] = 0;
+        }
+    }
+
     void Copy(HDC source, HBITMAP from, HDC target, HBITMAP to, int index) const
     {
         HGDIOBJ oldSource = SelectObject(source, from);
@@ -250,6 +291,12 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor)
 {
     auto object = Find(list);
     return object ? object->AddStrip(image, nullptr, &maskColor) : -1;
+}
+
+int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon)
+{
+    auto object = Find(list);
+    return object ? object->PutIcon(index, icon) : -1;
 }
 
 BOOL ImageList_Remove(HIMAGELIST list, int index)

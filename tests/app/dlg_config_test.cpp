@@ -215,6 +215,32 @@ TEST_F(ConfigSheetTest, PaletteColoursArePickedForTheSwatchTappedLastAndSavedWhe
     EXPECT_FALSE(SettingsFileExists());
 }
 
+// The picker edits a colour of the page that showed it: opened for canvas colour 0 on the Pen page,
+// it goes when the Color tab is tapped, so a tap where its swatch was picks nothing for colour 1.
+TEST_F(ConfigSheetTest, APickerLeftOpenGoesWithItsPage)
+{
+    settings->SetColor1(RGB(0, 0, 0));
+    COLORREF canvas0 = settings->GetCanvasCustom(0);
+    bool shownOnPen = false;
+    bool shownOnColor = true;
+    driver.TapControl(kFirstCanvasSwatch)
+        .TapPicker(SpectrumTopLeft)
+        .Then([&] {
+            shownOnPen = ::IsWindowVisible(::GetDlgItem(SettingsSheetDriver::OpenSheet()->m_hWnd, kColorPicker)) != 0;
+        })
+        .TapTab(1)
+        .Then([&] {
+            shownOnColor = ::IsWindowVisible(::GetDlgItem(SettingsSheetDriver::OpenSheet()->m_hWnd, kColorPicker)) != 0;
+        })
+        .TapPicker(PickerSwatch)
+        .TapOk();
+    EXPECT_EQ(RunSheet(), IDOK);
+    EXPECT_TRUE(shownOnPen);
+    EXPECT_FALSE(shownOnColor);
+    EXPECT_EQ(settings->GetColor1(), RGB(0, 0, 0));
+    EXPECT_EQ(settings->GetCanvasCustom(0), canvas0);
+}
+
 TEST_F(ConfigSheetTest, CancelAfterAPageChangeKeepsWhatThePageStored)
 {
     driver.TypeInto(kThinEdit, L"7").ChooseListItem(kCanvasSizeList, L"240x320").TapTab(1).TapTab(0).Then([&] {

@@ -170,18 +170,20 @@ TEST_F(BitmapTextTest, VgaFontsDrawTheirGlyphsOverWhatIsThere)
     // Something drawn before stays where the glyphs leave their pixels unset.
     SetPixel(dc, 0, 0, RGB(0, 128, 0));
     DrawVgaText8x16(dc, 0, 0, L"H", ink, 0, 0);
-    DrawVgaText8x8(dc, 10, 0, L"H", ink, 0, 0);
+    DrawVgaText8x8(dc, 10, 0, L"A", ink, 0, 0);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 128, 0));
 
-    // The letter H of the 8 x 16 VGA font, and of the 8 x 8 one.
+    // The letter H of the 8 x 16 VGA font, and A of the 8 x 8 one: the VGA's own, narrower than
+    // the console's redrawn 8 x 8 A (38 6c c6 c6 fe c6 c6 00).
     const std::string bar = "##...##.", cross = "#######.", none = "........";
     const std::vector<std::string> h16 = {none, none, bar, bar, bar,  bar,  cross, bar,
                                           bar,  bar,  bar, bar, none, none, none,  none};
     std::vector<std::string> shown16 = Picture(0, 0, 8, 16, ink);
     shown16[0][0] = '.';
     EXPECT_EQ(shown16, h16);
-    const std::vector<std::string> h8 = {bar, bar, bar, cross, bar, bar, bar, none};
-    EXPECT_EQ(Picture(10, 0, 8, 8, ink), h8);
+    const std::vector<std::string> a8 = {"..##....", ".####...", "##..##..", "##..##..",
+                                         "######..", "##..##..", "##..##..", none};
+    EXPECT_EQ(Picture(10, 0, 8, 8, ink), a8);
     // Code page 437's order: glyph 1 is the smiling face, 0xDB the full block.
     EXPECT_EQ(kVgaFont8x16[1 * 16 + 4], 0xA5);
     EXPECT_EQ(kVgaFont8x8[1 * 8 + 2], 0xA5);

@@ -135,10 +135,10 @@ TEST_F(FilePickerTest, HistoryKeepsEightEntries)
     browser->ListFolder(L"\\F");
     EXPECT_EQ(ChooserEntries(),
               (Texts{L"My Pocket PC", L"My Documents", L"\\F", L"\\E", L"\\D", L"\\C", L"\\B", L"\\A"}));
-    // Eight: the entry at index 6 goes, the newest comes at 2 and the oldest stays last.
+    // Eight: the oldest visited folder goes and the newest comes at 2.
     browser->ListFolder(L"\\G");
     EXPECT_EQ(ChooserEntries(),
-              (Texts{L"My Pocket PC", L"My Documents", L"\\G", L"\\F", L"\\E", L"\\D", L"\\C", L"\\A"}));
+              (Texts{L"My Pocket PC", L"My Documents", L"\\G", L"\\F", L"\\E", L"\\D", L"\\C", L"\\B"}));
     EXPECT_EQ(ChooserSelection(), 2);
     // A visited folder is found again without regard to case.
     browser->ListFolder(L"\\d");
@@ -148,7 +148,78 @@ TEST_F(FilePickerTest, HistoryKeepsEightEntries)
     browser->FolderChooser()->SetCurSel(7);
     browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
-    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\A\\");
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\B\\");
+}
+
+class FilePickerHistoryWithCards : public FilePickerTest, public ::testing::WithParamInterface<int> {};
+
+// Every storage card is a fixed entry before the history: whatever their number, a new folder
+// pushes out the oldest visited one, never a card, and the folder visited last is always there.
+TEST_P(FilePickerHistoryWithCards, TheOldestVisitedFolderGoesAndTheCardsStay)
+{
+    const int cards = GetParam();
+    Texts fixed{L"My Pocket PC", L"My Documents"};
+    for (int k = 1; k <= cards; ++k) {
+        std::wstring name = L"Card" + std::to_wstring(k);
+        ASSERT_TRUE(platform::MarkStorageCard(name.c_str()));
+        fixed.push_back(name);
+    }
+    Texts visited;
+    for (int k = 1; k <= 9; ++k) {
+        visited.push_back(L"\\V" + std::to_wstring(k));
+        MakeFolder(visited.back());
+    }
+    CreateBrowser(0);
+    ASSERT_EQ(ChooserEntries(), fixed);
+    for (const std::wstring& folder : visited)
+        browser->ListFolder(folder.c_str());
+
+    // At most eight entries, but at least the newest visited folder.
+    const std::size_t kept = std::max<std::size_t>(1, 8 - fixed.size());
+    Texts expected = fixed;
+    for (std::size_t k = 0; k < kept; ++k)
+        expected.push_back(visited[visited.size() - 1 - k]);
+    EXPECT_EQ(ChooserEntries(), expected);
+    EXPECT_EQ(ChooserSelection(), static_cast<int>(fixed.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FilePickerHistoryWithCards, ::testing::Range(1, 7));
+
+// An icon joins the row images under its name; one that cannot be loaded is reported in a box
+// without owner and adds nothing.
+TEST_F(FilePickerTest, AddIconAppendsTheIconOrTellsWhyNot)
+{
+    FilePickerImages images;
+    ASSERT_EQ(images.GetImageCount(), 5);
+
+    EXPECT_EQ(images.AddIcon(AfxGetInstanceHandle(), 4242, L"Missing"), -1);
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+    const auto& box = platform::RecordedMessageBoxes()[0].request;
+    EXPECT_EQ(box.text, L"Unable to LoadIcon 4242");
+    EXPECT_EQ(box.caption, L"Debug");
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(images.GetImageCount(), 5);
+    EXPECT_EQ(images.m_names.size(), 5u);
+
+    // The system's application icon, halved: a blue title bar, white below.
+    EXPECT_EQ(images.AddIcon(nullptr, 32512, L"Application"), 5);
+    EXPECT_EQ(images.GetImageCount(), 6);
+    ASSERT_EQ(images.m_names.size(), 6u);
+    EXPECT_EQ(images.m_names[5], L"Application");
+    HDC screenDc = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screenDc);
+    HBITMAP canvas = ::CreateCompatibleBitmap(screenDc, 16, 16);
+    ::ReleaseDC(nullptr, screenDc);
+    HGDIOBJ old = ::SelectObject(dc, canvas);
+    RECT all{0, 0, 16, 16};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+    EXPECT_TRUE(ImageList_Draw(images, 5, dc, 0, 0, ILD_TRANSPARENT));
+    EXPECT_EQ(::GetPixel(dc, 8, 2), RGB(0, 0, 0xC0));
+    EXPECT_EQ(::GetPixel(dc, 8, 12), RGB(255, 255, 255));
+    ::SelectObject(dc, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(dc);
+    EXPECT_EQ(platform::RecordedMessageBoxes().size(), 1u);
 }
 
 TEST_F(FilePickerTest, TypedPatternsListMatchesWithoutTheFilter)

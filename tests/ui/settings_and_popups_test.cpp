@@ -333,26 +333,31 @@ TEST_F(ProgramSettingsTest, ThePickerChoosesExactColoursAndOkAppliesThePalette)
     EXPECT_EQ(GetSettings()->GetColor1(), HslToRgb(0, 240, 120));
 }
 
-TEST_F(ProgramSettingsTest, AnotherPageShownUnderTheOpenPickerLeavesThePickerDrawn)
+TEST_F(ProgramSettingsTest, AnotherPageShownTakesTheOpenPickerAwayFromTheScreen)
 {
-    // The picker stays open over the sheet while the System page is shown below it.
+    // The picker edits a colour of the page that showed it: the System page comes without it, and
+    // what the screen shows where the picker was is the page, not the picker's last picture.
+    CPoint spectrumCentre;
     std::vector<COLORREF> seen;
+    std::vector<bool> shown;
     auto look = [&] {
         HWND window = ::GetDlgItem(SettingsSheetDriver::OpenSheet()->m_hWnd, kColorPicker);
-        auto* picker = dynamic_cast<WndColorPicker*>(CWnd::FromHandlePermanent(window));
-        CRect spectrum = picker->GetSpectrumRect();
-        picker->ClientToScreen(&spectrum);
-        seen.push_back(::IsWindowVisible(window) ? platform::GetScreenPixel(spectrum.CenterPoint().x,
-                                                                             spectrum.CenterPoint().y)
-                                                 : CLR_INVALID);
+        if (spectrumCentre == CPoint()) {
+            auto* picker = dynamic_cast<WndColorPicker*>(CWnd::FromHandlePermanent(window));
+            CRect spectrum = picker->GetSpectrumRect();
+            picker->ClientToScreen(&spectrum);
+            spectrumCentre = spectrum.CenterPoint();
+        }
+        shown.push_back(::IsWindowVisible(window) != FALSE);
+        seen.push_back(platform::GetScreenPixel(spectrumCentre.x, spectrumCentre.y));
     };
     user.OpenSettings();
     user.sheet.TapTab(1).TapControl(kFirstPaletteSwatch).Then(look).TapTab(2).Then(look).Cancel();
     user.Exit();
     RunProgram();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_NE(seen[0], CLR_INVALID) << "the picker is open";
-    EXPECT_EQ(seen[1], seen[0]) << "the System page is drawn around the picker, not over it";
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_NE(seen[1], seen[0]) << "the picker's pixels went with it";
 }
 
 TEST_F(ProgramSettingsTest, CancelAfterAPageChangeLeavesTheCanvasAlone)

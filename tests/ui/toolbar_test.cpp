@@ -182,6 +182,34 @@ INSTANTIATE_TEST_SUITE_P(Program, ToolbarTimerWrap,
                              // Just before the third tick, which must not collapse.
                              2999u));
 
+class ToolbarTimerLongDelay : public ::testing::TestWithParam<const char*> {};
+
+// A delay of that many seconds keeps the toolbar open long after the first ticks: its milliseconds
+// do not fit 32 bits, and the wrapped remainder is short.
+TEST_P(ToolbarTimerLongDelay, StaysOpen)
+{
+    ProgramRun program;
+    PlantSettings(program, {{"BulbTimerDelay", GetParam()}});
+    int state = -1;
+    program.Screen()
+        .Script()
+        .AdvanceClock(10000)
+        .Call([&] {
+            state = ToolbarState();
+            PostExit();
+        });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    EXPECT_EQ(state, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ToolbarTimerLongDelay,
+                         ::testing::Values(
+                             // The first: 4294968000 ms is 704 ms once wrapped.
+                             "4294968",
+                             // Wrapped twice: 8589935000 ms is 408 ms.
+                             "8589935"));
+
 // The collapsed cell grows back into the whole toolbar without opening the File popup, and the
 // delay counts again from that tap.
 TEST(ToolbarTimer, TheCollapsedCellExpandsTheToolbarAndRestartsTheDelay)
