@@ -263,9 +263,8 @@ void CVellumoraView::LogPrintf(const wchar_t* format, ...)
         std::size_t end = text.size() >= 2 && text.compare(text.size() - 2, 2, L"\r\n") == 0 ? 2 : 0;
         text = text.substr(0, kLongestLine - end) + text.substr(text.size() - end);
     }
-    const int length = static_cast<int>(text.size());
     std::string bytes;
-    for (char16_t unit : platform::Utf16FromWide({text, static_cast<size_t>(length)})) {
+    for (char16_t unit : platform::Utf16FromWide(text)) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }
