@@ -137,8 +137,13 @@ void CVellumoraView::OnClearCanvas()
 {
     if (m_pDrawPad == nullptr)
         return;
-    if (m_pDrawPad->IsModified() && AskYesNo(L"Do You want to save\nyour drawing"))
+    if (m_pDrawPad->IsModified() && AskYesNo(L"Do You want to save\nyour drawing")) {
         OnFileSave();
+        // The user wants the drawing kept: when the save was cancelled or failed, clearing would
+        // lose it, so Clear stops as New does.
+        if (m_pDrawPad != nullptr && m_pDrawPad->IsModified())
+            return;
+    }
     if (m_pDrawPad != nullptr)
         m_pDrawPad->Clear();
 }

@@ -9,14 +9,15 @@
 #include <string>
 
 #include "app/SipButton.h"
+#include "app/VellumoraApp.h"
 #include "app/VellumoraView.h"
+#include "controls/WaitCursor.h"
 #include "controls/WndDrawPad.h"
 #include "lib/reg_key.h"
 #include "sending/DlgSendFacebookByMail.h"
 #include "sending/EmailDialog.h"
 #include "sending/ObexConnection.h"
 #include "sending/ObexSender.h"
-#include "sending/WaitCursor.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -95,7 +96,7 @@ void CVellumoraView::OnSendFacebook()
     SipButtonGuard sip;
     if (m_pDrawPad == nullptr)
         return;
-    DlgSendFacebookByMail dialog;
+    DlgSendFacebookByMail dialog(GetVellumoraApp()->m_accounts);
     if (dialog.DoModal() != IDOK)
         return;
     CString address = dialog.GetAddress();
@@ -136,7 +137,7 @@ void CVellumoraView::OnSendEmail()
         return;
     }
 
-    CEmailDialog dialog;
+    CEmailDialog dialog(GetVellumoraApp()->m_accounts);
     if (dialog.DoModal() != IDOK)
         return;
     CString account = dialog.GetAccount();

@@ -4,6 +4,8 @@
 // client-area DC as any copy to a window is made.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/goals.h"
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -60,6 +62,13 @@ void PenEvents(benchmark::State& state)
     }
     CBitmap bitmap;
     bitmap.CreateBitmap(480, 640 - kTaskBar, 1, memoryDC.GetDeviceCaps(BITSPIXEL), nullptr);
+    {
+        // A bitmap gets its pixel memory when first drawn on; until then a copy from it is a fill.
+        // The canvas has been drawn on, so the baseline's bitmap is too.
+        CBitmap* shown = memoryDC.SelectObject(&bitmap);
+        memoryDC.SetPixel(0, 0, RGB(0, 0, 0));
+        memoryDC.SelectObject(shown);
+    }
 
     using Clock = std::chrono::steady_clock;
     double penSeconds = 0;
@@ -129,4 +138,4 @@ BENCHMARK(PenEvents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"pen events", "PenEvents", "", 4.0, "ratio_to_baseline"})

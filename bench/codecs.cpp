@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/goals.h"
 #include <jpeglib.h>
 #include <png.h>
 
@@ -342,4 +344,5 @@ CODEC_BENCHMARK(LoadJpegPeakMemoryCodec)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"JPEG save", "SaveJpegCodec", "SaveJpegRaw", 1.1}, {"JPEG load", "LoadJpegCodec", "LoadJpegRaw", 1.1},
+                         {"PNG save", "SavePngCodec", "SavePngRaw", 1.1}, {"PNG load", "LoadPngCodec", "LoadPngRaw", 1.1})

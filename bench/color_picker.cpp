@@ -5,6 +5,8 @@
 // figure to read is the ratio of the two.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/goals.h"
+
 #include <cstring>
 #include <vector>
 
@@ -99,4 +101,4 @@ BENCHMARK(BM_BaselineFillsThePixelsWithPrecomputedColours);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"colour picker paint", "BM_PickerPaintsSpectrumAndBar", "BM_BaselineFillsThePixelsWithPrecomputedColours", 3.0})

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/goals.h"
+
 #include "platform/host/headless_screen.h"
 #include "platform/win32.h"
 #include "tests/platform/dialog_test_support.h"
@@ -107,14 +109,17 @@ void BM_BaselineThirtyPlainWindows(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        HWND top =
-            CreateWindowExW(0, L"BenchPlain", L"Thirty", WS_POPUP | WS_VISIBLE | WS_CAPTION, frame.left, frame.top,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, nullptr, nullptr);
+        // Made hidden and shown once whole, as a dialog is: a shown parent would redo its window
+        // regions for every child added.
+        HWND top = CreateWindowExW(0, L"BenchPlain", L"Thirty", WS_POPUP | WS_CAPTION, frame.left, frame.top,
+                                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, nullptr,
+                                   nullptr);
         int id = 100;
         for (const RECT& r : rects)
             CreateWindowExW(0, L"BenchPlain", L"", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
                             r.bottom - r.top, top, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), nullptr,
                             nullptr);
+        ShowWindow(top, SW_SHOW);
         device.screen.RunUntilIdle();
         DestroyWindow(top);
         device.screen.RunUntilIdle();
@@ -124,4 +129,4 @@ BENCHMARK(BM_BaselineThirtyPlainWindows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"dialog of 30 controls", "BM_DialogOfThirtyControls", "BM_BaselineThirtyPlainWindows", 3.0})

@@ -4,6 +4,8 @@
 // alone, in the same run. The figure to read is the ratio of the two (goal: within 3 times).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/goals.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,4 +144,4 @@ BENCHMARK(BM_FindFilesBaseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"listing 10,000 files", "BM_FilePickerListsTenThousandFiles", "BM_FindFilesBaseline", 3.0})

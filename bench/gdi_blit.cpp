@@ -1,10 +1,13 @@
-// Copying the canvas to the screen and filling it, against plain memory loops over the same
-// pixels: the figures to read are the ratios of each pair.
+// Copying the canvas to the screen and filling it, against memcpy and memset over the same pixels,
+// and a thick stroke against a naive distance test: the figures to read are the ratios of each
+// pair.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/goals.h"
 
 #include "platform/gdi/surface_dc.h"
 #include "platform/win32.h"
@@ -84,7 +87,7 @@ void BM_BaselineFill(benchmark::State& state)
 {
     std::vector<std::uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
     for (auto _ : state) {
-        std::fill(pixels.begin(), pixels.end(), 0x00FFFF00u);
+        std::memset(pixels.data(), 0xFF, pixels.size() * sizeof pixels[0]);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
@@ -134,4 +137,6 @@ BENCHMARK(BM_BaselineThickStroke);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"canvas copy to the screen", "BM_BitBltCanvasToScreen", "BM_BaselineRowCopy", 1.5},
+                         {"canvas fill", "BM_FillCanvas", "BM_BaselineFill", 1.5},
+                         {"thick stroke", "BM_ThickStroke", "BM_BaselineThickStroke", 1.0})

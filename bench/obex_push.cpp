@@ -4,6 +4,8 @@
 // connect, put, disconnect; the receiver is made ready for the next session outside the timing.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/goals.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,4 +109,4 @@ BENCHMARK(BM_ObexftpBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"OBEX push of 5 MB", "BM_ProgramPath", "BM_ObexftpBaseline", 1.05})

@@ -10,7 +10,7 @@
 # machine whose load changes during the run weighs on both alike.
 # Goals: CPU per event within 1.5 times the baseline's; idle peak memory within 1.5 times the
 # baseline's plus the canvas surfaces (the canvas and its backdrop, 32 bits a pixel, below the
-# task bar).
+# task bar). Exits with 1 when a goal is missed.
 #
 #   bench/real_window.sh [BUILD] [MOVES] [ROUNDS]     (default build/, 1500 moves, 3 rounds)
 set -euo pipefail
@@ -97,4 +97,5 @@ awk -v pc="$prog_cpu" -v bc="$base_cpu" -v ph="$prog_hwm" -v bh="$base_hwm" -v c
   memory_limit = 1.5 * bh + c
   printf "CPU per event: %.2f times the baseline (goal: at most 1.5) %s\n", cpu_ratio, cpu_ratio <= 1.5 ? "met" : "MISSED"
   printf "idle peak memory: %d kB, limit 1.5 x %d + %d kB canvas = %d kB %s\n", ph, bh, c, memory_limit, ph <= memory_limit ? "met" : "MISSED"
+  exit !(cpu_ratio <= 1.5 && ph <= memory_limit)
 }'

@@ -4,6 +4,8 @@
 // time per pass to PCRE2's.
 #define PCRE2_CODE_UNIT_WIDTH 32
 #include <benchmark/benchmark.h>
+
+#include "bench/support/goals.h"
 #include <pcre2.h>
 
 #include <cstdio>
@@ -152,4 +154,5 @@ BENCHMARK(BM_StdWregexFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SCRIVELARK_BENCHMARK_MAIN({"name filter against PCRE2", "BM_RegExpFilter", "BM_Pcre2InterpreterFilter", 1.0},
+                         {"name filter against std::wregex", "BM_RegExpFilter", "BM_StdWregexFilter", 0.1})

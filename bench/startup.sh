@@ -3,9 +3,11 @@
 # (the program's idle moment: frame shown, canvas made) and the peak memory at that moment, for
 # the whole program (bench/startup/program.cpp) against a program that only shows one filled
 # frame on the same screen (bench/startup/baseline.cpp). The two take turns and each figure is
-# the median of the runs. The program runs on a device root that already holds its settings, as
-# on every start but the first.
-# Goal: start-up within 2 times the baseline's.
+# the median of the runs. A small launcher (bench/startup/launch.cpp) starts each process and reads
+# the clock just before making it, so that the time counted is the program's own start-up, not
+# what a script takes to start a process. The program runs on a device root that already holds
+# its settings, as on every start but the first.
+# Goal: start-up within 2 times the baseline's. Exits with 1 when the goal is missed.
 #
 #   bench/startup.sh [BUILD] [RUNS]     (default build/, 21 runs)
 set -euo pipefail
@@ -15,16 +17,8 @@ runs=${2:-21}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs a program (its command line) and prints "MICROSECONDS PEAK_KB". The clock is read just
-# before the process is made, so that what the shell does around it is not counted.
-measure() {
-  python3 -c '
-import subprocess, sys, time
-started = time.time_ns()
-out = subprocess.run(sys.argv[1:], stdout=subprocess.PIPE, text=True, check=True).stdout
-_, idle, peak = next(l for l in out.splitlines() if l.startswith("idle ")).split()
-print((int(idle) - started) // 1000, peak)' "$@"
-}
+# Runs a program (its command line) and prints "MICROSECONDS PEAK_KB".
+measure() { "$build/bench/startup_launch" "$@"; }
 
 "$build/bench/startup_program" "$work/device" >/dev/null # the first start writes the settings
 for _ in $(seq "$runs"); do
@@ -40,5 +34,7 @@ printf '%-9s %7s us %9s kB\n' baseline "$base_us" "$base_kb"
 printf '%-9s %7s us %9s kB\n' program "$prog_us" "$prog_kb"
 awk -v p="$prog_us" -v b="$base_us" 'BEGIN {
   r = b > 0 ? p / b : 0
-  printf "start-up: %.2f times the baseline (goal: at most 2) %s\n", r, r <= 2 ? "met" : "MISSED"
+  met = (r > 0 && r <= 2)
+  printf "start-up: %.2f times the baseline (goal: at most 2) %s\n", r, met ? "met" : "MISSED"
+  exit !met
 }'

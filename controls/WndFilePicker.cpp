@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "controls/FilePickerList.h"
+#include "controls/WaitCursor.h"
 #include "lib/cwstrext.h"
 #include "lib/posix_shim.h"
 #include "lib/regexp.h"
@@ -13,18 +14,6 @@ namespace {
 constexpr int kPathMax = 256;
 constexpr UINT kListStyleFullRow = 0x20;
 constexpr int kColumnFormat = 14;
-
-// Shows the wait cursor while a folder is read.
-class WaitCursor {
-public:
-    WaitCursor() : m_previous(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(m_previous); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_previous;
-};
 
 } // namespace
 
@@ -204,7 +193,7 @@ int WndFilePicker::GetItemIcon(int row) const
 
 int WndFilePicker::ListFolder(const wchar_t* folder)
 {
-    WaitCursor wait;
+    WaitCursor wait(IDC_WAIT); // while the folder is read
     CString text = folder ? folder : L"";
     m_list->DeleteAllItems();
     m_currentFolder.Empty();
@@ -252,23 +241,56 @@ void WndFilePicker::SetDateText(int row, const FILETIME& lastWrite)
     m_list->SetItemText(row, 1, date);
 }
 
+// The folder rows come first. Where they ended last time is checked first (two rows), and found
+// again by halving when rows came or went in between: in a folder of thousands a row-by-row look
+// at every insertion would cost the square of the rows.
+int WndFilePicker::FolderRowCount() const
+{
+    int count = m_list->GetItemCount();
+    int known = m_folderRows;
+    if (known <= count && (known == 0 || GetItemIcon(known - 1) == FilePickerImages::Folder) &&
+        (known == count || GetItemIcon(known) != FilePickerImages::Folder))
+        return known;
+    int lo = 0;
+    int hi = count;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (GetItemIcon(mid) == FilePickerImages::Folder)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    m_folderRows = lo;
+    return lo;
+}
+
 void WndFilePicker::InsertFolderItem(const WIN32_FIND_DATAW& record)
 {
-    int row = 0;
-    while (GetItemIcon(row) == FilePickerImages::Folder &&
-           std::wcscmp(m_list->GetItemText(row, 0), record.cFileName) <= 0)
-        ++row;
-    row = m_list->InsertItem(row, record.cFileName, FilePickerImages::Folder);
+    // After the folder rows whose names sort before or equal to the new one ("..", first, sorts
+    // before every name), found by halving: the folder rows are already in name order.
+    int lo = 0;
+    int hi = FolderRowCount();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int row = m_list->InsertItem(lo, record.cFileName, FilePickerImages::Folder);
+    if (row >= 0)
+        ++m_folderRows;
     SetDateText(row, record.ftLastWriteTime);
 }
 
 void WndFilePicker::InsertFileItem(const WIN32_FIND_DATAW& record)
 {
-    int count = m_list->GetItemCount();
-    int lo = 0;
-    while (lo < count && GetItemIcon(lo) == FilePickerImages::Folder)
-        ++lo;
-    int hi = count;
+    int lo = FolderRowCount();
+    int hi = m_list->GetItemCount();
+    // The folder search hands out names in the order the rows keep, so a new row most often goes
+    // after the last one: that is looked at first, and halving is left for the rest.
+    if (lo < hi && std::wcscmp(m_list->GetItemText(hi - 1, 0), record.cFileName) < 0)
+        lo = hi;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
         if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) < 0)
@@ -413,7 +435,7 @@ int WndFilePicker::ListPattern(const wchar_t* patternPath)
         MessageBox(message, AfxGetAppName(), MB_OK);
         return -1;
     }
-    WaitCursor wait;
+    WaitCursor wait(IDC_WAIT); // while the folder is read
     m_currentFolder = folder;
     if (m_currentFolder.IsEmpty() || m_currentFolder[m_currentFolder.GetLength() - 1] != L'\\')
         m_currentFolder += L'\\';

@@ -59,6 +59,7 @@ private:
     Layout ComputeLayout(int cx, int cy);
     void SyncFolderCombo(const wchar_t* path);
     void AddFindRecord(const WIN32_FIND_DATAW& record);
+    int FolderRowCount() const;
     void InsertFolderItem(const WIN32_FIND_DATAW& record);
     void InsertFileItem(const WIN32_FIND_DATAW& record);
     void SetDateText(int row, const FILETIME& lastWrite);
@@ -75,6 +76,7 @@ private:
     CString m_personalName;
     CString m_extensionList;
     RegExp* m_filter = nullptr;
+    mutable int m_folderRows = 0; // where the folder rows ended when last counted
     int m_historyLimit = 7;
     int m_fixedEntries = 2;
     DWORD m_modeFlags;

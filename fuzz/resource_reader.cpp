@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/program_module.h"
 #include "platform/resources/dialog_init.h"
 #include "platform/resources/resource_block.h"
 #include "platform/resources/toolbar_resource.h"
@@ -72,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 16: {
             DWORD handle;
-            DWORD length = GetFileVersionInfoSizeW(platform::kModuleFileName, &handle);
+            DWORD length = GetFileVersionInfoSizeW(platform::InstalledProgramModule().fileName.c_str(), &handle);
             std::vector<BYTE> block(length);
-            if (length && GetFileVersionInfoW(platform::kModuleFileName, 0, length, block.data())) {
+            if (length && GetFileVersionInfoW(platform::InstalledProgramModule().fileName.c_str(), 0, length, block.data())) {
                 void* value;
                 UINT valueLength;
                 VerQueryValueW(block.data(), L"\\StringFileInfo\\040904E4\\ProductVersion", &value, &valueLength);

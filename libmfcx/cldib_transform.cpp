@@ -23,10 +23,57 @@ std::unique_ptr<CLDIB> NewPicture(int width, int height)
     return picture;
 }
 
-// Sums of one output row's blocks. The sum type is chosen per call: 32 bits while the largest block
-// cannot overflow it, 64 bits for extreme reductions.
+// Adds one row of channel bytes into the running column sums: most of a shrink's work. The
+// pointers are declared apart (bytes may alias anything) and the loop goes in fixed runs of 32, so
+// that the compiler vectorises it at every optimisation level that vectorises at all.
 template <typename Sum>
-void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight)
+void AddRow(Sum* __restrict sums, const BYTE* __restrict row, int count)
+{
+    constexpr int kRun = 64;
+    int i = 0;
+    for (; i + kRun <= count; i += kRun)
+        for (int k = 0; k < kRun; ++k)
+            sums[i + k] += row[i + k];
+    for (; i < count; ++i)
+        sums[i] += row[i];
+}
+
+// Divides a block's channel sum by its pixel count. Dividing is most of the cost of averaging
+// small blocks, so while the largest block holds at most kMostPixels pixels each count's division
+// is a multiplication by its rounded-up reciprocal: for a sum n <= 255 d and the reciprocal
+// m = ceil(2^32 / d), floor(n m / 2^32) = floor(n / d) exactly, since n (m d - 2^32) < 255 d^2 <= 2^32.
+class BlockDivider {
+public:
+    static constexpr unsigned long long kMostPixels = 4096;
+
+    explicit BlockDivider(unsigned long long mostPixels)
+    {
+        if (mostPixels > kMostPixels)
+            return;
+        m_reciprocals.resize(static_cast<size_t>(mostPixels) + 1);
+        for (std::uint64_t d = 1; d <= mostPixels; ++d)
+            m_reciprocals[d] = ((std::uint64_t{1} << 32) + d - 1) / d;
+    }
+
+    template <typename Sum>
+    BYTE Mean(Sum sum, Sum pixels) const
+    {
+        if (m_reciprocals.empty())
+            return static_cast<BYTE>(sum / pixels);
+        return static_cast<BYTE>((static_cast<std::uint64_t>(sum) * m_reciprocals[pixels]) >> 32);
+    }
+
+private:
+    std::vector<std::uint64_t> m_reciprocals; // by pixel count; empty when blocks are too large
+};
+
+// Area-averaging shrink. The source rows of one output row are added channel by channel into
+// per-column sums; each output pixel then adds its block of columns from those sums and divides
+// by the block's pixel count. The sum types are chosen per call, as narrow as the largest block
+// allows: the narrower the column sums, the less memory the row adds go through.
+template <typename ColumnSum, typename Sum>
+void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight,
+                const BlockDivider& divider)
 {
     // The source column each output pixel's block ends before, from the column accumulator rule:
     // column x belongs to output column floor(x * newWidth / width).
@@ -43,44 +90,38 @@ void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int n
             }
         }
     }
-    std::vector<Sum> sums(static_cast<size_t>(newWidth) * 3, 0);
+    const int rowBytes = width * kPixelBytes;
+    std::vector<ColumnSum> columnSums(static_cast<size_t>(rowBytes), 0);
     int rowsInBlock = 0;
     long long rowAccumulator = 0;
     int outputRow = 0;
     for (int y = 0; y < height; ++y) {
         rowAccumulator += newHeight;
-        const BYTE* pixel = source.GetScanLine(y);
-        Sum* sum = sums.data();
-        int x = 0;
-        for (int column = 0; column < newWidth; ++column, sum += 3) {
-            Sum blue = 0, green = 0, red = 0;
-            for (int end = blockEnd[static_cast<size_t>(column)]; x < end; ++x, pixel += kPixelBytes) {
-                blue += pixel[0];
-                green += pixel[1];
-                red += pixel[2];
-            }
-            sum[0] += blue;
-            sum[1] += green;
-            sum[2] += red;
-        }
+        AddRow(columnSums.data(), source.GetScanLine(y), rowBytes);
         ++rowsInBlock;
-        if (rowAccumulator >= height) {
-            rowAccumulator -= height;
-            BYTE* out = result.GetScanLine(outputRow);
-            const Sum* total = sums.data();
-            int blockStart = 0;
-            for (int column = 0; column < newWidth; ++column, total += 3, out += kPixelBytes) {
-                int blockEndColumn = blockEnd[static_cast<size_t>(column)];
-                Sum count = static_cast<Sum>(blockEndColumn - blockStart) * static_cast<Sum>(rowsInBlock);
-                blockStart = blockEndColumn;
-                out[0] = static_cast<BYTE>(total[0] / count);
-                out[1] = static_cast<BYTE>(total[1] / count);
-                out[2] = static_cast<BYTE>(total[2] / count);
+        if (rowAccumulator < height)
+            continue;
+        rowAccumulator -= height;
+        BYTE* out = result.GetScanLine(outputRow);
+        const ColumnSum* sum = columnSums.data();
+        int blockStart = 0;
+        for (int column = 0; column < newWidth; ++column, out += kPixelBytes) {
+            const int end = blockEnd[static_cast<size_t>(column)];
+            Sum blue = 0, green = 0, red = 0;
+            for (int x = blockStart; x < end; ++x) {
+                blue += sum[kPixelBytes * x];
+                green += sum[kPixelBytes * x + 1];
+                red += sum[kPixelBytes * x + 2];
             }
-            std::fill(sums.begin(), sums.end(), Sum{0});
-            rowsInBlock = 0;
-            ++outputRow;
+            const Sum count = static_cast<Sum>(end - blockStart) * static_cast<Sum>(rowsInBlock);
+            blockStart = end;
+            out[0] = divider.Mean(blue, count);
+            out[1] = divider.Mean(green, count);
+            out[2] = divider.Mean(red, count);
         }
+        std::fill(columnSums.begin(), columnSums.end(), ColumnSum{0});
+        rowsInBlock = 0;
+        ++outputRow;
     }
 }
 
@@ -166,10 +207,13 @@ CLDIB* CLDIB::Shrink(int newWidth, int newHeight) const
     // The largest block spans ceil(width / newWidth) columns and ceil(height / newHeight) rows.
     unsigned long long blockColumns = (static_cast<unsigned long long>(width) + newWidth - 1) / newWidth;
     unsigned long long blockRows = (static_cast<unsigned long long>(height) + newHeight - 1) / newHeight;
-    if (blockColumns * blockRows * 255 <= UINT32_MAX)
-        ShrinkRows<std::uint32_t>(*this, *result, width, height, newWidth, newHeight);
+    const BlockDivider divider(blockColumns * blockRows);
+    if (blockRows * 255 <= UINT16_MAX)
+        ShrinkRows<std::uint16_t, std::uint32_t>(*this, *result, width, height, newWidth, newHeight, divider);
+    else if (blockColumns * blockRows * 255 <= UINT32_MAX)
+        ShrinkRows<std::uint32_t, std::uint32_t>(*this, *result, width, height, newWidth, newHeight, divider);
     else
-        ShrinkRows<std::uint64_t>(*this, *result, width, height, newWidth, newHeight);
+        ShrinkRows<std::uint64_t, std::uint64_t>(*this, *result, width, height, newWidth, newHeight, divider);
     return result.release();
 }
 

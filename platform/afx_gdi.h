@@ -2,7 +2,7 @@
 //
 // They are thin owners of handles. FromHandle gives the object that owns a handle when there is
 // one (so SelectObject hands back the program's own CPen), and otherwise a temporary wrapper that
-// lives until the handle is deleted.
+// stays valid until the outermost message loop next goes idle, even when the handle goes first.
 #pragma once
 
 #include "platform/afx_string.h"

@@ -2,7 +2,8 @@
 //
 // A CMenu owns the menu it created, loaded or attached: its destructor destroys the menu unless it
 // was detached first. FromHandle gives the CMenu attached to a handle, or a temporary wrapper that
-// lives until the menu is destroyed and never destroys the menu itself.
+// stays valid until the outermost message loop next goes idle, even when the menu is destroyed
+// first, and never destroys the menu itself.
 #pragma once
 
 #include "platform/afx_object.h"

@@ -219,8 +219,8 @@ public:
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    // The object of a window: its own when the framework made it, otherwise a stand-in that the
-    // framework keeps while the window lives.
+    // The object of a window: its own when the framework made it, otherwise a stand-in that stays
+    // valid until the outermost message loop next goes idle, even when the window goes first.
     static CWnd* FromHandle(HWND window);
     static CWnd* FromHandlePermanent(HWND window);
     BOOL Attach(HWND window);

@@ -21,8 +21,7 @@ std::string HostPathFromDevicePath(const std::wstring& devicePath);
 // The inverse, for host paths inside the device root; empty when the path lies outside it.
 std::wstring DevicePathFromHostPath(const std::string& hostPath);
 
-// The program's own device paths.
-constexpr const wchar_t* kModuleFileName = L"\\Program Files\\Scrivelark\\Scrivelark.exe";
+// The device's own folders; the program's are its module's (platform/program_module.h).
 constexpr const wchar_t* kMyDocumentsFolder = L"\\My Documents";
 
 } // namespace platform

@@ -5,13 +5,15 @@
 #include <cwchar>
 
 #include "platform/device.h"
+#include "platform/program_module.h"
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size)
 {
     if (module != nullptr || buffer == nullptr || size == 0)
         return 0;
-    const wchar_t* path = platform::kModuleFileName;
-    DWORD length = static_cast<DWORD>(std::wcslen(path));
+    std::wstring file = platform::InstalledProgramModule().fileName;
+    const wchar_t* path = file.c_str();
+    DWORD length = static_cast<DWORD>(file.size());
     if (length >= size) {
         std::wmemcpy(buffer, path, size - 1);
         buffer[size - 1] = L'\0';

@@ -5,8 +5,8 @@
 
 #define CSIDL_PERSONAL 0x0005
 
-// The program's path on the device, "\Program Files\Scrivelark\Scrivelark.exe". The module handle
-// must be null (the program itself). Returns the characters copied, without the terminator; a
+// The program's path on the device, as its entry installed it (platform/program_module.h). The
+// module handle must be null (the program itself). Returns the characters copied, without the terminator; a
 // buffer too small gets the truncated, terminated path and the return value equals `size`.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 #define GetModuleFileName GetModuleFileNameW

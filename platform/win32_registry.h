@@ -1,6 +1,9 @@
 // The registry, kept in one text file of the device root ("\Windows\Registry.txt"). A missing
 // file is created with the keys the program reads: the messaging transports under
-// HKLM\SOFTWARE\Microsoft\Inbox\Svc and the mailto command under HKCR.
+// HKLM\SOFTWARE\Microsoft\Inbox\Svc and the mailto command under HKCR. The file is the user's to
+// edit: every call reads it again when it changed on disk, and a change rewrites only the lines it
+// touches. A file that exists but cannot be read, or nests keys too deep, is never written; the
+// registry then lives in memory (on the defaults when that was so from the start).
 //
 // Sizes are in bytes, as on the device. Strings are stored in wchar_t units, which are 4 bytes
 // here: a REG_SZ value of n characters occupies (n + 1) * sizeof(wchar_t) bytes, and that is the

@@ -98,7 +98,7 @@ struct ResourceBlock {
 // false, `problem` (when given) says why, GetLastError gives ERROR_INVALID_DATA and the module
 // keeps its resources.
 bool InstallResources(const void* bytes, size_t size, std::string* problem = nullptr);
-// Brings back the program's own resources.
+// Brings back the program's own resources (platform/program_module.h).
 void ResetResources();
 
 } // namespace platform

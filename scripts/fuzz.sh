@@ -22,10 +22,12 @@ for target in "$build"/fuzz/fuzz_*; do
   work="$build/corpus/$name"
   mkdir -p "$work"
   [ -d "$top/fuzz/corpus/$name" ] && cp -r "$top/fuzz/corpus/$name/." "$work/"
-  # Inputs may grow to the longest seed, or 4 KiB; the settings file is refused by its nesting
-  # only far beyond that, so its target may grow its inputs to a few hundred kilobytes.
+  # Inputs may grow to the longest seed, or 4 KiB; the settings file and the registry file are
+  # refused by their nesting only far beyond that, so their targets may grow their inputs to a few
+  # hundred kilobytes.
   extra=()
   [ "$name" = settings_file ] && extra=(-max_len=300000)
+  [ "$name" = registry_text ] && extra=(-max_len=600000)
   echo "-- fuzz_$name for ${seconds}s"
   "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "${extra[@]}" "$work" 2>&1 |
     tail -n 12

@@ -1,9 +1,7 @@
 #include "sending/DlgSendFacebookByMail.h"
 
-#include "app/VellumoraApp.h"
 #include "lib/cwstrext.h"
 #include "resources/resource.h"
-#include "sending/MailAccountList.h"
 #include "sending/MailDialogMetrics.h"
 #include "settings/Settings.h"
 
@@ -12,7 +10,10 @@ IMPLEMENT_DYNAMIC(DlgSendFacebookByMail, CDialog)
 BEGIN_MESSAGE_MAP(DlgSendFacebookByMail, CDialog)
 END_MESSAGE_MAP()
 
-DlgSendFacebookByMail::DlgSendFacebookByMail(CWnd* pParent) : CDialog(IDD_FACEBOOK_MAIL, pParent) {}
+DlgSendFacebookByMail::DlgSendFacebookByMail(const MailAccountList& accounts, CWnd* pParent)
+    : CDialog(IDD_FACEBOOK_MAIL, pParent), m_accounts(accounts)
+{
+}
 
 DlgSendFacebookByMail::~DlgSendFacebookByMail() = default;
 
@@ -61,7 +62,7 @@ BOOL DlgSendFacebookByMail::OnInitDialog()
     // control objects.
     CComboBox accountBox;
     accountBox.Attach(GetDlgItem(IDC_FACEBOOK_ACCOUNT)->m_hWnd);
-    for (const std::wstring& name : MailAccountNames(GetVellumoraApp()->m_accounts))
+    for (const std::wstring& name : MailAccountNames(m_accounts))
         accountBox.AddString(name.c_str());
     accountBox.SetCurSel(accountBox.FindString(-1, m_transportAccount));
     accountBox.Detach();

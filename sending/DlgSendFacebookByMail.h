@@ -3,11 +3,13 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "sending/MailAccountList.h"
 
 class DlgSendFacebookByMail : public CDialog {
     DECLARE_DYNAMIC(DlgSendFacebookByMail)
 public:
-    explicit DlgSendFacebookByMail(CWnd* pParent = nullptr);
+    // The accounts offered are the application's list, read when the dialog opens.
+    explicit DlgSendFacebookByMail(const MailAccountList& accounts, CWnd* pParent = nullptr);
     ~DlgSendFacebookByMail() override;
 
     // Both trimmed; meaningful after IDOK.
@@ -23,6 +25,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    const MailAccountList& m_accounts;
     CString m_address;
     CString m_transportAccount;
 };

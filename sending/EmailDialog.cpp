@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/VellumoraApp.h"
 #include "resources/resource.h"
-#include "sending/MailAccountList.h"
 #include "sending/MailDialogMetrics.h"
 #include "settings/Settings.h"
 
@@ -13,7 +11,8 @@ IMPLEMENT_DYNAMIC(CEmailDialog, CDialog)
 BEGIN_MESSAGE_MAP(CEmailDialog, CDialog)
 END_MESSAGE_MAP()
 
-CEmailDialog::CEmailDialog(CWnd* pParent) : CDialog(IDD_EMAIL_ACCOUNT, pParent)
+CEmailDialog::CEmailDialog(const MailAccountList& accounts, CWnd* pParent)
+    : CDialog(IDD_EMAIL_ACCOUNT, pParent), m_accounts(accounts)
 {
     // The dialog sizes itself in OnInitDialog instead of taking the whole screen.
     m_bFullScreen = FALSE;
@@ -32,7 +31,7 @@ BOOL CEmailDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_account = GetSettings()->GetEmailAccount();
 
-    for (const std::wstring& name : MailAccountNames(GetVellumoraApp()->m_accounts))
+    for (const std::wstring& name : MailAccountNames(m_accounts))
         m_accountBox.AddString(name.c_str());
     // The remembered account is looked for before "mailto:" is added, so a remembered "mailto:"
     // leaves the box without a selection.

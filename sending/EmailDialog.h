@@ -3,11 +3,13 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "sending/MailAccountList.h"
 
 class CEmailDialog : public CDialog {
     DECLARE_DYNAMIC(CEmailDialog)
 public:
-    explicit CEmailDialog(CWnd* pParent = nullptr);
+    // The accounts offered are the application's list, read when the dialog opens.
+    explicit CEmailDialog(const MailAccountList& accounts, CWnd* pParent = nullptr);
     ~CEmailDialog() override;
 
     // The chosen account; meaningful after IDOK.
@@ -21,6 +23,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    const MailAccountList& m_accounts;
     CString m_account;
     CComboBox m_accountBox;
 };

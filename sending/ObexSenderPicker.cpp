@@ -4,10 +4,10 @@
 #include <cwctype>
 #include <string>
 
+#include "controls/WaitCursor.h"
 #include "lib/cwstrext.h"
 #include "sending/ObexConnection.h"
 #include "sending/ObexSender.h"
-#include "sending/WaitCursor.h"
 
 namespace {
 

@@ -91,6 +91,21 @@ bool ReplaceFileWithDocument(const TiXmlDocument& document, const CString& path)
 // stack before the file could be refused as malformed. The program's own file is two deep.
 constexpr int kDeepestSettingsNesting = 200;
 
+// The program's own file is a few kilobytes; one far larger would hold the start (and the memory
+// the parser takes for it) for minutes before anything could be shown, so it is refused unread.
+constexpr long kLargestSettingsFile = 1024 * 1024;
+
+// Whether the file is no larger than a settings file can sensibly be; the position is back at
+// its start afterwards.
+bool SmallEnoughToParse(FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return false;
+    long size = std::ftell(file);
+    std::rewind(file);
+    return size >= 0 && size <= kLargestSettingsFile;
+}
+
 // Reads the whole file and puts the position back at its start for the parser.
 bool NestsShallowEnoughToParse(FILE* file)
 {
@@ -179,7 +194,7 @@ int CSettings::Load()
     TiXmlDocument document(fileName.GetString());
     bool loaded = false;
     if (FILE* file = _wfopen(ConfigPath, L"rb")) {
-        loaded = NestsShallowEnoughToParse(file) && document.LoadFile(file);
+        loaded = SmallEnoughToParse(file) && NestsShallowEnoughToParse(file) && document.LoadFile(file);
         std::fclose(file);
     }
     if (!loaded) {

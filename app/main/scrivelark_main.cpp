@@ -1,6 +1,7 @@
 // The program binary: the launcher opens the device screen in a real window and runs the
 // framework's application main, which starts the global application object.
 #include "app/EmbeddedFiles.h"
+#include "app/ProgramModule.h"
 #include "app/VellumoraApp.h"
 #include "platform/host/launcher.h"
 #include "platform/mfc.h"
@@ -16,7 +17,7 @@ int ProgramEntry()
         return 1;
     // First start on a device: the skins the program carries go into its skins folder. A device
     // that cannot take them still starts; the program draws its toolbar without pictures then.
-    InstallMissingFiles(L"\\Program Files\\Scrivelark\\Skins\\", EmbeddedSkins());
+    InstallMissingFiles(kProgramSkinsFolder, EmbeddedSkins());
     return AfxWinMain();
 }
 
@@ -25,5 +26,6 @@ int ProgramEntry()
 int main(int argc, char** argv)
 {
     platform::UseProgramLocale();
+    platform::InstallProgramModule(TheProgramModule());
     return platform::RunLauncher(argc, argv, ProgramEntry);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/EmbeddedFiles.h"
+#include "app/ProgramModule.h"
 #include "app/VellumoraApp.h"
 #include "bench/startup/idle_report.h"
 #include "platform/device.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::UseProgramLocale();
+    platform::InstallProgramModule(TheProgramModule());
     std::string error;
     if (!platform::PrepareDeviceRoot(argv[1], &error)) {
         std::fprintf(stderr, "startup_program: %s\n", error.c_str());
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
         startup_bench::ReportIdleOnce();
         return false;
     });
-    InstallMissingFiles(L"\\Program Files\\Scrivelark\\Skins\\", EmbeddedSkins());
+    InstallMissingFiles(kProgramSkinsFolder, EmbeddedSkins());
     platform::SetCommandLine({});
     if (GetVellumoraApp() != &theApp)
         return 1;

@@ -2,15 +2,7 @@
 #include "platform/afx_docview.h"
 #include "platform/shell/command_line.h"
 #include "platform/shell_folders.h"
-
-#if __has_include("platform/win32_resource.h")
 #include "platform/win32_resource.h"
-#define SCRIVELARK_APP_RESOURCES 1
-#endif
-
-namespace {
-constexpr UINT kAppTitleString = 57344; // AFX_IDS_APP_TITLE
-}
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
 {
@@ -27,13 +19,13 @@ void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
 
 void CWinApp::SetCurrentHandles()
 {
+    // Without a name the application is named by the framework's title string, else by its
+    // program file; with neither (no module installed yet) it stays unnamed for now.
     if (m_pszAppName)
         return;
-#ifdef SCRIVELARK_APP_RESOURCES
     wchar_t title[256];
-    if (::LoadStringW(m_hInstance, kAppTitleString, title, 256) > 0)
+    if (::LoadStringW(m_hInstance, AFX_IDS_APP_TITLE, title, 256) > 0)
         m_appName = title;
-#endif
     if (m_appName.IsEmpty()) {
         // The module's name without its folder and extension.
         wchar_t module[MAX_PATH] = {};
@@ -43,7 +35,8 @@ void CWinApp::SetCurrentHandles()
         int dot = name.ReverseFind(L'.');
         m_appName = dot > 0 ? name.Left(dot) : name;
     }
-    m_pszAppName = m_appName.GetString();
+    if (!m_appName.IsEmpty())
+        m_pszAppName = m_appName.GetString();
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)

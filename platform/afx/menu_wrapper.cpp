@@ -1,44 +1,25 @@
-// CMenu and the map from menu handles to their wrappers.
-#include <unordered_map>
-
+// CMenu and the map from menu handles to their wrappers (platform/afx/handle_map.h).
+#include "platform/afx/handle_map.h"
 #include "platform/afx_menu.h"
 #include "platform/afx_wnd.h"
-#include "platform/menu/menu_object.h"
 
 namespace {
 
-struct MenuMaps {
-    std::unordered_map<HMENU, CMenu*> permanent;
-    std::unordered_map<HMENU, CMenu*> temporary;
-};
-
-void ForgetMenu(HMENU menu);
-
-MenuMaps& Maps()
+CMenu* MakeTemporary(HMENU menu)
 {
-    static MenuMaps maps;
-    static bool hooked = false;
-    if (!hooked) {
-        platform::SetMenuDestroyedHook(ForgetMenu);
-        hooked = true;
-    }
-    return maps;
+    auto* wrapper = new CMenu;
+    wrapper->m_hMenu = menu;
+    return wrapper;
 }
 
-// The menu is going: its temporary wrapper goes too, and an owning CMenu lets go of the handle.
-void ForgetMenu(HMENU menu)
+// A temporary never destroys the menu it wrapped; an owner whose menu was destroyed with its
+// parent lets go of the handle.
+void LetGo(CMenu* wrapper) { wrapper->m_hMenu = nullptr; }
+
+CHandleMap<HMENU, CMenu>& Maps()
 {
-    auto& maps = Maps();
-    if (auto found = maps.temporary.find(menu); found != maps.temporary.end()) {
-        CMenu* wrapper = found->second;
-        maps.temporary.erase(found);
-        wrapper->m_hMenu = nullptr;
-        delete wrapper;
-    }
-    if (auto found = maps.permanent.find(menu); found != maps.permanent.end()) {
-        found->second->m_hMenu = nullptr;
-        maps.permanent.erase(found);
-    }
+    static auto* map = new CHandleMap<HMENU, CMenu>(platform::HandleKind::Menu, {&MakeTemporary, &LetGo, true});
+    return *map;
 }
 
 } // namespace
@@ -47,30 +28,16 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 CMenu::~CMenu() { DestroyMenu(); }
 
-CMenu* CMenu::FromHandle(HMENU menu)
-{
-    if (!::IsMenu(menu))
-        return nullptr;
-    auto& maps = Maps();
-    if (auto found = maps.permanent.find(menu); found != maps.permanent.end())
-        return found->second;
-    if (auto found = maps.temporary.find(menu); found != maps.temporary.end())
-        return found->second;
-    auto* wrapper = new CMenu;
-    wrapper->m_hMenu = menu;
-    maps.temporary[menu] = wrapper;
-    return wrapper;
-}
+CMenu* CMenu::FromHandle(HMENU menu) { return ::IsMenu(menu) ? Maps().FromHandle(menu) : nullptr; }
 
 BOOL CMenu::Attach(HMENU menu)
 {
     if (m_hMenu || !::IsMenu(menu))
         return FALSE;
-    auto& maps = Maps();
-    if (maps.permanent.count(menu))
+    if (Maps().LookupPermanent(menu))
         return FALSE;
     m_hMenu = menu;
-    maps.permanent[menu] = this;
+    Maps().SetPermanent(menu, this);
     return TRUE;
 }
 
@@ -78,7 +45,7 @@ HMENU CMenu::Detach()
 {
     HMENU menu = m_hMenu;
     if (menu)
-        Maps().permanent.erase(menu);
+        Maps().RemovePermanent(menu, this);
     m_hMenu = nullptr;
     return menu;
 }

@@ -274,8 +274,9 @@ INT_PTR CALLBACK CPropertySheet::SheetDlgProc(HWND hWnd, UINT message, WPARAM, L
 
 BOOL CPropertySheet::OnInitDialog()
 {
-    // The whole screen below the task bar, with OK on the task bar: the handheld's title bar.
-    SHINITDLGINFO info{SHIDIM_FLAGS, m_hWnd, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
+    // The whole screen below the task bar, with OK on the task bar: the handheld's title bar. The
+    // tab row takes the soft-key bar's place at the bottom.
+    SHINITDLGINFO info{SHIDIM_FLAGS, m_hWnd, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_FULLSCREENNOMENUBAR};
     ::SHInitDialog(&info);
     // Every tab shows its page's caption before the page's window exists.
     for (CPropertyPage* page : m_pages) {

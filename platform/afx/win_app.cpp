@@ -46,8 +46,7 @@ bool AfxIdleStep(long count)
     CWinApp* app = AfxGetApp();
     if (app && app->OnIdle(count))
         return true;
-    AfxFreeTemporaryWindows();
-    AfxFreeTemporaryGdiObjects();
+    AfxFreeTemporaryObjects();
     return false;
 }
 
@@ -69,17 +68,14 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
 {
-    // Without a name the application is named by the framework's title string, else by its
-    // program file.
-    if (lpszAppName)
+    if (lpszAppName) {
         m_appName = lpszAppName;
-    else if (!m_appName.LoadString(AFX_IDS_APP_TITLE)) {
-        CString file = platform::kModuleFileName;
-        file = file.Mid(file.ReverseFind(L'\\') + 1);
-        int dot = file.ReverseFind(L'.');
-        m_appName = dot < 0 ? file : file.Left(dot);
+        m_pszAppName = m_appName.GetString();
+    } else {
+        // A global application object is made before the program's entry installs its module;
+        // AfxWinMain asks again then.
+        SetCurrentHandles();
     }
-    m_pszAppName = m_appName.GetString();
     g_app = this;
     AfxInstallHooks();
 }
@@ -101,7 +97,15 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->GetMainWnd() : nullptr; }
 
 HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
 
-LPCTSTR AfxGetAppName() { return g_app && g_app->m_pszAppName ? g_app->m_pszAppName : L""; }
+LPCTSTR AfxGetAppName()
+{
+    if (!g_app)
+        return L"";
+    // An application made before its module was installed takes its name at first use.
+    if (!g_app->m_pszAppName)
+        g_app->SetCurrentHandles();
+    return g_app->m_pszAppName ? g_app->m_pszAppName : L"";
+}
 
 void AfxPostQuitMessage(int nExitCode) { ::PostQuitMessage(nExitCode); }
 

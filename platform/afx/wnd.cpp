@@ -1,7 +1,6 @@
 // CWnd: attaching objects to windows, creation and destruction, and message dispatch.
-#include <map>
-
 #include "platform/afx/afx_hooks.h"
+#include "platform/afx/handle_map.h"
 #include "platform/afx_controls.h"
 #include "platform/afx_wnd.h"
 #include "platform/window/modal_loop.h"
@@ -9,30 +8,6 @@
 
 namespace {
 
-std::map<HWND, CWnd*>& PermanentMap()
-{
-    static std::map<HWND, CWnd*> map;
-    return map;
-}
-
-// Stand-ins for windows that no framework object owns (FromHandle); freed by the outermost loop's
-// idle step, and all of them when the program ends.
-struct TemporaryWindows {
-    std::map<HWND, CWnd*> map;
-    ~TemporaryWindows()
-    {
-        for (auto& [window, standIn] : map) {
-            standIn->m_hWnd = nullptr; // a stand-in never destroys the window it stood for
-            delete standIn;
-        }
-    }
-};
-
-std::map<HWND, CWnd*>& TemporaryMap()
-{
-    static TemporaryWindows temporaries;
-    return temporaries.map;
-}
 
 thread_local CWnd* t_creating = nullptr;
 thread_local MSG t_current{};
@@ -57,6 +32,23 @@ bool PreTranslateHook(MSG* msg) { return AfxPreTranslateMessage(msg) != FALSE; }
 
 } // namespace
 
+// Windows and their CWnd objects; stand-ins for windows that no framework object owns.
+struct AfxWindowMap {
+    static CWnd* MakeStandIn(HWND window)
+    {
+        auto* standIn = new CWnd;
+        standIn->m_hWnd = window;
+        return standIn;
+    }
+    static void LetGo(CWnd* standIn) { standIn->m_hWnd = nullptr; } // it never destroys the window
+
+    static CHandleMap<HWND, CWnd>& Get()
+    {
+        static auto* map = new CHandleMap<HWND, CWnd>(platform::HandleKind::Window, {&MakeStandIn, &LetGo});
+        return *map;
+    }
+};
+
 // Attaches the object whose CreateEx is running to its new window before the first message.
 struct AfxWindowAttach {
     static void Hook(HWND window)
@@ -79,17 +71,6 @@ void AfxInstallHooks()
     platform::SetWindowCreationHook(&AfxWindowAttach::Hook);
     platform::SetPreTranslateHook(&PreTranslateHook);
     platform::SetIdleHook(&AfxIdleStep);
-}
-
-void AfxFreeTemporaryWindows()
-{
-    auto& temporaries = TemporaryMap();
-    std::map<HWND, CWnd*> freeing;
-    freeing.swap(temporaries);
-    for (auto& [window, standIn] : freeing) {
-        standIn->m_hWnd = nullptr; // a stand-in never destroys the window it stood for
-        delete standIn;
-    }
 }
 
 void AfxHookWindowCreate(CWnd* pWnd)
@@ -126,52 +107,30 @@ CWnd::~CWnd()
     if (this == &wndTop || this == &wndBottom || this == &wndTopMost || this == &wndNoTopMost)
         return;
     // An object that goes while its window lives takes the window along, as the framework does.
-    if (m_hWnd && PermanentMap().count(m_hWnd) && PermanentMap()[m_hWnd] == this && ::IsWindow(m_hWnd))
+    if (m_hWnd && AfxWindowMap::Get().LookupPermanent(m_hWnd) == this && ::IsWindow(m_hWnd))
         ::DestroyWindow(m_hWnd);
     if (m_hWnd)
         Detach();
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND window)
-{
-    auto found = PermanentMap().find(window);
-    return found == PermanentMap().end() ? nullptr : found->second;
-}
+CWnd* CWnd::FromHandlePermanent(HWND window) { return AfxWindowMap::Get().LookupPermanent(window); }
 
-CWnd* CWnd::FromHandle(HWND window)
-{
-    if (!window)
-        return nullptr;
-    if (CWnd* w = FromHandlePermanent(window))
-        return w;
-    auto& temporaries = TemporaryMap();
-    auto found = temporaries.find(window);
-    if (found != temporaries.end())
-        return found->second;
-    AfxInstallHooks(); // so that the idle step frees it, even without an application object
-    auto* w = new CWnd;
-    w->m_hWnd = window;
-    temporaries[window] = w;
-    return w;
-}
+CWnd* CWnd::FromHandle(HWND window) { return AfxWindowMap::Get().FromHandle(window); }
 
 BOOL CWnd::Attach(HWND window)
 {
     if (!window || m_hWnd)
         return FALSE;
     m_hWnd = window;
-    PermanentMap()[window] = this;
+    AfxWindowMap::Get().SetPermanent(window, this);
     return TRUE;
 }
 
 HWND CWnd::Detach()
 {
     HWND window = m_hWnd;
-    if (window) {
-        auto found = PermanentMap().find(window);
-        if (found != PermanentMap().end() && found->second == this)
-            PermanentMap().erase(found);
-    }
+    if (window)
+        AfxWindowMap::Get().RemovePermanent(window, this);
     m_hWnd = nullptr;
     return window;
 }

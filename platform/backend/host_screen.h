@@ -77,6 +77,10 @@ void QueueStylus(StylusAction action, POINT screenPoint);
 // character: what the key types (0 for none); WM_CHAR follows through TranslateMessage.
 void QueueKey(UINT virtualKey, bool down, wchar_t character = 0);
 
+// A request from outside that reaches the program as a posted message rather than as queued input
+// (the real window's close): the queue's next idle counts as following input.
+void NoteOutsideRequest();
+
 // Screen rectangles drawn on since the last call (the backend presents them).
 std::vector<RECT> TakeDirtyScreenRects();
 

@@ -1,16 +1,15 @@
 // The dialog class and DefDlgProc: the dialog procedure first, then the dialog manager's defaults
 // (the default button, the focus that a dialog keeps while inactive, its font, its background).
-#include <map>
-
 #include "platform/dialog/dialog_manager.h"
+#include "platform/handles/handle_side_table.h"
 #include "platform/win32.h"
 
 namespace platform {
 namespace {
 
-std::map<HWND, DialogState>& Dialogs()
+HandleSideTable<DialogState>& Dialogs()
 {
-    static std::map<HWND, DialogState> dialogs;
+    static HandleSideTable<DialogState> dialogs(HandleKind::Window);
     return dialogs;
 }
 
@@ -86,13 +85,9 @@ void RestoreFocus(HWND dialog, DialogState* state)
 
 } // namespace
 
-DialogState* FindDialog(HWND dialog)
-{
-    auto found = Dialogs().find(dialog);
-    return found == Dialogs().end() ? nullptr : &found->second;
-}
+DialogState* FindDialog(HWND dialog) { return Dialogs().Find(dialog); }
 
-DialogState& AddDialog(HWND dialog) { return Dialogs()[dialog]; }
+DialogState* AddDialog(HWND dialog) { return Dialogs().Add(dialog); }
 
 void EnsureDialogClass()
 {
@@ -199,7 +194,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         if (state) {
             if (state->ownsFont && state->font)
                 DeleteObject(state->font);
-            Dialogs().erase(dialog);
+            Dialogs().Remove(dialog);
         }
         return DefWindowProcW(dialog, message, wParam, lParam);
     default:

@@ -160,7 +160,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
         return nullptr;
     }
     HFONT font = state.font;
-    AddDialog(dialog) = state;
+    if (DialogState* added = AddDialog(dialog))
+        *added = state;
     SetWindowLongW(dialog, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(dialogProc));
     if (font)
         SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

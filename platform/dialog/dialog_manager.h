@@ -27,8 +27,9 @@ struct DialogState {
 
 // The state of a dialog window, or null for any other window.
 DialogState* FindDialog(HWND dialog);
-// Starts the state of a new dialog window; it goes with the window's WM_NCDESTROY.
-DialogState& AddDialog(HWND dialog);
+// Starts the state of a new dialog window (null when the window is gone); it goes with the
+// window's WM_NCDESTROY.
+DialogState* AddDialog(HWND dialog);
 
 // Registers the dialog class on the current screen when it is missing.
 void EnsureDialogClass();

@@ -163,7 +163,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRI
     if (truncates)
         flags |= O_TRUNC;
     mode_t permissions = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    int fd = ::open(host.c_str(), flags, permissions);
+    bool readsOnly = (flags & (O_WRONLY | O_RDWR)) == 0;
+    int fd = exists && readsOnly ? platform::OpenRegularFileForReading(host) : ::open(host.c_str(), flags, permissions);
     if (fd < 0) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : platform::ErrorFromErrno(errno, host));
         return INVALID_HANDLE_VALUE;

@@ -46,7 +46,7 @@ void SyncFolderOf(const std::string& host)
 
 BOOL CopyHostFile(const std::string& from, const std::string& to, bool failIfExists)
 {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = platform::OpenRegularFileForReading(from);
     if (in < 0)
         return FailWith(platform::ErrorFromErrno(errno, from));
     struct stat info {};

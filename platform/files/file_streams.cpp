@@ -122,7 +122,8 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
             return nullptr;
         }
     }
-    int fd = ::open(host.c_str(), flags, 0666);
+    int fd = (flags & (O_WRONLY | O_RDWR)) == 0 ? platform::OpenRegularFileForReading(host)
+                                                 : ::open(host.c_str(), flags, 0666);
     if (fd < 0)
         return nullptr;
     const char* hostMode = mode[0] == L'r' ? (plus ? "r+" : "r")

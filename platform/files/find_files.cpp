@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -19,10 +22,16 @@
 namespace platform {
 namespace {
 
+// One search: the host names of the matching entries, in one block and sorted, each looked at
+// (stat) only when it is handed out. A folder of 100,000 files then costs its names' bytes and an
+// index, not a full record per file, and an entry removed meanwhile is simply left out.
 class SearchObject : public KernelObject {
 public:
-    std::vector<WIN32_FIND_DATAW> m_records;
+    std::string m_folder;               // the host folder the names are in
+    std::string m_names;                // the names, each ended by '\0'
+    std::vector<std::uint32_t> m_order; // where each name starts, sorted by name
     size_t m_next = 0;
+    DWORD m_required = 0; // attributes an entry must all have to be handed out
 };
 
 bool MatchesWildcard(const wchar_t* pattern, const wchar_t* name)
@@ -68,51 +77,60 @@ WIN32_FIND_DATAW RecordFor(const std::string& hostPath, const struct stat& info,
     return record;
 }
 
-bool NameBefore(const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b)
-{
-    for (size_t i = 0;; ++i) {
-        wint_t ca = std::towlower(a.cFileName[i]);
-        wint_t cb = std::towlower(b.cFileName[i]);
-        if (ca != cb)
-            return ca < cb;
-        if (!ca)
-            return std::wcscmp(a.cFileName, b.cFileName) < 0;
-    }
-}
-
-// The entries of one host folder whose names match `pattern`, sorted; false when the folder
-// cannot be read.
-bool ListFolder(const std::string& folder, const std::wstring& pattern, std::vector<WIN32_FIND_DATAW>& records)
+// The matching entries of one host folder, sorted by the names' characters as the file browser's
+// list compares them (UTF-8 sorts as its code points do), so that a list inserting rows in name
+// order appends each one; false when the folder cannot be read.
+bool ListFolder(const std::string& folder, const std::wstring& pattern, SearchObject& search)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return false;
+    search.m_folder = folder;
     while (dirent* entry = ::readdir(dir)) {
-        std::string hostName = entry->d_name;
-        if (hostName == "." || hostName == ".." || hostName == kStorageCardMarker)
+        const char* hostName = entry->d_name;
+        if (std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0 ||
+            std::strcmp(hostName, kStorageCardMarker) == 0)
             continue;
         std::wstring name = WideFromHostName(hostName);
         if (!IsDeviceFileName(name) || !MatchesWildcard(pattern.c_str(), name.c_str()))
             continue;
-        std::string path = folder + "/" + hostName;
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0)
-            continue;
-        records.push_back(RecordFor(path, info, name));
+        search.m_order.push_back(static_cast<std::uint32_t>(search.m_names.size()));
+        search.m_names.append(hostName);
+        search.m_names.push_back('\0');
     }
     ::closedir(dir);
-    std::sort(records.begin(), records.end(), NameBefore);
+    const char* names = search.m_names.data();
+    std::sort(search.m_order.begin(), search.m_order.end(),
+              [names](std::uint32_t a, std::uint32_t b) { return std::strcmp(names + a, names + b) < 0; });
     return true;
 }
 
-HANDLE StartSearch(std::vector<WIN32_FIND_DATAW> records, LPWIN32_FIND_DATAW data)
+// The search's next entry that still exists and has the attributes asked for; false at the end.
+bool NextRecord(SearchObject& search, WIN32_FIND_DATAW& record)
 {
-    *data = records.front();
-    auto search = std::make_shared<SearchObject>();
-    search->m_records = std::move(records);
-    search->m_next = 1;
+    while (search.m_next < search.m_order.size()) {
+        const char* hostName = search.m_names.data() + search.m_order[search.m_next++];
+        std::string path = search.m_folder + "/" + hostName;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            continue;
+        record = RecordFor(path, info, WideFromHostName(hostName));
+        if ((record.dwFileAttributes & search.m_required) == search.m_required)
+            return true;
+    }
+    return false;
+}
+
+// Hands out the search's first entry and keeps the search for FindNextFileW; fails with `none`
+// when it has no entry.
+HANDLE StartSearch(std::shared_ptr<SearchObject> search, LPWIN32_FIND_DATAW data, DWORD none)
+{
+    if (!NextRecord(*search, *data)) {
+        SetLastError(none);
+        return INVALID_HANDLE_VALUE;
+    }
     SetLastError(ERROR_SUCCESS);
-    return AddKernelObject(search);
+    return AddKernelObject(std::move(search));
 }
 
 } // namespace
@@ -165,13 +183,16 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
     while (text.size() > 1 && text.back() == L'\\')
         text.pop_back();
     if (text == L"\\") {
+        // The root itself: one record, nameless, of the folder that stands for it.
         struct stat info {};
         std::string root = platform::DeviceRoot();
         if (::stat(root.c_str(), &info) != 0) {
             SetLastError(ERROR_PATH_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }
-        return platform::StartSearch({platform::RecordFor(root, info, L"")}, data);
+        *data = platform::RecordFor(root, info, L"");
+        SetLastError(ERROR_SUCCESS);
+        return platform::AddKernelObject(std::make_shared<platform::SearchObject>());
     }
     size_t cut = text.rfind(L'\\');
     std::wstring folder = cut == std::wstring::npos ? std::wstring() : text.substr(0, cut);
@@ -188,22 +209,14 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::vector<WIN32_FIND_DATAW> records;
-    if (!platform::ListFolder(hostFolder, name, records)) {
+    auto search = std::make_shared<platform::SearchObject>();
+    if (!platform::ListFolder(hostFolder, name, *search)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    if (folderItself) {
-        records.erase(
-            std::remove_if(records.begin(), records.end(),
-                           [](const WIN32_FIND_DATAW& r) { return !(r.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY); }),
-            records.end());
-    }
-    if (records.empty()) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    return platform::StartSearch(std::move(records), data);
+    if (folderItself)
+        search->m_required = FILE_ATTRIBUTE_DIRECTORY;
+    return platform::StartSearch(std::move(search), data, ERROR_FILE_NOT_FOUND);
 }
 
 BOOL FindNextFileW(HANDLE handle, LPWIN32_FIND_DATAW data)
@@ -211,9 +224,8 @@ BOOL FindNextFileW(HANDLE handle, LPWIN32_FIND_DATAW data)
     auto search = platform::FindKernelObjectOf<platform::SearchObject>(handle);
     if (!search || !data)
         return platform::FailWith(search ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
-    if (search->m_next >= search->m_records.size())
+    if (!platform::NextRecord(*search, *data))
         return platform::FailWith(ERROR_NO_MORE_FILES);
-    *data = search->m_records[search->m_next++];
     return TRUE;
 }
 
@@ -231,19 +243,11 @@ HANDLE FindFirstFlashCard(LPWIN32_FIND_DATAW data)
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::vector<WIN32_FIND_DATAW> records;
-    platform::ListFolder(platform::DeviceRoot(), L"*", records);
-    records.erase(std::remove_if(records.begin(), records.end(),
-                                 [](const WIN32_FIND_DATAW& r) {
-                                     return r.dwFileAttributes !=
-                                         (r.dwFileAttributes | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY);
-                                 }),
-                  records.end());
-    if (records.empty()) {
-        SetLastError(ERROR_NO_MORE_FILES);
-        return INVALID_HANDLE_VALUE;
-    }
-    return platform::StartSearch(std::move(records), data);
+    // A card is a folder the layer marks with both of these attributes.
+    auto search = std::make_shared<platform::SearchObject>();
+    platform::ListFolder(platform::DeviceRoot(), L"*", *search);
+    search->m_required = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY;
+    return platform::StartSearch(std::move(search), data, ERROR_NO_MORE_FILES);
 }
 
 BOOL FindNextFlashCard(HANDLE search, LPWIN32_FIND_DATAW data) { return FindNextFileW(search, data); }

@@ -1,9 +1,11 @@
 #include "platform/files/host_files.h"
 
-#include <cerrno>
-#include <cwchar>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cwchar>
 
 #include "platform/device.h"
 #include "platform/text/utf8.h"
@@ -98,6 +100,53 @@ std::string HostFilePath(LPCWSTR devicePath)
         return {};
     }
     return HostPathFromDevicePath(devicePath);
+}
+
+int OpenRegularFileForReading(const std::string& hostPath)
+{
+    // Without O_NONBLOCK the open of a named pipe waits for a writer that may never come.
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadRegularFile(const std::string& hostPath, std::string& bytes)
+{
+    bytes.clear();
+    int fd = OpenRegularFileForReading(hostPath);
+    if (fd < 0)
+        return false;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 bool IsHostReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }

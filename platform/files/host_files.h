@@ -38,6 +38,16 @@ FILETIME FileTimeFromTimespec(const struct timespec& time);
 // renaming it (a handle without FILE_SHARE_DELETE).
 bool IsOpenWithoutDeleteShare(const struct stat& info);
 
+// Opens an existing host file for reading without waiting on it. What is not a regular file (a
+// named pipe, a device, a socket, a folder) is refused with EACCES, as a file that cannot be read:
+// opening or reading one could hold the program for ever. The descriptor (close-on-exec, blocking
+// reads), or -1 with errno set.
+int OpenRegularFileForReading(const std::string& hostPath);
+
+// The whole of a regular file, opened as OpenRegularFileForReading opens it; false with errno set
+// when it cannot be opened or read.
+bool ReadRegularFile(const std::string& hostPath, std::string& bytes);
+
 // A C stream over an open host file that writes through the test's write budget; fclose closes
 // the descriptor. When `writeError` is given, a failed or short write leaves its errno there.
 // Null when the stream cannot be made (the descriptor stays open then).

@@ -1,108 +1,71 @@
-// The framework's GDI classes: handle ownership, the handle-to-object maps and CDC.
-//
-// A handle owned by a framework object (Attach) maps to that object for as long as it is attached.
-// Any other handle met through FromHandle gets a temporary wrapper of the class its kind calls for.
-// Temporaries live until the outermost loop's idle step, as the framework's do: a wrapper whose
-// handle is deleted or released before then leaves the map (so the handle's next user gets a fresh
-// one) but stays valid, holding its stale handle, which every call refuses.
+// The framework's GDI classes: handle ownership and CDC. Their wrapper maps follow the framework's
+// one rule for temporaries (platform/afx/handle_map.h).
 #include "platform/afx_gdi.h"
 
-#include <mutex>
-#include <unordered_map>
-#include <vector>
-
-#include "platform/afx/afx_hooks.h"
-
+#include "platform/afx/handle_map.h"
 #include "platform/gdi/gdi_object.h"
 
 namespace platform {
 namespace {
-
-struct WrapperMaps {
-    std::mutex lock;
-    std::unordered_map<const void*, CGdiObject*> permanentObjects;
-    std::unordered_map<const void*, CGdiObject*> temporaryObjects;
-    std::unordered_map<const void*, CDC*> permanentDcs;
-    std::unordered_map<const void*, CDC*> temporaryDcs;
-    // Temporaries whose handle went before the idle step.
-    std::vector<CGdiObject*> releasedObjects;
-    std::vector<CDC*> releasedDcs;
-};
-
-WrapperMaps& Maps();
-
-void ForgetHandle(const void* handle)
-{
-    WrapperMaps& maps = Maps();
-    std::lock_guard<std::mutex> guard(maps.lock);
-    auto o = maps.temporaryObjects.find(handle);
-    if (o != maps.temporaryObjects.end()) {
-        maps.releasedObjects.push_back(o->second);
-        maps.temporaryObjects.erase(o);
-    }
-    auto d = maps.temporaryDcs.find(handle);
-    if (d != maps.temporaryDcs.end()) {
-        maps.releasedDcs.push_back(d->second);
-        maps.temporaryDcs.erase(d);
-    }
-}
-
-WrapperMaps& Maps()
-{
-    static WrapperMaps* maps = [] {
-        SetGdiHandleReleasedHook(ForgetHandle);
-        return new WrapperMaps;
-    }();
-    return *maps;
-}
 
 CGdiObject* NewWrapperFor(HGDIOBJ handle)
 {
     GdiObject* object = ObjectFromHandle(handle);
     if (object == nullptr)
         return nullptr;
+    CGdiObject* wrapper = nullptr;
     switch (object->kind) {
     case GdiKind::Bitmap:
-        return new CBitmap;
+        wrapper = new CBitmap;
+        break;
     case GdiKind::Pen:
-        return new CPen;
+        wrapper = new CPen;
+        break;
     case GdiKind::Brush:
-        return new CBrush;
+        wrapper = new CBrush;
+        break;
     case GdiKind::Font:
-        return new CFont;
+        wrapper = new CFont;
+        break;
     case GdiKind::Palette:
-        return new CPalette;
+        wrapper = new CPalette;
+        break;
     case GdiKind::Region:
-        return new CRgn;
+        wrapper = new CRgn;
+        break;
     }
-    return nullptr;
+    if (wrapper != nullptr)
+        wrapper->m_hObject = handle;
+    return wrapper;
 }
 
-CGdiObject* WrapperOf(HGDIOBJ handle)
+CDC* NewDcWrapperFor(HDC dc)
 {
-    if (handle == nullptr)
-        return nullptr;
-    WrapperMaps& maps = Maps();
-    std::lock_guard<std::mutex> guard(maps.lock);
-    auto permanent = maps.permanentObjects.find(handle);
-    if (permanent != maps.permanentObjects.end())
-        return permanent->second;
-    auto temporary = maps.temporaryObjects.find(handle);
-    if (temporary != maps.temporaryObjects.end())
-        return temporary->second;
-    CGdiObject* wrapper = NewWrapperFor(handle);
-    if (wrapper == nullptr)
-        return nullptr;
-    wrapper->m_hObject = handle;
-    maps.temporaryObjects[handle] = wrapper;
-    AfxInstallHooks(); // so that the idle step frees it, even without an application object
+    auto* wrapper = new CDC;
+    wrapper->m_hDC = wrapper->m_hAttribDC = dc;
     return wrapper;
+}
+
+// A wrapper never owned its handle: it lets go before it is freed, so nothing is deleted.
+void LetGoOfObject(CGdiObject* wrapper) { wrapper->m_hObject = nullptr; }
+void LetGoOfDc(CDC* wrapper) { wrapper->m_hDC = wrapper->m_hAttribDC = nullptr; }
+
+CHandleMap<HGDIOBJ, CGdiObject>& Objects()
+{
+    static auto* map = new CHandleMap<HGDIOBJ, CGdiObject>(HandleKind::GdiObject, {&NewWrapperFor, &LetGoOfObject});
+    return *map;
+}
+
+CHandleMap<HDC, CDC>& Dcs()
+{
+    static auto* map = new CHandleMap<HDC, CDC>(HandleKind::DeviceContext, {&NewDcWrapperFor, &LetGoOfDc});
+    return *map;
 }
 
 template <typename T>
 T* TypedWrapper(HGDIOBJ handle)
 {
-    return dynamic_cast<T*>(WrapperOf(handle));
+    return dynamic_cast<T*>(Objects().FromHandle(handle));
 }
 
 } // namespace
@@ -112,7 +75,7 @@ T* TypedWrapper(HGDIOBJ handle)
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) { return platform::WrapperOf(handle); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) { return platform::Objects().FromHandle(handle); }
 
 CPen* CPen::FromHandle(HPEN handle) { return platform::TypedWrapper<CPen>(handle); }
 CBrush* CBrush::FromHandle(HBRUSH handle) { return platform::TypedWrapper<CBrush>(handle); }
@@ -125,10 +88,8 @@ BOOL CGdiObject::Attach(HGDIOBJ handle)
 {
     if (handle == nullptr || m_hObject != nullptr)
         return FALSE;
-    platform::WrapperMaps& maps = platform::Maps();
-    std::lock_guard<std::mutex> guard(maps.lock);
     m_hObject = handle;
-    maps.permanentObjects[handle] = this;
+    platform::Objects().SetPermanent(handle, this);
     return TRUE;
 }
 
@@ -144,13 +105,8 @@ BOOL CGdiObject::AttachNew(HGDIOBJ handle)
 HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ handle = m_hObject;
-    if (handle != nullptr) {
-        platform::WrapperMaps& maps = platform::Maps();
-        std::lock_guard<std::mutex> guard(maps.lock);
-        auto found = maps.permanentObjects.find(handle);
-        if (found != maps.permanentObjects.end() && found->second == this)
-            maps.permanentObjects.erase(found);
-    }
+    if (handle != nullptr)
+        platform::Objects().RemovePermanent(handle, this);
     m_hObject = nullptr;
     return handle;
 }
@@ -186,73 +142,22 @@ CDC::~CDC()
         ::DeleteDC(Detach());
 }
 
-CDC* CDC::FromHandle(HDC dc)
-{
-    if (dc == nullptr)
-        return nullptr;
-    platform::WrapperMaps& maps = platform::Maps();
-    std::lock_guard<std::mutex> guard(maps.lock);
-    auto permanent = maps.permanentDcs.find(dc);
-    if (permanent != maps.permanentDcs.end())
-        return permanent->second;
-    auto temporary = maps.temporaryDcs.find(dc);
-    if (temporary != maps.temporaryDcs.end())
-        return temporary->second;
-    auto* wrapper = new CDC;
-    wrapper->m_hDC = wrapper->m_hAttribDC = dc;
-    maps.temporaryDcs[dc] = wrapper;
-    AfxInstallHooks(); // so that the idle step frees it, even without an application object
-    return wrapper;
-}
-
-void AfxFreeTemporaryGdiObjects()
-{
-    std::vector<CGdiObject*> objects;
-    std::vector<CDC*> dcs;
-    {
-        platform::WrapperMaps& maps = platform::Maps();
-        std::lock_guard<std::mutex> guard(maps.lock);
-        objects.swap(maps.releasedObjects);
-        dcs.swap(maps.releasedDcs);
-        for (auto& [handle, object] : maps.temporaryObjects)
-            objects.push_back(object);
-        for (auto& [handle, dc] : maps.temporaryDcs)
-            dcs.push_back(dc);
-        maps.temporaryObjects.clear();
-        maps.temporaryDcs.clear();
-    }
-    // A wrapper never owned its handle: detach before freeing so nothing is deleted or released.
-    for (CGdiObject* object : objects) {
-        object->m_hObject = nullptr;
-        delete object;
-    }
-    for (CDC* dc : dcs) {
-        dc->m_hDC = dc->m_hAttribDC = nullptr;
-        delete dc;
-    }
-}
+CDC* CDC::FromHandle(HDC dc) { return platform::Dcs().FromHandle(dc); }
 
 BOOL CDC::Attach(HDC dc)
 {
     if (dc == nullptr || m_hDC != nullptr)
         return FALSE;
-    platform::WrapperMaps& maps = platform::Maps();
-    std::lock_guard<std::mutex> guard(maps.lock);
     m_hDC = m_hAttribDC = dc;
-    maps.permanentDcs[dc] = this;
+    platform::Dcs().SetPermanent(dc, this);
     return TRUE;
 }
 
 HDC CDC::Detach()
 {
     HDC dc = m_hDC;
-    if (dc != nullptr) {
-        platform::WrapperMaps& maps = platform::Maps();
-        std::lock_guard<std::mutex> guard(maps.lock);
-        auto found = maps.permanentDcs.find(dc);
-        if (found != maps.permanentDcs.end() && found->second == this)
-            maps.permanentDcs.erase(found);
-    }
+    if (dc != nullptr)
+        platform::Dcs().RemovePermanent(dc, this);
     m_hDC = m_hAttribDC = nullptr;
     return dc;
 }

@@ -73,28 +73,23 @@ SIZE DeviceContext::TargetSize() const
     return SIZE{state.bitmap->width, state.bitmap->height};
 }
 
-const std::vector<RECT>& DeviceContext::Clip()
+const RectRegion& DeviceContext::Clip()
 {
     if (m_clipValid)
         return m_clip;
-    std::vector<RECT> bounds;
     SIZE size = TargetSize();
     RECT whole = MakeRect(0, 0, size.cx, size.cy);
+    RectRegion bounds;
     if (surface != nullptr) {
-        for (const RECT& r : visible) {
-            RECT inside;
-            if (IntersectRects(r, whole, inside))
-                bounds.push_back(inside);
-        }
-    } else if (whole.right > 0 && whole.bottom > 0) {
-        bounds.push_back(whole);
+        bounds = visible;
+        bounds.IntersectWith(whole);
+    } else {
+        bounds.Add(whole);
     }
     if (state.hasClip) {
-        std::vector<RECT> program;
-        for (const RECT& r : state.clip)
-            program.push_back(MakeRect(r.left + surfaceOrigin.x, r.top + surfaceOrigin.y, r.right + surfaceOrigin.x,
-                                       r.bottom + surfaceOrigin.y));
-        bounds = IntersectRectLists(bounds, program);
+        RectRegion program = state.clip;
+        program.Offset(surfaceOrigin.x, surfaceOrigin.y);
+        bounds.IntersectWith(program);
     }
     m_clip = std::move(bounds);
     m_clipValid = true;
@@ -131,42 +126,6 @@ void ReleaseObject(GdiObject* object)
         --object->selectedCount;
 }
 
-// ---- rectangle lists, split and met through the shared region arithmetic
-
-bool IntersectRects(const RECT& a, const RECT& b, RECT& out)
-{
-    out = RectIntersection(a, b);
-    return !RectIsEmpty(out);
-}
-
-std::vector<RECT> IntersectRectLists(const std::vector<RECT>& a, const std::vector<RECT>& b)
-{
-    std::vector<RECT> result;
-    for (const RECT& x : a)
-        for (const RECT& y : b) {
-            RECT r;
-            if (IntersectRects(x, y, r))
-                result.push_back(r);
-        }
-    return result;
-}
-
-std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut)
-{
-    std::vector<RECT> result;
-    for (const RECT& r : from)
-        AppendRectDifference(r, cut, result);
-    return result;
-}
-
-RECT BoundingBox(const std::vector<RECT>& rects)
-{
-    RECT box = MakeRect(0, 0, 0, 0);
-    for (const RECT& r : rects)
-        box = RectUnion(box, r);
-    return box;
-}
-
 } // namespace platform
 
 using platform::DcFromHandle;
@@ -184,7 +143,6 @@ BOOL DeleteDC(HDC dc)
     DeviceContext* context = DcFromHandle(dc);
     if (context == nullptr)
         return FALSE;
-    platform::NotifyGdiHandleReleased(dc);
     platform::RemoveHandle(platform::HandleValue(dc), platform::HandleKind::DeviceContext);
     return TRUE;
 }
@@ -428,18 +386,18 @@ namespace {
 
 int RegionKind(DeviceContext* context)
 {
-    const std::vector<RECT>& clip = context->Clip();
-    if (clip.empty())
+    const platform::RectRegion& clip = context->Clip();
+    if (clip.IsEmpty())
         return NULLREGION;
-    return clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    return clip.PieceCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 // The program's clip in device coordinates; without one, everything the DC can reach.
-std::vector<RECT> ProgramClip(DeviceContext* context)
+platform::RectRegion ProgramClip(DeviceContext* context)
 {
     if (context->state.hasClip)
         return context->state.clip;
-    return {RECT{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF}};
+    return platform::RectRegion(RECT{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF});
 }
 
 RECT DeviceRect(DeviceContext* context, int left, int top, int right, int bottom)
@@ -460,8 +418,9 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
     DeviceContext* context = DcFromHandle(dc);
     if (context == nullptr)
         return ERROR;
-    std::vector<RECT> cut{DeviceRect(context, left, top, right, bottom)};
-    context->state.clip = platform::IntersectRectLists(ProgramClip(context), cut);
+    platform::RectRegion clip = ProgramClip(context);
+    clip.IntersectWith(DeviceRect(context, left, top, right, bottom));
+    context->state.clip = std::move(clip);
     context->state.hasClip = true;
     context->ClipChanged();
     return RegionKind(context);
@@ -472,7 +431,9 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
     DeviceContext* context = DcFromHandle(dc);
     if (context == nullptr)
         return ERROR;
-    context->state.clip = platform::SubtractRect(ProgramClip(context), DeviceRect(context, left, top, right, bottom));
+    platform::RectRegion clip = ProgramClip(context);
+    clip.Subtract(DeviceRect(context, left, top, right, bottom));
+    context->state.clip = std::move(clip);
     context->state.hasClip = true;
     context->ClipChanged();
     return RegionKind(context);
@@ -485,13 +446,13 @@ int SelectClipRgn(HDC dc, HRGN region)
         return ERROR;
     if (region == nullptr) {
         context->state.hasClip = false;
-        context->state.clip.clear();
+        context->state.clip.Clear();
     } else {
         platform::GdiRegion* r = platform::RegionFromHandle(region);
         if (r == nullptr)
             return ERROR;
         // Region coordinates are device coordinates: the viewport origin does not move them.
-        context->state.clip = r->rects;
+        context->state.clip = r->area;
         context->state.hasClip = true;
     }
     context->ClipChanged();
@@ -503,7 +464,7 @@ int GetClipBox(HDC dc, RECT* box)
     DeviceContext* context = DcFromHandle(dc);
     if (context == nullptr || box == nullptr)
         return ERROR;
-    RECT bounds = platform::BoundingBox(context->Clip());
+    RECT bounds = context->Clip().Bounds();
     int dx = context->OffsetX(), dy = context->OffsetY();
     if (bounds.left >= bounds.right)
         *box = RECT{0, 0, 0, 0};

@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/pixel_format.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/geometry/rect_region.h"
 
 namespace platform {
 
@@ -27,8 +28,8 @@ struct DcState {
     int stretchMode = BLACKONWHITE;
     POINT viewportOrg{0, 0};
     POINT position{0, 0};   // current position for LineTo, logical
-    bool hasClip = false;   // a program clip is set
-    std::vector<RECT> clip; // device coordinates, disjoint rectangles
+    bool hasClip = false; // a program clip is set
+    RectRegion clip;      // device coordinates
 };
 
 struct DeviceContext : HandleObject {
@@ -43,7 +44,7 @@ struct DeviceContext : HandleObject {
     // A surface DC draws on a window's pixel buffer; a memory DC on its selected bitmap.
     PixelSurface* surface = nullptr;
     POINT surfaceOrigin{0, 0};
-    std::vector<RECT> visible; // target coordinates
+    RectRegion visible; // target coordinates
 
     // The DC's handle in the table, set when it is registered.
     HDC handle = nullptr;
@@ -78,13 +79,13 @@ struct DeviceContext : HandleObject {
     // Logical to target coordinates.
     int OffsetX() const { return state.viewportOrg.x + surfaceOrigin.x; }
     int OffsetY() const { return state.viewportOrg.y + surfaceOrigin.y; }
-    // The rectangles (target coordinates, disjoint) that drawing may touch.
-    const std::vector<RECT>& Clip();
+    // Where drawing may touch (target coordinates).
+    const RectRegion& Clip();
     void ClipChanged() { m_clipValid = false; }
 
 private:
     bool m_clipValid = false;
-    std::vector<RECT> m_clip;
+    RectRegion m_clip;
 };
 
 // A new DC under a new handle (null when the table is full); DeleteDC frees it.
@@ -102,11 +103,5 @@ GdiPen* StockPen(int index);
 GdiBrush* StockBrush(int index);
 GdiFont* StockFont(int index);
 GdiPalette* StockPalette();
-
-// Rectangle lists (right/bottom exclusive).
-bool IntersectRects(const RECT& a, const RECT& b, RECT& out);
-std::vector<RECT> IntersectRectLists(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::vector<RECT> SubtractRect(const std::vector<RECT>& from, const RECT& cut);
-RECT BoundingBox(const std::vector<RECT>& rects);
 
 } // namespace platform

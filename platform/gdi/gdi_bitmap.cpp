@@ -7,18 +7,19 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/pixel_format.h"
+#include "platform/gdi/pixel_memory.h"
 #include "platform/win32_gdi.h"
 
 namespace platform {
 
-GdiBitmap::~GdiBitmap() { std::free(bits); }
+GdiBitmap::~GdiBitmap() { FreePixelMemory(bits); }
 
 std::uint8_t* GdiBitmap::Pixels()
 {
     if (!deferred)
         return bits;
     std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    bits = static_cast<std::uint8_t*>(std::calloc(pixels, 4));
+    bits = AllocatePixelMemory(pixels * 4);
     if (bits == nullptr)
         return nullptr;
     deferred = false;
@@ -59,12 +60,12 @@ GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignm
         return nullptr;
     std::int64_t total = stride * height;
     bool defer = deferPixels && bitsPerPixel == 32;
-    auto* bits = defer ? nullptr : static_cast<std::uint8_t*>(std::calloc(static_cast<size_t>(total), 1));
+    auto* bits = defer ? nullptr : AllocatePixelMemory(static_cast<size_t>(total));
     if (bits == nullptr && !defer)
         return nullptr;
     auto* bitmap = NewGdiObject<GdiBitmap>();
     if (bitmap == nullptr) {
-        std::free(bits);
+        FreePixelMemory(bits);
         return nullptr;
     }
     bitmap->bits = bits;
@@ -164,7 +165,6 @@ BOOL DeleteObject(HGDIOBJ handle)
     // The platform refuses to delete an object that a DC still has selected.
     if (object->selectedCount > 0)
         return FALSE;
-    platform::NotifyGdiHandleReleased(handle);
     platform::RemoveGdiObject(handle);
     return TRUE;
 }

@@ -5,8 +5,6 @@
 namespace platform {
 namespace {
 
-GdiHandleReleasedHook g_releasedHook = nullptr;
-
 template <typename T>
 T* Typed(HGDIOBJ handle, GdiKind kind)
 {
@@ -41,14 +39,6 @@ GdiObject* ObjectFromHandle(HGDIOBJ handle)
 }
 
 int LiveGdiObjects() { return CountHandles(HandleKind::GdiObject); }
-
-void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook) { g_releasedHook = hook; }
-
-void NotifyGdiHandleReleased(const void* handle)
-{
-    if (g_releasedHook != nullptr)
-        g_releasedHook(handle);
-}
 
 GdiBitmap* BitmapFromHandle(HGDIOBJ handle) { return Typed<GdiBitmap>(handle, GdiKind::Bitmap); }
 GdiPen* PenFromHandle(HGDIOBJ handle) { return Typed<GdiPen>(handle, GdiKind::Pen); }

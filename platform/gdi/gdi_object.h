@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry/rect_region.h"
 #include "platform/handles/handle_table.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_types.h"
@@ -46,12 +47,6 @@ std::shared_ptr<GdiObject> RemoveGdiObject(HGDIOBJ handle);
 inline HGDIOBJ HandleFromObject(const GdiObject* object) { return object ? object->handle : nullptr; }
 // Null unless the handle names a live object.
 GdiObject* ObjectFromHandle(HGDIOBJ handle);
-
-// Called with every GDI handle (object or DC) just before it goes away, so that the framework's
-// wrapper maps can forget it.
-using GdiHandleReleasedHook = void (*)(const void* handle);
-void SetGdiHandleReleasedHook(GdiHandleReleasedHook hook);
-void NotifyGdiHandleReleased(const void* handle);
 
 // A bitmap: device bitmaps (CreateBitmap, CreateCompatibleBitmap) and DIB sections.
 // Rows are kept as the creator laid them out: device bitmaps top-down, DIB sections in their
@@ -110,10 +105,9 @@ struct GdiPalette : GdiObject {
     std::vector<RGBQUAD> entries;
 };
 
-// A region made of disjoint rectangles (right/bottom exclusive).
 struct GdiRegion : GdiObject {
     GdiRegion() : GdiObject(GdiKind::Region) {}
-    std::vector<RECT> rects;
+    RectRegion area;
 };
 
 struct FontFace; // platform/gdi/font_cache.h

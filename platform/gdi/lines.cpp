@@ -72,61 +72,82 @@ void ThinLine(DeviceContext& dc, long long x0, long long y0, long long x1, long 
     flush();
 }
 
-// The x interval [lo, hi] of points on row centre cy within `radius` of segment (ax, ay)-(bx, by);
-// false when the row misses the capsule.
-bool CapsuleRow(double ax, double ay, double bx, double by, double radius, double cy, double& lo, double& hi)
-{
-    bool any = false;
-    auto take = [&](double a, double b) {
-        if (a > b)
-            return;
-        if (!any) {
-            lo = a;
-            hi = b;
-            any = true;
-        } else {
-            lo = std::min(lo, a);
-            hi = std::max(hi, b);
-        }
-    };
-    // The two round ends.
-    for (int end = 0; end < 2; ++end) {
-        double px = end ? bx : ax, py = end ? by : ay;
-        double h = radius * radius - (cy - py) * (cy - py);
-        if (h >= 0) {
-            double half = std::sqrt(h);
-            take(px - half, px + half);
+// The points within `radius` of the segment A-B: a capsule with round ends. What does not depend
+// on the row is worked out once per segment, since a stroke is many short segments of few rows.
+class Capsule {
+public:
+    Capsule(double ax, double ay, double bx, double by, double radius)
+        : m_ax(ax), m_ay(ay), m_bx(bx), m_by(by), m_radius(radius)
+    {
+        double ux = bx - ax, uy = by - ay;
+        m_length = std::sqrt(ux * ux + uy * uy);
+        if (m_length > 0) {
+            m_nx = -uy / m_length; // unit normal
+            m_ny = ux / m_length;
+            m_tx = ux / m_length; // unit direction
+            m_ty = uy / m_length;
+            // A coefficient this close to 0 makes its condition the same on the whole row.
+            m_inverseNx = std::fabs(m_nx) < 1e-12 ? 0 : 1 / m_nx;
+            m_inverseTx = std::fabs(m_tx) < 1e-12 ? 0 : 1 / m_tx;
         }
     }
-    // The body: points whose projection falls on the segment and whose distance to its line is
-    // within the radius. Both conditions are linear in x on a row.
-    double ux = bx - ax, uy = by - ay;
-    double length = std::sqrt(ux * ux + uy * uy);
-    if (length > 0) {
-        double nx = -uy / length, ny = ux / length; // unit normal
-        double tx = ux / length, ty = uy / length;  // unit direction
-        double a = -1e18, b = 1e18;
-        auto constrain = [&](double coefficient, double constant, double low, double high) {
-            // low <= coefficient * x + constant <= high
-            if (std::fabs(coefficient) < 1e-12) {
-                if (constant < low || constant > high) {
-                    a = 1;
-                    b = 0;
-                }
+
+    // The x interval [lo, hi] of the capsule's points on row centre cy; false when the row misses it.
+    bool Row(double cy, double& lo, double& hi) const
+    {
+        bool any = false;
+        auto take = [&](double a, double b) {
+            if (a > b)
                 return;
+            if (!any) {
+                lo = a;
+                hi = b;
+                any = true;
+            } else {
+                lo = std::min(lo, a);
+                hi = std::max(hi, b);
             }
-            double x0 = (low - constant) / coefficient, x1 = (high - constant) / coefficient;
-            if (x0 > x1)
-                std::swap(x0, x1);
-            a = std::max(a, x0);
-            b = std::min(b, x1);
         };
-        constrain(nx, -nx * ax + ny * (cy - ay), -radius, radius);
-        constrain(tx, -tx * ax + ty * (cy - ay), 0, length);
-        take(a, b);
+        // The two round ends.
+        for (int end = 0; end < 2; ++end) {
+            double px = end ? m_bx : m_ax, py = end ? m_by : m_ay;
+            double h = m_radius * m_radius - (cy - py) * (cy - py);
+            if (h >= 0) {
+                double half = std::sqrt(h);
+                take(px - half, px + half);
+            }
+        }
+        // The body: points whose projection falls on the segment and whose distance to its line is
+        // within the radius. Both conditions are linear in x on a row.
+        if (m_length > 0) {
+            double a = -1e18, b = 1e18;
+            auto constrain = [&](double inverse, double constant, double low, double high) {
+                // low <= coefficient * x + constant <= high, the coefficient given by its inverse
+                if (inverse == 0) {
+                    if (constant < low || constant > high) {
+                        a = 1;
+                        b = 0;
+                    }
+                    return;
+                }
+                double x0 = (low - constant) * inverse, x1 = (high - constant) * inverse;
+                if (x0 > x1)
+                    std::swap(x0, x1);
+                a = std::max(a, x0);
+                b = std::min(b, x1);
+            };
+            constrain(m_inverseNx, -m_nx * m_ax + m_ny * (cy - m_ay), -m_radius, m_radius);
+            constrain(m_inverseTx, -m_tx * m_ax + m_ty * (cy - m_ay), 0, m_length);
+            take(a, b);
+        }
+        return any;
     }
-    return any;
-}
+
+private:
+    double m_ax, m_ay, m_bx, m_by, m_radius;
+    double m_length = 0, m_nx = 0, m_ny = 0, m_tx = 0, m_ty = 0;
+    double m_inverseNx = 0, m_inverseTx = 0; // 0 where the coefficient is too small to divide by
+};
 
 void WideLine(DeviceContext& dc, long long x0, long long y0, long long x1, long long y1, int width, Pixel color)
 {
@@ -140,9 +161,10 @@ void WideLine(DeviceContext& dc, long long x0, long long y0, long long x1, long 
     const RECT& box = spans.Bounds();
     long long top = std::max<long long>(static_cast<long long>(std::floor(std::min(ay, by) - radius)), box.top);
     long long bottom = std::min<long long>(static_cast<long long>(std::ceil(std::max(ay, by) + radius)), box.bottom);
+    const Capsule capsule(ax, ay, bx, by, radius);
     for (long long y = top; y <= bottom; ++y) {
         double lo, hi;
-        if (!CapsuleRow(ax, ay, bx, by, radius, static_cast<double>(y) + 0.5, lo, hi))
+        if (!capsule.Row(static_cast<double>(y) + 0.5, lo, hi))
             continue;
         double first = std::max<double>(std::ceil(lo - 0.5), box.left);
         double last = std::min<double>(std::floor(hi - 0.5), box.right);

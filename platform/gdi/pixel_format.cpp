@@ -299,6 +299,14 @@ void FillBgrx32(const RasterTarget&, std::uint8_t* row, int x, int count, Pixel 
     if (count <= 0)
         return;
     std::uint8_t* start = row + x * 4;
+    // Short spans, as the rows of a pen stroke are, are quicker a pixel at a time than by the calls
+    // that pay off on long ones.
+    constexpr int kShortSpan = 16;
+    if (count <= kShortSpan) {
+        for (int i = 0; i < count; ++i)
+            std::memcpy(start + i * 4, &value, 4);
+        return;
+    }
     std::memcpy(start, &value, 4);
     // The span fills itself by doubling copies of what is already written: memcpy's wide stores
     // make a long span several times faster than a store a pixel, and backgrounds are long spans.

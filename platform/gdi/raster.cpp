@@ -89,7 +89,7 @@ SpanFiller::SpanFiller(DeviceContext& dc, Pixel color)
       m_target(dc.Target()),
       m_codec(CodecFor(m_target.format)),
       m_clip(dc.Clip()),
-      m_bounds(BoundingBox(m_clip)),
+      m_bounds(m_clip.Bounds()),
       m_color(color)
 {
     if (m_target.Empty())

@@ -36,7 +36,7 @@ private:
     DeviceContext& m_dc;
     RasterTarget m_target;
     const RowCodec& m_codec;
-    const std::vector<RECT>& m_clip;
+    const RectRegion& m_clip;
     RECT m_bounds;
     Pixel m_color;
 };

@@ -230,9 +230,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom)
     auto* region = platform::NewGdiObject<platform::GdiRegion>();
     if (region == nullptr)
         return nullptr;
-    RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-    if (r.left < r.right && r.top < r.bottom)
-        region->rects.push_back(r);
+    region->area.Add(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
     return platform::HandleFromObject(region);
 }
 

@@ -13,7 +13,7 @@ int g_displayDpi = 96;
 
 } // namespace
 
-HDC CreateSurfaceDC(PixelSurface* target, POINT origin, std::vector<RECT> visible)
+HDC CreateSurfaceDC(PixelSurface* target, POINT origin, RectRegion visible)
 {
     if (target == nullptr)
         return nullptr;
@@ -29,7 +29,7 @@ HDC CreateSurfaceDC(PixelSurface* target, POINT origin, std::vector<RECT> visibl
     return HandleFromDc(context);
 }
 
-void SetSurfaceDCVisible(HDC dc, POINT origin, std::vector<RECT> visible)
+void SetSurfaceDCVisible(HDC dc, POINT origin, RectRegion visible)
 {
     DeviceContext* context = DcFromHandle(dc);
     if (context == nullptr || context->IsMemory())
@@ -37,7 +37,7 @@ void SetSurfaceDCVisible(HDC dc, POINT origin, std::vector<RECT> visible)
     context->surfaceOrigin = origin;
     context->visible = std::move(visible);
     context->state.hasClip = false;
-    context->state.clip.clear();
+    context->state.clip.Clear();
     context->ClipChanged();
 }
 

@@ -3,8 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
+#include "platform/geometry/rect_region.h"
 #include "platform/win32_types.h"
 
 namespace platform {
@@ -21,10 +20,10 @@ struct PixelSurface {
 // coordinates) and drawing limited to `visible` (surface coordinates, right/bottom exclusive; the
 // part of the window not covered by other windows). Released with DeleteDC. GetDeviceCaps
 // HORZRES/VERTRES give the surface size.
-HDC CreateSurfaceDC(PixelSurface* target, POINT origin, std::vector<RECT> visible);
+HDC CreateSurfaceDC(PixelSurface* target, POINT origin, RectRegion visible);
 // Moves/limits an existing surface DC (used when a DC is reused, e.g. BeginPaint narrows to the
 // update area). The program's own clip rectangles are dropped.
-void SetSurfaceDCVisible(HDC dc, POINT origin, std::vector<RECT> visible);
+void SetSurfaceDCVisible(HDC dc, POINT origin, RectRegion visible);
 
 // The box (surface coordinates) around everything drawn through a surface DC since it was made,
 // empty when nothing was drawn.

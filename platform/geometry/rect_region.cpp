@@ -14,6 +14,12 @@ RECT RectIntersection(const RECT& a, const RECT& b)
     return r;
 }
 
+bool IntersectRects(const RECT& a, const RECT& b, RECT& out)
+{
+    out = RectIntersection(a, b);
+    return !RectIsEmpty(out);
+}
+
 RECT RectUnion(const RECT& a, const RECT& b)
 {
     if (RectIsEmpty(a))
@@ -89,11 +95,15 @@ bool RectRegion::Add(const RECT& r)
     if (fresh.empty())
         return false;
     m_rects.insert(m_rects.end(), fresh.begin(), fresh.end());
-    if (m_rects.size() > kMaxPieces) {
-        RECT bounds = Bounds();
-        m_rects.assign(1, bounds);
-    }
     return true;
+}
+
+void RectRegion::Add(const RectRegion& other)
+{
+    if (&other == this)
+        return;
+    for (const RECT& r : other.m_rects)
+        Add(r);
 }
 
 void RectRegion::Subtract(const RECT& r)
@@ -106,14 +116,37 @@ void RectRegion::Subtract(const RECT& r)
     m_rects.swap(next);
 }
 
+void RectRegion::Subtract(const RectRegion& other)
+{
+    if (&other == this) {
+        Clear();
+        return;
+    }
+    for (const RECT& r : other.m_rects)
+        Subtract(r);
+}
+
 void RectRegion::IntersectWith(const RECT& r)
 {
-    std::vector<RECT> next;
+    // In place: each piece only shrinks or goes.
+    std::size_t kept = 0;
     for (const RECT& have : m_rects) {
-        RECT piece = RectIntersection(have, r);
-        if (!RectIsEmpty(piece))
-            next.push_back(piece);
+        RECT piece;
+        if (IntersectRects(have, r, piece))
+            m_rects[kept++] = piece;
     }
+    m_rects.resize(kept);
+}
+
+void RectRegion::IntersectWith(const RectRegion& other)
+{
+    std::vector<RECT> next;
+    for (const RECT& have : m_rects)
+        for (const RECT& with : other.m_rects) {
+            RECT piece;
+            if (IntersectRects(have, with, piece))
+                next.push_back(piece);
+        }
     m_rects.swap(next);
 }
 
@@ -121,6 +154,14 @@ void RectRegion::Offset(int dx, int dy)
 {
     for (RECT& r : m_rects)
         r = RectOffset(r, dx, dy);
+}
+
+void RectRegion::MergeToBoundsBeyond(std::size_t maxPieces)
+{
+    if (m_rects.size() > maxPieces) {
+        RECT bounds = Bounds();
+        m_rects.assign(1, bounds);
+    }
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/handles/handle_table.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -19,10 +20,12 @@ struct Slot {
     std::shared_ptr<HandleObject> object;
     HandleKind kind{};
     std::uintptr_t generation = 1;
+    std::uint64_t serial = 0; // of the registration that holds the slot
 };
 
 struct Table {
     std::mutex lock;
+    std::uint64_t lastSerial = 0;
     std::vector<Slot> slots{Slot{}};      // slot 0 is never used, so no handle is 0
     std::deque<std::uintptr_t> freeSlots; // oldest first
 };
@@ -48,6 +51,8 @@ Slot* LiveSlot(Table& t, std::uintptr_t handle)
     return &slot;
 }
 
+std::atomic<HandleRemovedHook> g_removedHook{nullptr};
+
 } // namespace
 
 std::uintptr_t AddHandle(HandleKind kind, std::shared_ptr<HandleObject> object)
@@ -70,6 +75,7 @@ std::uintptr_t AddHandle(HandleKind kind, std::shared_ptr<HandleObject> object)
     Slot& slot = t.slots[index];
     slot.object = std::move(object);
     slot.kind = kind;
+    slot.serial = ++t.lastSerial;
     return (slot.generation << kSlotBits) | index;
 }
 
@@ -95,10 +101,13 @@ std::shared_ptr<HandleObject> RemoveHandle(std::uintptr_t handle, HandleKind kin
         object = std::move(slot->object);
         slot->object.reset();
         slot->kind = HandleKind{};
+        slot->serial = 0;
         // A generation that wraps starts again at 1, never 0, so the handle value is never 0.
         slot->generation = slot->generation + 1 < kGenerationLimit ? slot->generation + 1 : 1;
         t.freeSlots.push_back(handle & kSlotMask);
     }
+    if (HandleRemovedHook hook = g_removedHook.load())
+        hook(handle, kind);
     // The object is destroyed by the caller's last reference, outside the lock, so that its
     // destructor may use the table.
     return object;
@@ -131,5 +140,15 @@ int CountHandles(HandleKind kind)
         count += slot.object && slot.kind == kind;
     return count;
 }
+
+std::uint64_t HandleSerial(std::uintptr_t handle, HandleKind kind)
+{
+    Table& t = T();
+    std::lock_guard guard(t.lock);
+    Slot* slot = LiveSlot(t, handle);
+    return slot && slot->kind == kind ? slot->serial : 0;
+}
+
+void SetHandleRemovedHook(HandleRemovedHook hook) { g_removedHook = hook; }
 
 } // namespace platform

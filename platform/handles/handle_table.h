@@ -7,6 +7,11 @@
 // naming whatever object took the slot next. Handle values fit in 31 bits, so they survive being
 // carried in an int, and are never 0 or INVALID_HANDLE_VALUE. The table is safe to use from any
 // thread; an object found stays alive for as long as the caller holds the returned pointer.
+//
+// The generation in a handle value wraps after a couple of thousand uses of its slot, so the same
+// value can come back for another object. Every registration also gets a serial number that never
+// repeats: whatever is kept beside a handle (platform/handles/handle_side_table.h) is stamped with
+// it, and a handle that came back never finds what was kept for its earlier object.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +54,14 @@ std::shared_ptr<HandleObject> RemoveHandle(std::uintptr_t handle, HandleKind kin
 HandleKind KindOfHandle(std::uintptr_t handle);
 // How many handles of the kind are live (tests show that a path leaves nothing behind).
 int CountHandles(HandleKind kind);
+// The registration serial of a live handle of the kind, or 0 for anything else.
+std::uint64_t HandleSerial(std::uintptr_t handle, HandleKind kind);
+
+// Called with every handle just removed and its kind, outside the table's lock and on whichever
+// thread removed it, so that the framework's wrapper maps can set aside what they held for it.
+// There is one hook; setting it again replaces it.
+using HandleRemovedHook = void (*)(std::uintptr_t handle, HandleKind kind);
+void SetHandleRemovedHook(HandleRemovedHook hook);
 
 template <typename T>
 std::shared_ptr<T> FindHandleOf(std::uintptr_t handle, HandleKind kind)

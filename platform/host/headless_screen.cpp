@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host/screen_message_box.h"
+#include "platform/system_controls/register_controls.h"
 
 #include "platform/window/modal_loop.h"
 #include "platform/window/window_manager.h"
@@ -21,6 +22,7 @@ void ComeAround() { PostMessageW(nullptr, WM_NULL, 0, 0); }
 
 HeadlessScreen::HeadlessScreen(int width, int height)
 {
+    InstallSystemControls();
     m_started = StartScreen(width, height, this);
     // The shell's windows show from the start, as on the device.
     if (m_started)

@@ -8,6 +8,7 @@
 #include "platform/afx_string.h"
 #include "platform/backend/host_screen.h"
 #include "platform/device.h"
+#include "platform/program_module.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_window.h"
@@ -113,9 +114,9 @@ std::string LaunchUsage()
         "  --screen WxH        the device screen: 480x640 (default), 240x320, 640x480 or 480x272\n"
         "  --scale N           window pixels per device pixel, 1 to 8 (default 1); a window larger\n"
         "                      than the display gets the largest scale that fits\n"
-        "  --notify-idle FILE  append the line \"idle LIFTS KEYS\" to FILE whenever input has been\n"
-        "                      handled and the screen shown: the mouse-button and key releases\n"
-        "                      the window has had so far\n"
+        "  --notify-idle FILE  append the line \"idle LIFTS KEYS CLOSES\" to FILE whenever input has\n"
+        "                      been handled and the screen shown: the mouse-button releases, key\n"
+        "                      releases and close requests the window has had so far\n"
         "  --storage-card NAME=HOSTDIR  show the host folder HOSTDIR as the storage card \\NAME\n"
         "                      (repeatable)\n"
         "  --help              print this and end\n"
@@ -133,7 +134,18 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error)
 {
     namespace fs = std::filesystem;
     std::error_code failure;
-    for (const char* folder : {"My Documents", "Program Files/Scrivelark/Skins"}) {
+    ProgramModule program = InstalledProgramModule();
+    std::vector<std::wstring> folders{kMyDocumentsFolder};
+    if (!program.fileName.empty())
+        folders.push_back(program.fileName.substr(0, program.fileName.rfind(L'\\')));
+    folders.insert(folders.end(), program.folders.begin(), program.folders.end());
+    for (const std::wstring& deviceFolder : folders) {
+        std::string folder = NarrowFromWide(deviceFolder);
+        for (char& c : folder) {
+            if (c == '\\')
+                c = '/';
+        }
+        folder.erase(0, folder.find_first_not_of('/'));
         fs::create_directories(fs::path(root) / folder, failure);
         if (failure) {
             *error = "cannot make the device folder " + (fs::path(root) / folder).string() + ": " + failure.message();

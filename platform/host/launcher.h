@@ -7,11 +7,11 @@
 // --scale    each device pixel shown as N x N window pixels (1 to 8, default 1); a window larger
 //            than the display gets the largest scale that fits
 // --notify-idle  once the program is ready for input, and after input has been handled and the
-//                screen shown, the line "idle LIFTS KEYS" is appended to FILE, so that a script
-//                driving the window knows when to give input and when to look: LIFTS and KEYS
-//                count the mouse-button and key releases the window has had, so a script that
-//                sent N of them waits for a line that counts N (a press handled alone gives a
-//                line too, before its release has arrived)
+//                screen shown, the line "idle LIFTS KEYS CLOSES" is appended to FILE, so that a
+//                script driving the window knows when to give input and when to look: the three
+//                count the mouse-button releases, key releases and close requests the window has
+//                had, so a script that sent N of them waits for a line that counts N (a press
+//                handled alone gives a line too, before its release has arrived)
 // --storage-card NAME=HOSTDIR  (repeatable) the host folder HOSTDIR appears as the storage card
 //                              "\NAME" of the device root
 // --help     prints the usage and ends
@@ -46,8 +46,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
 // display of the given size; 1 when not even that fits.
 int LargestFittingScale(int width, int height, int scale, int displayWidth, int displayHeight);
 
-// Makes the device root and the folders the program expects in it ("\My Documents",
-// "\Program Files\Scrivelark\" and its "Skins\"), then sets it as the device root.
+// Makes the device root and the folders expected in it ("\My Documents", the installed program's
+// folder and the further folders it names), then sets it as the device root.
 bool PrepareDeviceRoot(const std::string& root, std::string* error);
 
 // Mounts each host folder of --storage-card as a card of the device root: "\NAME" becomes a link to

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/system_controls/press_tracker.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
 #include "platform/window/modal_loop.h"
@@ -26,8 +27,7 @@ struct BoxState {
     std::wstring text;
     std::vector<BoxButton> buttons;
     int defaultButton = 0;
-    int pressed = -1; // the button the stylus went down on
-    bool pressedInside = false;
+    PressTracker press; // items are the buttons' indexes
     int answer = 0; // 0 while the box is open
     RECT textRect{};
 };
@@ -84,7 +84,7 @@ void PaintBox(HWND window, BoxState& box)
         DrawTextW(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_WORDBREAK | DT_NOPREFIX);
         for (std::size_t i = 0; i < box.buttons.size(); ++i) {
             const BoxButton& b = box.buttons[i];
-            bool down = box.pressed == static_cast<int>(i) && box.pressedInside;
+            bool down = box.press.IsShownPressed() && box.press.PressedItem() == static_cast<int>(i);
             Fill(dc, b.rect, GetSysColor(COLOR_WINDOWFRAME));
             RECT face{b.rect.left + 1, b.rect.top + 1, b.rect.right - 1, b.rect.bottom - 1};
             if (static_cast<int>(i) == box.defaultButton)
@@ -125,37 +125,32 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 1;
     case WM_LBUTTONDOWN: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        box->pressed = ButtonAt(*box, p);
-        box->pressedInside = box->pressed >= 0;
-        if (box->pressed >= 0) {
-            SetCapture(window);
-            InvalidateRect(window, &box->buttons[box->pressed].rect, FALSE);
-        }
+        if (box->press.Down(window, ButtonAt(*box, p)))
+            InvalidateRect(window, &box->buttons[box->press.PressedItem()].rect, FALSE);
         return 0;
     }
-    case WM_MOUSEMOVE:
-        if (box->pressed >= 0) {
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            bool inside = ButtonAt(*box, p) == box->pressed;
-            if (inside != box->pressedInside) {
-                box->pressedInside = inside;
-                InvalidateRect(window, &box->buttons[box->pressed].rect, FALSE);
-            }
-        }
+    case WM_MOUSEMOVE: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (box->press.Move(ButtonAt(*box, p)))
+            InvalidateRect(window, &box->buttons[box->press.PressedItem()].rect, FALSE);
         return 0;
-    case WM_LBUTTONUP:
-        if (box->pressed >= 0) {
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            int released = ButtonAt(*box, p);
-            int pressed = box->pressed;
-            box->pressed = -1;
-            box->pressedInside = false;
-            ReleaseCapture();
+    }
+    case WM_LBUTTONUP: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        int pressed = box->press.PressedItem();
+        if (box->press.Up(ButtonAt(*box, p)) == PressResult::Clicked)
+            box->answer = box->buttons[pressed].answer;
+        if (pressed >= 0)
             InvalidateRect(window, &box->buttons[pressed].rect, FALSE);
-            if (released == pressed)
-                box->answer = box->buttons[pressed].answer;
-        }
         return 0;
+    }
+    case WM_CAPTURECHANGED: {
+        // The press ends without an answer when the capture goes elsewhere.
+        int pressed = box->press.PressedItem();
+        if (box->press.Cancel())
+            InvalidateRect(window, &box->buttons[pressed].rect, FALSE);
+        return 0;
+    }
     case WM_KEYDOWN:
         if (wParam == VK_RETURN)
             box->answer = box->buttons[box->defaultButton].answer;

@@ -8,6 +8,7 @@
 #include "platform/gdi/font_cache.h"
 #include "platform/host/launcher.h"
 #include "platform/host/screen_message_box.h"
+#include "platform/system_controls/register_controls.h"
 #include "platform/host/sdl_screen.h"
 #include "platform/shell/command_line.h"
 
@@ -58,7 +59,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     if (!idleFile.empty()) {
         hooks.inputIdle = [idleFile](InputCounts received) {
             std::ofstream out(idleFile, std::ios::app);
-            out << "idle " << received.lifts << ' ' << received.keyReleases << '\n';
+            out << "idle " << received.lifts << ' ' << received.keyReleases << ' ' << received.closes << '\n';
         };
     }
     // The display first: without one, nothing is made on the device root.
@@ -77,6 +78,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     // A person at the window reads text in the faces the system configures for each name; the
     // tests that compare pixels keep the pinned font files.
     SetFontLookup(FontLookup::Fontconfig);
+    InstallSystemControls();
     if (!StartScreen(options.width, options.height, backend.get())) {
         std::fprintf(stderr, "scrivelark: the device does not come with a %dx%d screen\n", options.width,
                      options.height);

@@ -377,6 +377,8 @@ private:
     {
         switch (event.type) {
         case SDL_QUIT:
+            ++m_received.closes;
+            NoteOutsideRequest();
             if (m_hooks.closeRequested)
                 m_hooks.closeRequested();
             break;

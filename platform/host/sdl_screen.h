@@ -17,6 +17,7 @@ struct InputCounts {
     unsigned lifts = 0;       // stylus lifts (left-button releases that ended a press in the window)
     unsigned keyReleases = 0; // key releases: one for each key with a virtual key, and one for each
                               // character typed by a key without one
+    unsigned closes = 0;      // requests to close the window
 };
 
 struct SdlScreenHooks {

@@ -7,8 +7,6 @@
 namespace platform {
 namespace {
 
-MenuDestroyedHook g_destroyedHook = nullptr;
-
 HMENU MenuHandle(std::uintptr_t value) { return reinterpret_cast<HMENU>(value); }
 
 HMENU NewMenu(bool popup)
@@ -24,8 +22,6 @@ void DestroyMenuTree(HMENU handle)
     auto object = std::dynamic_pointer_cast<MenuObject>(RemoveHandle(HandleValue(handle), HandleKind::Menu));
     if (!object)
         return;
-    if (g_destroyedHook)
-        g_destroyedHook(handle);
     for (MenuItem& item : object->items) {
         if (item.subMenu)
             DestroyMenuTree(item.subMenu);
@@ -116,8 +112,6 @@ MenuItemRef FindMenuItem(HMENU handle, UINT item, UINT flags)
     }
     return FindByCommand(menu, item, 0);
 }
-
-void SetMenuDestroyedHook(MenuDestroyedHook hook) { g_destroyedHook = hook; }
 
 // Sets the state bits of `mask` that `flags` gives and answers the old ones, or -1 (as a DWORD)
 // without such an item.

@@ -40,8 +40,4 @@ struct MenuItemRef {
 };
 MenuItemRef FindMenuItem(HMENU menu, UINT item, UINT flags);
 
-// Called with every menu handle just before it goes, so the framework can drop its wrapper.
-using MenuDestroyedHook = void (*)(HMENU menu);
-void SetMenuDestroyedHook(MenuDestroyedHook hook);
-
 } // namespace platform

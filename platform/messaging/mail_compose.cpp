@@ -2,12 +2,10 @@
 // account's draft is opened in the desktop's composer (xdg-email), started with an argument vector.
 // A mail draft whose composer cannot start is taken back with the failure.
 #include <cwctype>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/messaging/draft_message.h"
 #include "platform/messaging/message_stores.h"
 #include "platform/shell/host_programs.h"
@@ -123,14 +121,11 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
     std::vector<std::string> hostPaths;
     for (const std::wstring& path : paths) {
         std::string host = HostPathFromDevicePath(path);
-        struct stat status {};
-        std::ifstream file(host, std::ios::binary);
-        if (::stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || !file)
+        std::string content;
+        if (!ReadRegularFile(host, content))
             return STG_E_FILENOTFOUND;
-        std::ostringstream content;
-        content << file.rdbuf();
         std::string name = FileNameOf(path);
-        fields.attachments.push_back({name, MimeTypeOfFileName(name), content.str()});
+        fields.attachments.push_back({name, MimeTypeOfFileName(name), std::move(content)});
         hostPaths.push_back(host);
     }
     if (HoldsControlCharacter(WideFromNarrow(fields.fromName)) ||

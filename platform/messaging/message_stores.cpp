@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -45,9 +46,10 @@ GUID NewGuid()
 
 std::optional<MessageStoreRecord> ReadStore(const fs::path& folder)
 {
-    std::ifstream file(folder / "store.txt");
-    if (!file)
+    std::string bytes;
+    if (!ReadRegularFile((folder / "store.txt").string(), bytes))
         return std::nullopt;
+    std::istringstream file(bytes);
     MessageStoreRecord store;
     store.folder = WideFromHostName(folder.filename().string());
     std::string line;

@@ -11,6 +11,7 @@
 
 #include "platform/obex/device_bag.h"
 #include "platform/obex/obex_session.h"
+#include "platform/obex/peer_lookup.h"
 #include "platform/win32_obex.h"
 
 namespace platform::obex {
@@ -43,15 +44,12 @@ const std::vector<RequestHeader>& HeadersOf(IHeaderCollection* headers)
     return collection ? collection->Headers() : none;
 }
 
-// Connects a stream socket to host:port, waiting at most timeoutMs; -1 when it cannot.
+// Connects a stream socket to host:port, waiting at most timeoutMs for the name and as long for each
+// address; -1 when it cannot.
 int ConnectSocket(const std::string& host, unsigned short port, int timeoutMs)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    std::string service = std::to_string(port);
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found)
+    addrinfo* found = LookUpPeer(host, port, timeoutMs);
+    if (!found)
         return -1;
     int connected = -1;
     for (addrinfo* at = found; at && connected < 0; at = at->ai_next) {

@@ -66,7 +66,9 @@ PeerProperties DeviceBag::Properties()
 
 namespace {
 
-constexpr auto kRescanPeriod = std::chrono::milliseconds(500);
+// The registry is looked at this often, so that with the picker's own 400 ms a peer added to the
+// file or taken from it shows within half a second.
+constexpr auto kRescanPeriod = std::chrono::milliseconds(100);
 
 // What the object and its discovery thread share: the advised sinks and the devices found.
 struct Neighbourhood {

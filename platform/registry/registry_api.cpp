@@ -3,14 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/handles/handle_table.h"
+#include "platform/registry/registry_document.h"
 #include "platform/registry/registry_store.h"
 #include "platform/win32_registry.h"
 
@@ -28,11 +30,33 @@ struct OpenKeyHandle : HandleObject {
     unsigned loadCount = 0;
 };
 
+// What the registry file was when it was last read or written: a file that differs is read again.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+            changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
 struct Registry {
     std::mutex lock;
     RegistryTree tree;
+    // The file's lines, which every change is written into; unused while the file is left alone.
+    RegistryDocument document;
+    // False while a file that exists could not be read or was refused: the registry then lives in
+    // memory and the file stays as it is.
+    bool fileInUse = false;
+    FileStamp stamp;
     std::string loadedFrom; // the device root the tree belongs to
-    unsigned loadCount = 0; // keys opened before the registry was loaded again name nothing
+    unsigned loadCount = 0; // keys opened before another device root was loaded name nothing
 };
 
 Registry& State()
@@ -60,33 +84,105 @@ void AddDefaultKeys(RegistryTree& tree)
 
 std::string RegistryHostPath() { return HostPathFromDevicePath(kRegistryFile); }
 
-void Save(Registry& state)
+FileStamp StampOf(const std::string& path)
 {
-    std::string path = RegistryHostPath();
-    size_t slash = path.rfind('/');
-    ::mkdir(path.substr(0, slash).c_str(), 0777);
-    // The registry in memory stays as set when the file cannot be written, as on the device.
-    WriteRegistryFile(state.tree, kRegistryFile);
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    return stamp;
 }
 
-// Loads the registry of the current device root when another root was loaded before.
-void EnsureLoaded(Registry& state)
+// Writes the document over the file; the registry in memory stays as set when the file cannot be
+// written, as on the device.
+void WriteDocument(Registry& state)
 {
-    if (state.loadedFrom == DeviceRoot())
+    std::string path = RegistryHostPath();
+    ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0777);
+    if (WriteRegistryFile(state.document.Text(), kRegistryFile))
+        state.stamp = StampOf(path);
+}
+
+// Carries a change of the tree into the file's lines and writes them, unless the file is left alone.
+template <typename Edit>
+void Save(Registry& state, Edit edit)
+{
+    if (!state.fileInUse)
         return;
-    state.tree = RegistryTree{};
-    ++state.loadCount;
-    state.loadedFrom = DeviceRoot();
-    std::ifstream in(RegistryHostPath(), std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        ParseRegistryText(text.str(), state.tree);
+    std::string before = state.document.Text();
+    edit(state.document);
+    if (state.document.Text() != before || !state.stamp.exists)
+        WriteDocument(state);
+}
+
+// The registry lives in memory and leaves the file alone: on its defaults when the file could not
+// be used at the first look, else as it was. Said once for each state of the file that cannot be
+// used.
+void KeepInMemory(Registry& state, bool firstLook, const std::string& path, const std::string& why)
+{
+    std::fprintf(stderr,
+                 "scrivelark: the registry file %s %s; the registry is kept in memory and the file is left as it is\n",
+                 path.c_str(), why.c_str());
+    if (firstLook) {
+        state.tree = RegistryTree{};
+        AddDefaultKeys(state.tree);
+    }
+    state.document = RegistryDocument();
+    state.fileInUse = false;
+}
+
+void ReadRegistryFile(Registry& state, bool firstLook)
+{
+    const std::string path = RegistryHostPath();
+    state.stamp = StampOf(path);
+    std::string text;
+    if (!state.stamp.exists) {
+        // A new device: its registry file is made with the keys the program reads. A file that
+        // went while the program ran is made again from the registry in memory.
+        if (firstLook) {
+            state.tree = RegistryTree{};
+            AddDefaultKeys(state.tree);
+        }
+        state.document = RegistryDocument(FormatRegistryText(state.tree));
+        state.fileInUse = true;
+        ::mkdir(DeviceRoot().c_str(), 0777);
+        WriteDocument(state);
         return;
     }
-    AddDefaultKeys(state.tree);
-    ::mkdir(DeviceRoot().c_str(), 0777);
-    Save(state);
+    if (!ReadRegularFile(path, text)) {
+        KeepInMemory(state, firstLook, path, std::string("cannot be read (") + std::strerror(errno) + ")");
+        return;
+    }
+    RegistryTree tree;
+    if (ParseRegistryText(text, tree) == kRegistryTooDeep) {
+        KeepInMemory(state, firstLook, path,
+                     "nests keys deeper than " + std::to_string(kDeepestRegistryKey) + " levels");
+        return;
+    }
+    state.tree = std::move(tree);
+    state.document = RegistryDocument(text);
+    state.fileInUse = true;
+}
+
+// Loads the registry of the current device root when another root was loaded before, and reads
+// the file again when it changed on disk since it was read or written, so that a user's edit (a
+// peer added to the neighbourhood) is seen at the next call and kept by the next change.
+void EnsureLoaded(Registry& state)
+{
+    if (state.loadedFrom != DeviceRoot()) {
+        ++state.loadCount;
+        state.loadedFrom = DeviceRoot();
+        ReadRegistryFile(state, true);
+        return;
+    }
+    if (!(StampOf(RegistryHostPath()) == state.stamp))
+        ReadRegistryFile(state, false);
 }
 
 // The key a handle or a root names; null when unknown.
@@ -151,10 +247,18 @@ LONG OpenOrCreateKey(HKEY root, LPCWSTR subKey, bool create, PHKEY result, LPDWO
     RegistryKey* node = Resolve(state, root, &where);
     if (!node)
         return ERROR_INVALID_HANDLE;
-    bool created = false;
-    for (const std::wstring& part : SplitKeyPath(subKey ? subKey : L"")) {
-        if (create && part.size() > 255)
+    const std::vector<std::wstring> parts = SplitKeyPath(subKey ? subKey : L"");
+    if (create) {
+        // A key the file could not hold is not made: the next start would refuse the whole file.
+        if (where.path.size() + parts.size() > kDeepestRegistryKey)
             return ERROR_INVALID_PARAMETER;
+        for (const std::wstring& part : parts) {
+            if (part.size() > 255)
+                return ERROR_INVALID_PARAMETER;
+        }
+    }
+    bool created = false;
+    for (const std::wstring& part : parts) {
         auto sub = node->subKeys.find(part);
         if (sub == node->subKeys.end()) {
             if (!create)
@@ -166,7 +270,7 @@ LONG OpenOrCreateKey(HKEY root, LPCWSTR subKey, bool create, PHKEY result, LPDWO
         where.path.push_back(sub->first);
     }
     if (created)
-        Save(state);
+        Save(state, [&](RegistryDocument& document) { document.AddKey({where.root, where.path}); });
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = NewHandle(state, where);
@@ -304,14 +408,18 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     auto& state = State();
     std::lock_guard guard(state.lock);
     platform::EnsureLoaded(state);
-    platform::RegistryKey* node = platform::Resolve(state, key);
+    platform::OpenKey where;
+    platform::RegistryKey* node = platform::Resolve(state, key, &where);
     if (!node)
         return ERROR_INVALID_HANDLE;
     platform::RegistryValue value;
     value.type = type;
     value.data.assign(data, data + size);
-    node->values[name ? name : L""] = std::move(value);
-    platform::Save(state);
+    const std::wstring valueName = name ? name : L"";
+    platform::Save(state, [&](platform::RegistryDocument& document) {
+        document.SetValue({where.root, where.path}, valueName, value);
+    });
+    node->values[valueName] = std::move(value);
     return ERROR_SUCCESS;
 }
 
@@ -320,12 +428,16 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name)
     auto& state = State();
     std::lock_guard guard(state.lock);
     platform::EnsureLoaded(state);
-    platform::RegistryKey* node = platform::Resolve(state, key);
+    platform::OpenKey where;
+    platform::RegistryKey* node = platform::Resolve(state, key, &where);
     if (!node)
         return ERROR_INVALID_HANDLE;
-    if (!node->values.erase(name ? name : L""))
+    const std::wstring valueName = name ? name : L"";
+    if (!node->values.erase(valueName))
         return ERROR_FILE_NOT_FOUND;
-    platform::Save(state);
+    platform::Save(state, [&](platform::RegistryDocument& document) {
+        document.DeleteValue({where.root, where.path}, valueName);
+    });
     return ERROR_SUCCESS;
 }
 
@@ -337,7 +449,8 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
     auto& state = State();
     std::lock_guard guard(state.lock);
     platform::EnsureLoaded(state);
-    platform::RegistryKey* node = platform::Resolve(state, key);
+    platform::OpenKey where;
+    platform::RegistryKey* node = platform::Resolve(state, key, &where);
     if (!node)
         return ERROR_INVALID_HANDLE;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -345,9 +458,15 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
         if (sub == node->subKeys.end())
             return ERROR_FILE_NOT_FOUND;
         node = &sub->second;
+        where.path.push_back(sub->first);
     }
-    if (!node->subKeys.erase(parts.back()))
+    auto gone = node->subKeys.find(parts.back());
+    if (gone == node->subKeys.end())
         return ERROR_FILE_NOT_FOUND;
-    platform::Save(state);
+    where.path.push_back(gone->first);
+    node->subKeys.erase(gone);
+    platform::Save(state, [&](platform::RegistryDocument& document) {
+        document.DeleteKey({where.root, where.path});
+    });
     return ERROR_SUCCESS;
 }

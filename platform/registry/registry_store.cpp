@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwctype>
 
+#include "platform/file_replacement.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_registry.h"
@@ -11,16 +12,17 @@
 namespace platform {
 namespace {
 
-struct RootName {
+struct RootEntry {
     const char* name;
     RegistryKey RegistryTree::*member;
+    HKEY handle;
 };
 
-const RootName kRoots[] = {
-    {"HKEY_CLASSES_ROOT", &RegistryTree::classesRoot},
-    {"HKEY_CURRENT_USER", &RegistryTree::currentUser},
-    {"HKEY_LOCAL_MACHINE", &RegistryTree::localMachine},
-    {"HKEY_USERS", &RegistryTree::users},
+const RootEntry kRoots[] = {
+    {"HKEY_CLASSES_ROOT", &RegistryTree::classesRoot, HKEY_CLASSES_ROOT},
+    {"HKEY_CURRENT_USER", &RegistryTree::currentUser, HKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", &RegistryTree::localMachine, HKEY_LOCAL_MACHINE},
+    {"HKEY_USERS", &RegistryTree::users, HKEY_USERS},
 };
 
 std::string Quote(const std::wstring& text)
@@ -101,8 +103,84 @@ int HexValue(char c)
     return -1;
 }
 
-bool ParseValue(const std::string& line, std::wstring& name, RegistryValue& value)
+} // namespace
+
+bool NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const
 {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        wint_t ca = std::towupper(a[i]), cb = std::towupper(b[i]);
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+RegistryKey* RegistryTree::Root(HKEY root)
+{
+    switch (reinterpret_cast<ULONG_PTR>(root)) {
+    case 0x80000000UL:
+        return &classesRoot;
+    case 0x80000001UL:
+        return &currentUser;
+    case 0x80000002UL:
+        return &localMachine;
+    case 0x80000003UL:
+        return &users;
+    default:
+        return nullptr;
+    }
+}
+
+const char* RootName(HKEY root)
+{
+    for (const RootEntry& known : kRoots) {
+        if (known.handle == root)
+            return known.name;
+    }
+    return nullptr;
+}
+
+RegistryKey::~RegistryKey()
+{
+    // Each level's keys give up their own sub-keys before they go, so no destructor ever runs on
+    // a key that still has any.
+    if (subKeys.empty())
+        return;
+    std::vector<std::map<std::wstring, RegistryKey, NoCaseLess>> pending;
+    pending.push_back(std::move(subKeys));
+    subKeys.clear();
+    while (!pending.empty()) {
+        std::map<std::wstring, RegistryKey, NoCaseLess> level = std::move(pending.back());
+        pending.pop_back();
+        for (auto& [name, key] : level) {
+            if (!key.subKeys.empty()) {
+                pending.push_back(std::move(key.subKeys));
+                key.subKeys.clear();
+            }
+        }
+    }
+}
+
+std::vector<std::wstring> SplitKeyPath(const std::wstring& path)
+{
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool ParseValueLine(const std::string& line, std::wstring& name, RegistryValue& value)
+{
+    if (line.empty())
+        return false;
     size_t pos = 0;
     if (line[0] == '@') {
         name.clear();
@@ -172,84 +250,35 @@ bool ParseValue(const std::string& line, std::wstring& name, RegistryValue& valu
     return false;
 }
 
-void FormatKey(const RegistryKey& key, const std::string& path, std::string& out)
+std::string FormatValueLine(const std::wstring& name, const RegistryValue& value)
 {
-    out += "[" + path + "]\n";
-    for (const auto& [name, value] : key.values) {
-        out += name.empty() ? std::string("@") : Quote(name);
-        out += "=";
-        bool text = value.type == REG_SZ && value.data.size() % sizeof(wchar_t) == 0 && !value.data.empty();
-        std::wstring chars;
-        if (text) {
-            chars.resize(value.data.size() / sizeof(wchar_t));
-            std::memcpy(chars.data(), value.data.data(), value.data.size());
-            text = chars.back() == L'\0';
-            chars.pop_back();
+    std::string out = name.empty() ? std::string("@") : Quote(name);
+    out += "=";
+    bool text = value.type == REG_SZ && value.data.size() % sizeof(wchar_t) == 0 && !value.data.empty();
+    std::wstring chars;
+    if (text) {
+        chars.resize(value.data.size() / sizeof(wchar_t));
+        std::memcpy(chars.data(), value.data.data(), value.data.size());
+        text = chars.back() == L'\0';
+        chars.pop_back();
+    }
+    if (text) {
+        out += "sz:" + Quote(chars);
+    } else if (value.type == REG_DWORD && value.data.size() == 4) {
+        DWORD number;
+        std::memcpy(&number, value.data.data(), 4);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08x", number);
+        out += digits;
+    } else {
+        out += "hex(" + std::to_string(value.type) + "):";
+        for (size_t i = 0; i < value.data.size(); ++i) {
+            char pair[4];
+            std::snprintf(pair, sizeof pair, i ? ",%02x" : "%02x", value.data[i]);
+            out += pair;
         }
-        if (text) {
-            out += "sz:" + Quote(chars);
-        } else if (value.type == REG_DWORD && value.data.size() == 4) {
-            DWORD number;
-            std::memcpy(&number, value.data.data(), 4);
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "dword:%08x", number);
-            out += digits;
-        } else {
-            out += "hex(" + std::to_string(value.type) + "):";
-            for (size_t i = 0; i < value.data.size(); ++i) {
-                char pair[4];
-                std::snprintf(pair, sizeof pair, i ? ",%02x" : "%02x", value.data[i]);
-                out += pair;
-            }
-        }
-        out += "\n";
     }
-    for (const auto& [name, sub] : key.subKeys)
-        FormatKey(sub, path + "\\" + NarrowFromWide(name), out);
-}
-
-} // namespace
-
-bool NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const
-{
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        wint_t ca = std::towupper(a[i]), cb = std::towupper(b[i]);
-        if (ca != cb)
-            return ca < cb;
-    }
-    return a.size() < b.size();
-}
-
-RegistryKey* RegistryTree::Root(HKEY root)
-{
-    switch (reinterpret_cast<ULONG_PTR>(root)) {
-    case 0x80000000UL:
-        return &classesRoot;
-    case 0x80000001UL:
-        return &currentUser;
-    case 0x80000002UL:
-        return &localMachine;
-    case 0x80000003UL:
-        return &users;
-    default:
-        return nullptr;
-    }
-}
-
-std::vector<std::wstring> SplitKeyPath(const std::wstring& path)
-{
-    std::vector<std::wstring> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(L'\\', start);
-        if (end == std::wstring::npos)
-            end = path.size();
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
+    return out;
 }
 
 RegistryValue StringValue(const std::wstring& text)
@@ -259,6 +288,33 @@ RegistryValue StringValue(const std::wstring& text)
     value.data.resize((text.size() + 1) * sizeof(wchar_t));
     std::memcpy(value.data.data(), text.c_str(), value.data.size());
     return value;
+}
+
+bool ParseKeyLine(const std::string& line, HKEY& root, std::vector<std::wstring>& path)
+{
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+        return false;
+    std::vector<std::wstring> parts = SplitKeyPath(WideFromNarrow(line.substr(1, line.size() - 2)));
+    if (parts.empty())
+        return false;
+    for (const RootEntry& known : kRoots) {
+        if (parts[0] == WideFromNarrow(known.name)) {
+            root = known.handle;
+            path.assign(parts.begin() + 1, parts.end());
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FormatKeyLine(HKEY root, const std::vector<std::wstring>& path)
+{
+    const char* name = RootName(root);
+    std::string out = "[";
+    out += name ? name : "";
+    for (const std::wstring& part : path)
+        out += "\\" + NarrowFromWide(part);
+    return out + "]";
 }
 
 int ParseRegistryText(const std::string& text, RegistryTree& tree)
@@ -278,29 +334,22 @@ int ParseRegistryText(const std::string& text, RegistryTree& tree)
             continue;
         if (line[0] == '[') {
             current = nullptr;
-            if (line.back() != ']') {
+            HKEY root = nullptr;
+            std::vector<std::wstring> path;
+            if (!ParseKeyLine(line, root, path)) {
                 ++bad;
                 continue;
             }
-            std::wstring path = WideFromNarrow(line.substr(1, line.size() - 2));
-            std::vector<std::wstring> parts = SplitKeyPath(path);
-            for (const RootName& root : kRoots) {
-                if (!parts.empty() && parts[0] == WideFromNarrow(root.name)) {
-                    current = &(tree.*root.member);
-                    break;
-                }
-            }
-            if (!current) {
-                ++bad;
-                continue;
-            }
-            for (size_t i = 1; i < parts.size(); ++i)
-                current = &current->subKeys[parts[i]];
+            if (path.size() > kDeepestRegistryKey)
+                return kRegistryTooDeep;
+            current = tree.Root(root);
+            for (const std::wstring& part : path)
+                current = &current->subKeys[part];
             continue;
         }
         std::wstring name;
         RegistryValue value;
-        if (!current || !ParseValue(line, name, value)) {
+        if (!current || !ParseValueLine(line, name, value)) {
             ++bad;
             continue;
         }
@@ -312,27 +361,42 @@ int ParseRegistryText(const std::string& text, RegistryTree& tree)
 std::string FormatRegistryText(const RegistryTree& tree)
 {
     std::string out = "; The device's registry. Keys in [brackets]; values as \"name\"=type:data.\n";
-    for (const RootName& root : kRoots)
-        FormatKey(tree.*root.member, root.name, out);
+    using KeyMap = std::map<std::wstring, RegistryKey, NoCaseLess>;
+    struct Level {
+        const RegistryKey* key;
+        KeyMap::const_iterator next;
+        size_t pathLength; // of the key's own path in `path`
+    };
+    for (const RootEntry& root : kRoots) {
+        std::string path = root.name;
+        std::vector<Level> levels;
+        auto enter = [&](const RegistryKey& key, bool isRoot) {
+            if (!key.values.empty() || (!isRoot && key.subKeys.empty())) {
+                out += "[" + path + "]\n";
+                for (const auto& [name, value] : key.values)
+                    out += FormatValueLine(name, value) + "\n";
+            }
+            levels.push_back({&key, key.subKeys.begin(), path.size()});
+        };
+        enter(tree.*root.member, true);
+        while (!levels.empty()) {
+            Level& top = levels.back();
+            if (top.next == top.key->subKeys.end()) {
+                levels.pop_back();
+                continue;
+            }
+            const auto& [name, sub] = *top.next++;
+            path.resize(top.pathLength);
+            path += "\\" + NarrowFromWide(name);
+            enter(sub, false);
+        }
+    }
     return out;
 }
 
-bool WriteRegistryFile(const RegistryTree& tree, const std::wstring& path)
+bool WriteRegistryFile(const std::string& text, const std::wstring& path)
 {
-    const std::string text = FormatRegistryText(tree);
-    const std::wstring partial = path + L".new";
-    HANDLE file =
-        CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool whole =
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-    whole = CloseHandle(file) && whole;
-    if (whole && MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileW(partial.c_str());
-    return false;
+    return ReplaceFileContents(path.c_str(), text.data(), text.size());
 }
 
 } // namespace platform

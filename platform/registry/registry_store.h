@@ -7,7 +7,9 @@
 //   "Count"=dword:0000002a                                  a 32-bit value in hexadecimal
 //   "Blob"=hex(3):01,ff,20                                  any type as bytes
 // In quoted texts \\ \" \n \r and \0 are escapes. Lines starting with ';' and blank lines are
-// ignored; a line that cannot be read is skipped and counted, never fatal.
+// ignored; a line that cannot be read is skipped and counted, never fatal. Keys nest at most
+// kDeepestRegistryKey levels below their root, as on the device; a file with a deeper key is
+// refused as a whole.
 #pragma once
 
 #include <map>
@@ -27,7 +29,18 @@ struct RegistryValue {
     std::vector<BYTE> data;
 };
 
+constexpr size_t kDeepestRegistryKey = 512;
+
+// A key and everything below it. Nothing that walks a tree recurses on its depth, its destructor
+// included; a tree is moved, never copied.
 struct RegistryKey {
+    RegistryKey() = default;
+    RegistryKey(RegistryKey&&) noexcept = default;
+    RegistryKey& operator=(RegistryKey&&) noexcept = default;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+    ~RegistryKey();
+
     std::map<std::wstring, RegistryKey, NoCaseLess> subKeys;
     std::map<std::wstring, RegistryValue, NoCaseLess> values; // "" is the default value
 };
@@ -38,18 +51,33 @@ struct RegistryTree {
     RegistryKey* Root(HKEY root);
 };
 
+// The file's name of a root ("HKEY_LOCAL_MACHINE"); null for a handle that is not one.
+const char* RootName(HKEY root);
+
 // Path components of "\A\B\" -> {A, B}.
 std::vector<std::wstring> SplitKeyPath(const std::wstring& path);
 
+// The lines of the format one at a time. A key line gives its root and path below it (false when
+// it is not a key line that can be read); a value line its name and value.
+bool ParseKeyLine(const std::string& line, HKEY& root, std::vector<std::wstring>& path);
+bool ParseValueLine(const std::string& line, std::wstring& name, RegistryValue& value);
+std::string FormatKeyLine(HKEY root, const std::vector<std::wstring>& path);
+std::string FormatValueLine(const std::wstring& name, const RegistryValue& value);
+
+constexpr int kRegistryTooDeep = -1;
+
 // Reads the text format into `tree` (which it does not clear). Returns the number of lines that
-// could not be read.
+// could not be read, or kRegistryTooDeep for a text with a key deeper than kDeepestRegistryKey
+// (the tree then holds part of the text and is to be dropped).
 int ParseRegistryText(const std::string& text, RegistryTree& tree);
+// The whole tree in the text format. A key gets a line of its own when it has values or nothing
+// below it; the others are made by the lines of the keys below them.
 std::string FormatRegistryText(const RegistryTree& tree);
 
-// Writes the tree to the file at the device path: beside it first, then over it once the new file
-// is complete, so a full card or a failed write keeps the old registry whole. False when the file
-// could not be replaced; nothing is left beside it then.
-bool WriteRegistryFile(const RegistryTree& tree, const std::wstring& path);
+// Writes the text over the file at the device path as every rewritten file is written (beside it,
+// then over it once complete), so a full card or a failed write keeps the old registry whole.
+// False when the file could not be replaced; nothing is left beside it then.
+bool WriteRegistryFile(const std::string& text, const std::wstring& path);
 
 // A REG_SZ value's bytes for a text (terminator included).
 RegistryValue StringValue(const std::wstring& text);

@@ -2,10 +2,8 @@
 #include "platform/resources/resource_module.h"
 
 #include "platform/handles/handle_table.h"
+#include "platform/program_module.h"
 #include "platform/win32_file.h"
-
-// The program's own resources, compiled from resources/scrivelark.rc by the build.
-SCRIVELARK_EMBEDDED_RESOURCES(scrivelark_resources);
 
 namespace platform {
 namespace {
@@ -26,10 +24,10 @@ ModuleState& State()
 std::shared_ptr<ResourceModuleBlock> ProgramBlock()
 {
     auto block = std::make_shared<ResourceModuleBlock>();
-    ResourceBlock own = scrivelark_resources();
+    ResourceBlock own = InstalledProgramModule().resources;
     std::string problem;
     // The build compiled this block; should it not read, the module simply has no resources.
-    if (ParseResourceBlock(own.data, own.size, block->entries, problem)) {
+    if (own.data && ParseResourceBlock(own.data, own.size, block->entries, problem)) {
         block->data = own.data;
         block->size = own.size;
     }

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
+#include <wchar.h>
 #include <string>
 #include <vector>
 
 #include "platform/aygshell.h"
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/shell/host_programs.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_registry.h"
@@ -33,10 +35,15 @@ std::wstring ReadSourceValue(const wchar_t* name)
     DWORD size = 0;
     if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
         size >= sizeof(wchar_t)) {
+        // The value's bytes need not end in a terminator, nor hold whole characters: the text
+        // ends at the first zero or at the last whole character, whichever comes first.
         std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-        if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) ==
-            ERROR_SUCCESS)
-            text = buffer.data();
+        DWORD got = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &got) ==
+            ERROR_SUCCESS) {
+            size_t count = got / sizeof(wchar_t);
+            text.assign(buffer.data(), ::wcsnlen(buffer.data(), count));
+        }
     }
     RegCloseKey(key);
     return text;
@@ -102,9 +109,13 @@ HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target
 
 HRESULT CopyPicture(const std::wstring& source, const std::string& target)
 {
-    FILE* in = std::fopen(HostPathFromDevicePath(source).c_str(), "rb");
-    if (in == nullptr)
+    int fd = OpenRegularFileForReading(HostPathFromDevicePath(source));
+    FILE* in = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (in == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         return E_FAIL;
+    }
     FILE* out = std::fopen(target.c_str(), "wb");
     if (out == nullptr) {
         std::fclose(in);

@@ -3,10 +3,11 @@
 //
 // The OK button is a small window over the task bar, owned by the window it closes (so it goes
 // with that window) and never taking activation; a tap on it posts WM_COMMAND IDOK to the window.
-#include <map>
-
 #include "platform/aygshell.h"
+#include "platform/handles/handle_side_table.h"
 #include "platform/message_box.h"
+#include "platform/system_controls/control_look.h"
+#include "platform/system_controls/press_tracker.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -14,20 +15,23 @@ namespace {
 
 constexpr const wchar_t* kDoneClass = L"SHDoneButton";
 
-// The window each button closes.
-std::map<HWND, HWND>& Targets()
+struct DoneButton {
+    HWND closes = nullptr; // the window the button closes
+    PressTracker press;    // the button is item 0
+};
+
+// Each button's target and press, kept by the button's handle.
+HandleSideTable<DoneButton>& Targets()
 {
-    static std::map<HWND, HWND> targets;
+    static HandleSideTable<DoneButton> targets(HandleKind::Window);
     return targets;
 }
 
 HWND ButtonOf(HWND target)
 {
-    for (const auto& [button, closes] : Targets()) {
-        if (closes == target && IsWindow(button))
-            return button;
-    }
-    return nullptr;
+    std::uintptr_t button =
+        Targets().FindIf([target](std::uintptr_t, const DoneButton& done) { return done.closes == target; });
+    return reinterpret_cast<HWND>(button);
 }
 
 LRESULT CALLBACK DoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -49,22 +53,25 @@ LRESULT CALLBACK DoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        SetCapture(window);
-        return 0;
-    case WM_LBUTTONUP: {
-        bool captured = GetCapture() == window;
-        if (captured)
-            ReleaseCapture();
-        RECT client;
-        GetClientRect(window, &client);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        auto found = Targets().find(window);
-        if (captured && PtInRect(&client, at) && found != Targets().end())
-            PostMessageW(found->second, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: {
+        DoneButton* done = Targets().Find(window);
+        if (!done)
+            return 0;
+        PressTracker& press = done->press;
+        if (message == WM_LBUTTONDOWN)
+            press.Down(window, PressItemAt(window, lParam));
+        else if (message == WM_MOUSEMOVE)
+            press.Move(PressItemAt(window, lParam));
+        else if (message == WM_CAPTURECHANGED)
+            press.Cancel(); // no OK when the capture goes elsewhere
+        else if (press.Up(PressItemAt(window, lParam)) == PressResult::Clicked)
+            PostMessageW(done->closes, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
         return 0;
     }
     case WM_NCDESTROY:
-        Targets().erase(window);
+        Targets().Remove(window);
         return DefWindowProcW(window, message, wParam, lParam);
     default:
         return DefWindowProcW(window, message, wParam, lParam);
@@ -87,7 +94,8 @@ HWND MakeButton(HWND target)
         return nullptr;
     if (Window* w = WindowFromHandle(button))
         w->noActivate = true;
-    Targets()[button] = target;
+    if (DoneButton* done = Targets().Add(button))
+        done->closes = target;
     return button;
 }
 
@@ -125,8 +133,9 @@ BOOL SHInitDialog(PSHINITDLGINFO info)
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
         int width = GetSystemMetrics(SM_CXSCREEN);
         int bottom = GetSystemMetrics(SM_CYSCREEN);
-        // Without "full screen" the dialog ends above the soft-key bar.
-        if (!(flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)))
+        // Only "full screen, no menu bar" reaches the bottom: the other sizes leave the soft-key
+        // bar's row, where the input-panel button sits.
+        if (!(flags & SHIDIF_FULLSCREENNOMENUBAR))
             bottom -= GetSystemMetrics(SM_CYMENU);
         SetWindowPos(dialog, nullptr, 0, kTaskBarHeight, width, bottom - kTaskBarHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -5,10 +5,10 @@
 // button in the bottom-right corner. A tap released on the key it started on acts: a command key
 // posts its command to the owner (posted, so the owner may close itself and the bar with it), a
 // popup key opens its submenu above the key and the chosen command is posted the same way.
-#include <map>
-
 #include "platform/aygshell.h"
+#include "platform/handles/handle_side_table.h"
 #include "platform/menu/menu_object.h"
+#include "platform/system_controls/press_tracker.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -19,21 +19,17 @@ constexpr const wchar_t* kBarClass = L"menu_worker";
 struct MenuBar {
     HWND owner = nullptr;
     HMENU menu = nullptr; // the bar's own: destroyed with it
-    int pressed = -1;
+    PressTracker press; // items are the keys' indexes
     bool reserveSipButton = true;
 };
 
-std::map<HWND, MenuBar>& Bars()
+HandleSideTable<MenuBar>& Bars()
 {
-    static std::map<HWND, MenuBar> bars;
+    static HandleSideTable<MenuBar> bars(HandleKind::Window);
     return bars;
 }
 
-MenuBar* BarOf(HWND window)
-{
-    auto found = Bars().find(window);
-    return found == Bars().end() ? nullptr : &found->second;
-}
+MenuBar* BarOf(HWND window) { return Bars().Find(window); }
 
 int KeyCount(const MenuBar& bar) { return bar.menu ? std::max(GetMenuItemCount(bar.menu), 0) : 0; }
 
@@ -72,7 +68,7 @@ void Paint(HWND window, const MenuBar& bar, HDC dc)
     for (int i = 0; object && i < KeyCount(bar); ++i) {
         const MenuItem& item = object->items[static_cast<std::size_t>(i)];
         RECT key = KeyRect(window, bar, i);
-        if (i == bar.pressed) {
+        if (bar.press.IsShownPressed() && i == bar.press.PressedItem()) {
             FillRect(dc, &key, GetSysColorBrush(COLOR_HIGHLIGHT));
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         } else {
@@ -81,14 +77,6 @@ void Paint(HWND window, const MenuBar& bar, HDC dc)
         DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &key,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-}
-
-void Press(HWND window, MenuBar& bar, int key)
-{
-    if (bar.pressed == key)
-        return;
-    bar.pressed = key;
-    InvalidateRect(window, nullptr, FALSE);
 }
 
 // The key was tapped: its command, or its submenu's chosen one, goes to the owner.
@@ -126,29 +114,34 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        if (bar) {
-            SetCapture(window);
-            Press(window, *bar, KeyAt(window, *bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
-        }
+        if (bar && bar->press.Down(window, KeyAt(window, *bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})))
+            InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_MOUSEMOVE:
+        if (bar && bar->press.Move(KeyAt(window, *bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})))
+            InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_LBUTTONUP:
         if (bar) {
-            int started = bar->pressed;
-            int ended = KeyAt(window, *bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            if (GetCapture() == window)
-                ReleaseCapture();
-            Press(window, *bar, -1);
+            int started = bar->press.PressedItem();
+            PressResult result = bar->press.Up(KeyAt(window, *bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+            if (result == PressResult::None)
+                return 0;
+            InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
-            if (started >= 0 && started == ended)
+            if (result == PressResult::Clicked)
                 Act(window, *bar, started);
         }
+        return 0;
+    case WM_CAPTURECHANGED:
+        // The press ends without a command when the capture goes elsewhere.
+        if (bar && bar->press.Cancel())
+            InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_NCDESTROY:
         if (bar) {
             HMENU menu = bar->menu;
-            Bars().erase(window);
+            Bars().Remove(window);
             if (menu)
                 DestroyMenu(menu);
         }
@@ -199,10 +192,15 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info)
         return FALSE;
     if (Window* w = WindowFromHandle(bar))
         w->noActivate = true;
-    MenuBar& state = Bars()[bar];
-    state.owner = info->hwndParent;
-    state.menu = menu;
-    state.reserveSipButton = !(info->dwFlags & SHCMBF_HIDESIPBUTTON);
+    MenuBar* state = Bars().Add(bar);
+    if (!state) {
+        if (menu && !(info->dwFlags & SHCMBF_HMENU))
+            DestroyMenu(menu);
+        return FALSE;
+    }
+    state->owner = info->hwndParent;
+    state->menu = menu;
+    state->reserveSipButton = !(info->dwFlags & SHCMBF_HIDESIPBUTTON);
     if (!(info->dwFlags & SHCMBF_HIDDEN))
         ShowWindow(bar, SW_SHOWNA);
     info->hwndMB = bar;

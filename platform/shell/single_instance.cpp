@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,6 +68,15 @@ bool PeerIsSameUser(int connection)
     socklen_t size = sizeof credentials;
     return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
         credentials.uid == ::geteuid();
+}
+
+// The program runs on without the guard, but two programs could then share one device folder
+// unnoticed: the user is told why.
+void ReportNoGuard(const std::string& lockPath, int error)
+{
+    std::fprintf(stderr,
+                 "scrivelark: cannot lock %s (%s); a second start on this device folder will not be noticed\n",
+                 lockPath.c_str(), std::strerror(error));
 }
 
 } // namespace
@@ -166,16 +176,21 @@ SingleInstance::Claim SingleInstance::ClaimDeviceRoot(WindowToFront window)
         return Claim::Unavailable;
     std::string lockPath = DeviceRoot() + "/.scrivelark.lock";
     s.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (s.lockFd < 0)
+    if (s.lockFd < 0) {
+        ReportNoGuard(lockPath, errno);
         return Claim::Unavailable;
+    }
     socklen_t length = 0;
     sockaddr_un address = SocketAddress(&length);
     if (::flock(s.lockFd, LOCK_EX | LOCK_NB) != 0) {
-        bool taken = errno == EWOULDBLOCK;
+        int error = errno;
+        bool taken = error == EWOULDBLOCK;
         ::close(s.lockFd);
         s.lockFd = -1;
-        if (!taken)
+        if (!taken) {
+            ReportNoGuard(lockPath, error);
             return Claim::Unavailable;
+        }
         // The first instance may still be starting: give it a moment to listen.
         for (int attempt = 0; attempt < 40; ++attempt) {
             int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

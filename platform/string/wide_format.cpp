@@ -39,20 +39,30 @@ bool FormatDeviceWide(std::wstring& out, const wchar_t* deviceFormat, va_list ar
     if (!deviceFormat)
         return false;
     std::wstring format = HostWideFormat(deviceFormat);
+    Utf8CharacterTypes utf8;
+    {
+        // Most texts are short: written into a buffer on the stack, they cost no stream. A text
+        // that does not fit (or a conversion that fails) takes the stream below, which tells the two apart.
+        wchar_t shortText[256];
+        va_list copy;
+        va_copy(copy, args);
+        int written = std::vswprintf(shortText, sizeof shortText / sizeof shortText[0], format.c_str(), copy);
+        va_end(copy);
+        if (written >= 0) {
+            out.assign(shortText, static_cast<size_t>(written));
+            return true;
+        }
+    }
     // A memory stream grows with the text, so no size has to be guessed and retried.
     wchar_t* buffer = nullptr;
     size_t size = 0;
     FILE* stream = ::open_wmemstream(&buffer, &size);
     if (!stream)
         return false;
-    int written;
-    {
-        Utf8CharacterTypes utf8;
-        va_list copy;
-        va_copy(copy, args);
-        written = std::vfwprintf(stream, format.c_str(), copy);
-        va_end(copy);
-    }
+    va_list copy;
+    va_copy(copy, args);
+    int written = std::vfwprintf(stream, format.c_str(), copy);
+    va_end(copy);
     std::fclose(stream);
     bool ok = written >= 0 && buffer;
     if (ok)

@@ -1,6 +1,6 @@
 // What the list controls share: their window classes, the font and row height, the scrolling of
-// a column of rows, the press of the stylus on a row, notifications and the text comparisons
-// the platform's lists use. Internal to the platform layer.
+// a column of rows, notifications and the text comparisons the platform's lists use. Internal to
+// the platform layer.
 #pragma once
 
 #include <string>
@@ -62,28 +62,5 @@ struct RowScroll {
 void ShowRowScroll(HWND window, const RowScroll& rows, bool hasBar);
 // Where the thumb of a standard bar (SB_VERT, SB_HORZ) is while a WM_*SCROLL thumb request lasts.
 int ThumbPosition(HWND window, int bar, WPARAM request);
-
-// The stylus on a list of rows: pressed on a row, followed while it moves, released on a row.
-// Keeps only where the press began and where the stylus is, so that a list decides what a tap means.
-struct RowPress {
-    bool active = false;
-    int pressedRow = -1; // -1: pressed outside the rows
-    int currentRow = -1;
-
-    void Press(int row)
-    {
-        active = true;
-        pressedRow = currentRow = row;
-    }
-    void Move(int row) { currentRow = row; }
-    // Ends the press; true when the stylus let go on the row it went down on.
-    bool Release(int row)
-    {
-        bool same = active && row == pressedRow;
-        active = false;
-        currentRow = row;
-        return same;
-    }
-};
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/system_controls/control_look.h"
 #include "platform/win32_lists.h"
 
 namespace platform {
@@ -170,37 +171,34 @@ void StylusDown(ListBoxState& box, int y, bool doubleClick)
     if (box.combo == nullptr && GetFocus() != box.window)
         SetFocus(box.window);
     int row = RowAtY(box, y, false);
-    box.press.Press(row);
+    // The press is on the list as a whole, its one item; the rows it runs over are the list's.
+    box.press.Down(box.window, 0);
     box.selectedAtPress = box.selected;
-    SetCapture(box.window);
     if (row >= 0)
         Select(box, row);
     if (doubleClick && row >= 0 && Notifies(box))
         NotifyCommand(box.window, LBN_DBLCLK);
 }
 
-void StylusMove(ListBoxState& box, int y)
+void StylusMove(ListBoxState& box, LPARAM lParam)
 {
-    if (!box.press.active)
+    if (!box.press.IsPressed())
         return;
+    box.press.Move(PressItemAt(box.window, lParam));
     // The selection follows the stylus over the rows, as a finger runs down a list.
-    int row = RowAtY(box, y, true);
-    box.press.Move(row);
+    int row = RowAtY(box, GET_Y_LPARAM(lParam), true);
     if (row >= 0)
         Select(box, row);
 }
 
 void StylusUp(ListBoxState& box, POINT at)
 {
-    if (!box.press.active)
-        return;
     RECT client;
     GetClientRect(box.window, &client);
     bool inside = PtInRect(&client, at) != FALSE;
+    if (box.press.Up(inside ? 0 : -1) == PressResult::None)
+        return;
     int row = inside ? RowAtY(box, at.y, false) : -1;
-    box.press.Release(row);
-    if (GetCapture() == box.window)
-        ReleaseCapture();
     if (box.combo != nullptr) {
         // Letting go on a row of the drop-down chooses it; elsewhere the list stays open.
         if (row >= 0)
@@ -418,13 +416,13 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         StylusDown(*box, GET_Y_LPARAM(lParam), message == WM_LBUTTONDBLCLK);
         return 0;
     case WM_MOUSEMOVE:
-        StylusMove(*box, GET_Y_LPARAM(lParam));
+        StylusMove(*box, lParam);
         return 0;
     case WM_LBUTTONUP:
         StylusUp(*box, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CAPTURECHANGED:
-        box->press.active = false;
+        box->press.Cancel();
         return 0;
     case WM_KEYDOWN:
         KeyDown(*box, static_cast<UINT>(wParam));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/system_controls/list_support.h"
+#include "platform/system_controls/press_tracker.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ struct ListBoxState {
     int itemHeight = 1;
     HFONT font = nullptr;
     RowScroll rows;
-    RowPress press;
+    PressTracker press; // the list as a whole is its one item
     int selectedAtPress = -1;
     // A combo box's drop-down list: it reports to the combo box (kComboListDone) instead of its
     // parent, and a release on a row chooses that row.

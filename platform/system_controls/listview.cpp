@@ -3,6 +3,7 @@
 #include "platform/system_controls/listview.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 constexpr int kLineScrollX = 8;
 constexpr int kAutoSizeMargin = 12;
 
-void CopyText(const std::wstring& text, LPWSTR out, int capacity)
+void CopyText(std::wstring_view text, LPWSTR out, int capacity)
 {
     if (out == nullptr || capacity <= 0)
         return;
@@ -23,9 +24,7 @@ void SetText(ListViewItem& item, int subItem, LPCWSTR text)
 {
     if (subItem < 0)
         return;
-    if (static_cast<int>(item.texts.size()) <= subItem)
-        item.texts.resize(static_cast<std::size_t>(subItem) + 1);
-    item.texts[static_cast<std::size_t>(subItem)] = text != nullptr ? text : L"";
+    item.texts.Set(subItem, text != nullptr ? text : L"");
 }
 
 // Sends LVN_ITEMCHANGING and, unless the parent refuses, changes the state and sends
@@ -142,12 +141,12 @@ void SyncHeader(ListViewState& view, int column, bool inserted)
                  reinterpret_cast<LPARAM>(&item));
 }
 
-int TextWidth(const ListViewState& view, const std::wstring& text)
+int TextWidth(const ListViewState& view, std::wstring_view text)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, ControlFont(view.font));
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     DeleteDC(dc);
     return size.cx;
@@ -328,20 +327,18 @@ void StylusDown(ListViewState& view, POINT at, bool doubleClick)
         }
         return;
     }
-    view.press.Press(row);
+    view.press.Down(window, 0);
+    view.pressedRow = row;
     view.pressFlags = flags;
-    SetCapture(window);
 }
 
 void StylusUp(ListViewState& view, POINT at)
 {
-    if (!view.press.active)
+    // Letting go anywhere clicks the row the press went down on.
+    if (view.press.Up(0) == PressResult::None)
         return;
     HWND window = view.window;
-    int row = view.press.pressedRow;
-    view.press.Release(row);
-    if (GetCapture() == window)
-        ReleaseCapture();
+    int row = view.pressedRow;
     int column = -1;
     UINT flags = 0;
     view.HitTest(at, &column, &flags, true);
@@ -536,7 +533,7 @@ LRESULT ListViewMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM
                 CopyText(L"", out->pszText, out->cchTextMax);
             return 0;
         }
-        const std::wstring& text = view.items[static_cast<std::size_t>(index)].Text(out->iSubItem);
+        std::wstring_view text = view.items[static_cast<std::size_t>(index)].Text(out->iSubItem);
         CopyText(text, out->pszText, out->cchTextMax);
         return out->pszText != nullptr && out->cchTextMax > 0
             ? static_cast<LRESULT>(std::min<std::size_t>(text.size(), out->cchTextMax - 1))
@@ -668,6 +665,35 @@ LRESULT ListViewMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
+std::wstring_view ListViewTexts::Get(int subItem) const
+{
+    if (subItem < 0 || subItem >= m_count)
+        return L"";
+    const wchar_t* text = m_block.get();
+    for (int i = 0; i < subItem; ++i)
+        text += std::wcslen(text) + 1;
+    return std::wstring_view(text);
+}
+
+void ListViewTexts::Set(int subItem, std::wstring_view text)
+{
+    if (subItem < 0)
+        return;
+    int count = std::max(m_count, subItem + 1);
+    std::size_t length = 0;
+    for (int i = 0; i < count; ++i)
+        length += (i == subItem ? text.size() : Get(i).size()) + 1;
+    auto block = std::make_unique<wchar_t[]>(length);
+    wchar_t* out = block.get();
+    for (int i = 0; i < count; ++i) {
+        std::wstring_view part = i == subItem ? text : Get(i);
+        out = std::copy(part.begin(), part.end(), out);
+        *out++ = L'\0';
+    }
+    m_block = std::move(block);
+    m_count = count;
+}
+
 ListViewState* ListViewOf(HWND window) { return reinterpret_cast<ListViewState*>(GetWindowLongW(window, 0)); }
 
 LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -724,7 +750,7 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         StylusUp(*view, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CAPTURECHANGED:
-        view->press.active = false;
+        view->press.Cancel();
         return 0;
     case WM_KEYDOWN:
         KeyDown(*view, static_cast<UINT>(wParam));

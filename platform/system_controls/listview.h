@@ -5,10 +5,13 @@
 // header above them. The caller orders the rows; the list keeps them in the order inserted.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system_controls/list_support.h"
+#include "platform/system_controls/press_tracker.h"
 #include "platform/win32_lists.h"
 
 namespace platform {
@@ -20,14 +23,27 @@ struct ListViewColumn {
     int subItem = 0;
 };
 
+// An item's texts, by sub-item, in one block: each text followed by a 0. A list of 100,000 files
+// keeps one small block a row instead of a string object for each of its columns.
+class ListViewTexts {
+public:
+    // The text of a sub-item; empty for one never set. The view is followed by a 0.
+    std::wstring_view Get(int subItem) const;
+    void Set(int subItem, std::wstring_view text);
+
+private:
+    std::unique_ptr<wchar_t[]> m_block;
+    int m_count = 0; // the texts in the block
+};
+
 struct ListViewItem {
-    std::vector<std::wstring> texts; // by sub-item; missing ones are empty
+    ListViewTexts texts;
     int image = 0;
     UINT state = 0;
     LPARAM param = 0;
     int indent = 0;
 
-    const std::wstring& Text(int subItem) const;
+    std::wstring_view Text(int subItem) const { return texts.Get(subItem); }
 };
 
 struct ListViewState {
@@ -48,7 +64,8 @@ struct ListViewState {
     int headerHeight = 0;
     RowScroll rows;
     int scrollX = 0;
-    RowPress press;
+    PressTracker press; // the view as a whole is its one item
+    int pressedRow = -1; // the row the press went down on, -1 for none
     bool hasVScroll = false; // made with WS_VSCROLL, WS_HSCROLL: the bars come and go with the range
     bool hasHScroll = false;
     UINT pressFlags = 0;

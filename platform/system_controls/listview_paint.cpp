@@ -29,12 +29,6 @@ UINT AlignmentOf(int format, int column)
 
 } // namespace
 
-const std::wstring& ListViewItem::Text(int subItem) const
-{
-    static const std::wstring empty;
-    return subItem >= 0 && subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : empty;
-}
-
 int ListViewState::TotalWidth() const
 {
     int total = 0;
@@ -228,8 +222,8 @@ void PaintListView(ListViewState& view)
             if (!fullRow) {
                 // Only the first column's text is highlighted: as wide as the text needs.
                 SIZE size{};
-                const std::wstring& label = item.Text(0);
-                GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &size);
+                std::wstring_view label = item.Text(0);
+                GetTextExtentPoint32W(dc, label.data(), static_cast<int>(label.size()), &size);
                 band.right = std::min<LONG>(band.right, band.left + size.cx + 2 * kCellInset);
             }
             FillRect(dc, &band, GetSysColorBrush(selectionColor));
@@ -251,9 +245,9 @@ void PaintListView(ListViewState& view)
             SetTextColor(dc, highlighted ? GetSysColor(selectionText) : text);
             InflateRect(&cell, -kCellInset, 0);
             int subItem = view.columns[static_cast<std::size_t>(column)].subItem;
-            const std::wstring& value = item.Text(subItem);
+            std::wstring_view value = item.Text(subItem);
             UINT format = AlignmentOf(view.columns[static_cast<std::size_t>(column)].format, column);
-            DrawTextW(dc, value.c_str(), static_cast<int>(value.size()), &cell,
+            DrawTextW(dc, value.data(), static_cast<int>(value.size()), &cell,
                       format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
     }

@@ -1,6 +1,8 @@
 // The press state machine that every pressable thing of the layer shares: push buttons, check
-// boxes, and the cells of a grid or the rows of a list. It knows only which item the stylus went
-// down on and whether the stylus is over that item now; what the item looks like is the caller's.
+// boxes, statics and edits, the screen's message box buttons, the soft keys, the done button and
+// the lists (whose one item is the list itself; the rows it runs over are the list's affair). It
+// knows only which item the stylus went down on and whether the stylus is over that item now; what
+// the item looks like is the caller's.
 //
 //   idle --Down(item)--> pressed (captured; shown pressed while the stylus is over the item)
 //   pressed --Move(item)--> pressed, entering or leaving the item

@@ -1,8 +1,10 @@
-// Registers the system's control classes when the screen starts. Internal to the platform layer.
+// The system's controls offered to the window manager: the classes every screen registers and the
+// standard scroll bars. Whatever starts a screen installs them first. Internal to the platform
+// layer.
 #pragma once
 
 namespace platform {
 
-void RegisterSystemControlClasses();
+void InstallSystemControls();
 
 } // namespace platform

@@ -70,13 +70,14 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     if (IsShowing(w) && (dx || dy)) {
         // Destination pixels whose source did not show on the screen have to be painted anew.
         POINT origin = ClientOriginOnScreen(w);
-        RectRegion hidden(client);
         RectRegion visible = VisibleScreenArea(w, false);
-        for (const RECT& shown : visible.Rects())
-            hidden.Subtract(RectOffset(shown, -origin.x, -origin.y));
+        visible.Offset(-origin.x, -origin.y);
+        RectRegion hidden(client);
+        hidden.Subtract(visible);
         MovePixels(window, dest, dx, dy);
-        for (const RECT& r : hidden.Rects())
-            invalid.Add(RectIntersection(RectOffset(r, dx, dy), dest));
+        hidden.Offset(dx, dy);
+        hidden.IntersectWith(dest);
+        invalid.Add(hidden);
     }
     // Whatever waited to be painted in the moved part moves with it.
     RectRegion pending;
@@ -89,15 +90,15 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
             pending.Add(RectIntersection(RectOffset(moving, dx, dy), dest));
         }
     }
-    for (const RECT& r : pending.Rects())
-        w->update.Add(r);
+    for (const RECT& r : pending) {
+        if (w->update.Add(r))
+            w->update.MergeToBoundsBeyond(kPendingAreaPieces);
+    }
     // The strip the move uncovered.
     RectRegion uncovered(within);
     uncovered.Subtract(dest);
-    if (flags & SW_INVALIDATE) {
-        for (const RECT& r : uncovered.Rects())
-            invalid.Add(r);
-    }
+    if (flags & SW_INVALIDATE)
+        invalid.Add(uncovered);
     for (const RECT& r : invalid.Rects())
         AddToUpdateArea(w, &r, (flags & SW_ERASE) != 0);
     if (updateRect)
@@ -106,7 +107,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
         MoveChildren(window, scroll, dx, dy);
     if (uncovered.IsEmpty())
         return NULLREGION;
-    return uncovered.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    return uncovered.PieceCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip)

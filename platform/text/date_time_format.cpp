@@ -11,12 +11,21 @@ const wchar_t* const kDayNames[] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednes
 const wchar_t* const kMonthNames[] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
                                       L"July",    L"August",   L"September", L"October", L"November", L"December"};
 
+// The decimal digits of a field (never negative), at least `digits` of them. Written by hand: the
+// library's wide conversion goes through a formatted print, and a file list shows a date a row.
 void AppendNumber(std::wstring& out, int value, int digits)
 {
-    std::wstring text = std::to_wstring(value);
-    if (static_cast<int>(text.size()) < digits)
-        out.append(digits - text.size(), L'0');
-    out += text;
+    wchar_t text[12];
+    int length = 0;
+    unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
+    do {
+        text[length++] = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (length < digits)
+        out.append(static_cast<size_t>(digits - length), L'0');
+    while (length > 0)
+        out += text[--length];
 }
 
 // One run of `count` letters `letter`; answers false for a letter that is no field of its picture.

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/device.h"
+#include "platform/program_module.h"
 #include "platform/resources/resource_module.h"
 #include "platform/win32_file.h"
 #include "platform/win32_version.h"
@@ -203,7 +204,8 @@ bool IsModuleFile(LPCWSTR file)
         if (c == L'/')
             c = L'\\';
     }
-    return Lower(name) == Lower(kModuleFileName);
+    std::wstring module = InstalledProgramModule().fileName;
+    return !module.empty() && Lower(name) == Lower(module);
 }
 
 } // namespace

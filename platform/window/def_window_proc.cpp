@@ -1,8 +1,8 @@
 // DefWindowProc: what a window does with a message that its procedure leaves to the platform.
 #include <algorithm>
 
-#include "platform/system_controls/scroll_tracking.h"
 #include "platform/win32_controls.h"
+#include "platform/window/control_services.h"
 #include "platform/window/window_manager.h"
 
 using namespace platform;
@@ -81,8 +81,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
         // A press on a standard scroll bar is tracked until the stylus is lifted.
-        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
-            TrackStandardScrollBar(window, message, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+        if ((wParam == HTVSCROLL || wParam == HTHSCROLL) && SystemControls().trackStandardScrollBar)
+            SystemControls().trackStandardScrollBar(window, message, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
                                    {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     default:

@@ -298,6 +298,12 @@ void QueueKey(UINT virtualKey, bool down, wchar_t character)
     Post(item);
 }
 
+void NoteOutsideRequest()
+{
+    std::lock_guard guard(Q().lock);
+    Q().inputSinceIdle = true;
+}
+
 // Presents what was drawn and tells the backend when input has been dealt with.
 void QueueWentIdle()
 {

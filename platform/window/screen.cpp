@@ -1,9 +1,8 @@
 // The device screen: its surface, its start and stop, and what was drawn on it since the last look.
 #include <algorithm>
 
-#include "platform/system_controls/list_support.h"
-#include "platform/system_controls/register_controls.h"
 #include "platform/win32_gdi.h"
+#include "platform/window/control_services.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -83,8 +82,8 @@ bool StartScreen(int width, int height, HostBackend* backend)
     desktop->noActivate = true;
 
     RegisterShellClasses();
-    RegisterListClasses();
-    RegisterSystemControlClasses();
+    if (SystemControls().registerClasses)
+        SystemControls().registerClasses();
     CreateShellWindows();
     InvalidateScreenArea({0, 0, width, height});
     return true;
@@ -145,11 +144,13 @@ COLORREF GetScreenPixel(int x, int y)
     return RGB(p[2], p[1], p[0]);
 }
 
-void MarkScreenDirty(const std::vector<RECT>& screenRects)
+void MarkScreenDirty(const RectRegion& screenArea)
 {
     RECT screen{0, 0, Wm().screenWidth, Wm().screenHeight};
-    for (const RECT& r : screenRects)
-        Wm().dirty.Add(RectIntersection(r, screen));
+    for (const RECT& r : screenArea) {
+        if (Wm().dirty.Add(RectIntersection(r, screen)))
+            Wm().dirty.MergeToBoundsBeyond(kPendingAreaPieces);
+    }
 }
 
 std::vector<RECT> TakeDirtyScreenRects()

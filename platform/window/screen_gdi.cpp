@@ -1,7 +1,7 @@
 // Where the window layer meets the GDI layer: screen DCs, frames, backgrounds and the shell's looks.
 #include "platform/gdi/surface_dc.h"
-#include "platform/system_controls/scroll_tracking.h"
 #include "platform/win32_gdi.h"
+#include "platform/window/control_services.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -29,7 +29,7 @@ RECT Shrink(RECT r, int by) { return {r.left + by, r.top + by, r.right - by, r.b
 
 } // namespace
 
-HDC CreateScreenSurfaceDC(POINT origin, const std::vector<RECT>& visible)
+HDC CreateScreenSurfaceDC(POINT origin, const RectRegion& visible)
 {
     if (!g_screenSurface.bits)
         return nullptr;
@@ -93,8 +93,8 @@ void PaintFrame(Window* w)
         r = Shrink(r, 1);
     }
     // The standard scroll bars fill the rest of the frame.
-    if (w->style & (WS_VSCROLL | WS_HSCROLL))
-        PaintStandardScrollBars(w->handle, dc, r);
+    if ((w->style & (WS_VSCROLL | WS_HSCROLL)) && SystemControls().paintStandardScrollBars)
+        SystemControls().paintStandardScrollBars(w->handle, dc, r);
     ReleaseDC(w->handle, dc);
 }
 

@@ -1,9 +1,8 @@
 // Window device contexts: GetDC, GetWindowDC, BeginPaint and their release. Each DC draws straight
 // onto the screen surface, clipped to the part of the window that shows (and for BeginPaint to the
 // update area), so drawing outside WM_PAINT shows at once.
-#include <map>
-
 #include "platform/gdi/surface_dc.h"
+#include "platform/handles/handle_side_table.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -11,62 +10,55 @@ namespace {
 
 struct ScreenDc {
     HWND window = nullptr;
-    std::vector<RECT> visible; // screen coordinates
+    RectRegion visible; // screen coordinates
 };
 
-std::map<HDC, ScreenDc>& Dcs()
+// The window and visible area of each screen DC, kept by the DC's handle.
+HandleSideTable<ScreenDc>& Dcs()
 {
-    static std::map<HDC, ScreenDc> dcs;
+    static HandleSideTable<ScreenDc> dcs(HandleKind::DeviceContext);
     return dcs;
-}
-
-HDC MakeScreenDc(HWND window, POINT origin, const std::vector<RECT>& visible)
-{
-    HDC dc = CreateScreenSurfaceDC(origin, visible);
-    if (dc)
-        Dcs()[dc] = {window, visible};
-    return dc;
 }
 
 HDC MakeScreenDc(HWND window, POINT origin, const RectRegion& visible)
 {
-    return MakeScreenDc(window, origin, visible.Rects());
+    HDC dc = CreateScreenSurfaceDC(origin, visible);
+    if (ScreenDc* entry = Dcs().Add(dc))
+        *entry = {window, visible};
+    return dc;
 }
 
 // Only what the DC drew reaches the backend, so a pen stroke presents its own few pixels rather
-// than the whole window.
-void FreeScreenDc(std::map<HDC, ScreenDc>::iterator it)
+// than the whole window. The entry goes last.
+void FreeScreenDc(HDC dc, const ScreenDc& entry)
 {
-    RECT touched = SurfaceDCTouched(it->first);
-    std::vector<RECT> changed;
-    for (const RECT& r : it->second.visible) {
-        RECT part;
-        if (IntersectRect(&part, &r, &touched))
-            changed.push_back(part);
-    }
+    RectRegion changed = entry.visible;
+    changed.IntersectWith(SurfaceDCTouched(dc));
     MarkScreenDirty(changed);
-    DeleteScreenSurfaceDC(it->first);
-    Dcs().erase(it);
+    DeleteScreenSurfaceDC(dc);
+    Dcs().Remove(dc);
+}
+
+// Frees the screen DCs whose entry matches, one at a time: freeing one changes the table.
+template <typename Match>
+void FreeScreenDcsWhere(Match match)
+{
+    while (std::uintptr_t found = Dcs().FindIf([&](std::uintptr_t, const ScreenDc& entry) { return match(entry); })) {
+        HDC dc = reinterpret_cast<HDC>(found);
+        FreeScreenDc(dc, *Dcs().Find(dc));
+    }
 }
 
 } // namespace
 
 void ReleaseDcsOf(HWND window)
 {
-    auto& dcs = Dcs();
-    for (auto it = dcs.begin(); it != dcs.end();) {
-        auto next = std::next(it);
-        if (it->second.window == window)
-            FreeScreenDc(it);
-        it = next;
-    }
+    FreeScreenDcsWhere([window](const ScreenDc& entry) { return entry.window == window; });
 }
 
 void ReleaseAllDcs()
 {
-    auto& dcs = Dcs();
-    while (!dcs.empty())
-        FreeScreenDc(dcs.begin());
+    FreeScreenDcsWhere([](const ScreenDc&) { return true; });
 }
 
 } // namespace platform
@@ -96,17 +88,17 @@ HDC GetWindowDC(HWND window)
 
 int ReleaseDC(HWND, HDC dc)
 {
-    auto found = Dcs().find(dc);
-    if (found == Dcs().end())
+    ScreenDc* entry = Dcs().Find(dc);
+    if (!entry)
         return 0;
-    FreeScreenDc(found);
+    FreeScreenDc(dc, *entry);
     return 1;
 }
 
 HWND WindowFromDC(HDC dc)
 {
-    auto found = Dcs().find(dc);
-    return found == Dcs().end() ? nullptr : found->second.window;
+    ScreenDc* entry = Dcs().Find(dc);
+    return entry ? entry->window : nullptr;
 }
 
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
@@ -128,20 +120,11 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
     w->internalPaint = false;
 
     POINT origin = ClientOriginOnScreen(w);
-    RectRegion visible = VisibleScreenArea(w, false);
-    // Where the DC may draw: the pieces of the update area that show. Both lists are of disjoint
-    // pieces, so their overlaps are too, and they are kept exactly: RectRegion::Add would merge a
-    // long list into its bounding box, which suits an area to repaint but would let the paint
-    // reach over windows above this one.
-    std::vector<RECT> clip;
-    for (const RECT& piece : update.Rects()) {
-        RECT onScreen = RectOffset(piece, origin.x, origin.y);
-        for (const RECT& shown : visible.Rects()) {
-            RECT overlap = RectIntersection(onScreen, shown);
-            if (!RectIsEmpty(overlap))
-                clip.push_back(overlap);
-        }
-    }
+    // Where the DC may draw: the part of the update area that shows, exactly, so that a paint
+    // never reaches over the windows above this one.
+    RectRegion clip = update;
+    clip.Offset(origin.x, origin.y);
+    clip.IntersectWith(VisibleScreenArea(w, false));
     paint->rcPaint = update.Bounds();
     HDC dc = MakeScreenDc(window, origin, clip);
     paint->hdc = dc;

@@ -116,12 +116,17 @@ RectRegion VisibleScreenArea(const Window* w, bool wholeWindow);
 // and frame. Used when windows appear, move or disappear.
 void InvalidateScreenArea(const RECT& screenRect);
 
+// Beyond this many pieces an area waiting to be painted or presented merges into its bounding box:
+// repainting a little more is cheaper than keeping a long list. Only such areas merge; clips and
+// visible areas stay exact.
+constexpr std::size_t kPendingAreaPieces = 32;
+
 // The one way into a window's update area (client coordinates; null for the whole client area).
 void AddToUpdateArea(Window* w, const RECT* clientRect, bool erase);
 bool NeedsPaint(const Window* w);
 
 // Drawing through a screen DC touched these screen rectangles.
-void MarkScreenDirty(const std::vector<RECT>& screenRects);
+void MarkScreenDirty(const RectRegion& screenArea);
 
 // Messages to a window (checked; 0 for a window that is gone).
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -164,7 +169,7 @@ void ForgetFocusOf(HWND window);
 
 // The GDI side of the screen: a DC drawing on the screen surface with its client origin and visible
 // part in screen coordinates, and its end.
-HDC CreateScreenSurfaceDC(POINT origin, const std::vector<RECT>& visible);
+HDC CreateScreenSurfaceDC(POINT origin, const RectRegion& visible);
 void DeleteScreenSurfaceDC(HDC dc);
 void ScreenSurfaceChanged(); // the screen's pixels were (re)made
 

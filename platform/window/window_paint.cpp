@@ -1,6 +1,7 @@
 // Invalidation and the update area. Every invalidation, whoever asks for it, goes through
 // AddToUpdateArea: clipped to the client area, skipped when the pending area already covers it,
 // merged otherwise. The queue then makes one WM_PAINT when nothing else waits.
+#include "platform/gdi/gdi_object.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -13,9 +14,8 @@ void AddToUpdateArea(Window* w, const RECT* clientRect, bool erase)
         return;
     if (erase)
         w->erasePending = true;
-    if (w->update.Covers(r))
-        return;
-    w->update.Add(r);
+    if (w->update.Add(r))
+        w->update.MergeToBoundsBeyond(kPendingAreaPieces);
 }
 
 bool NeedsPaint(const Window* w) { return !w->update.IsEmpty() || w->frameDirty || w->internalPaint; }
@@ -39,10 +39,18 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
     return TRUE;
 }
 
-BOOL InvalidateRgn(HWND window, HRGN, BOOL erase)
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase)
 {
-    // Regions reach the window layer only as "the whole client area".
-    return InvalidateRect(window, nullptr, erase);
+    if (!region)
+        return InvalidateRect(window, nullptr, erase);
+    Window* w = WindowFromHandle(window);
+    GdiRegion* area = RegionFromHandle(region);
+    if (!w || !area)
+        return FALSE;
+    // The region is in client coordinates.
+    for (const RECT& piece : area->area)
+        AddToUpdateArea(w, &piece, erase != FALSE);
+    return TRUE;
 }
 
 BOOL ValidateRect(HWND window, const RECT* rect)

@@ -73,14 +73,15 @@ TEST_F(RotateDialog, ThePreviewIsASquareBetweenTheListAndTheSoftKeys)
         dialog.ClientToScreen(&client);
         dialog.GetDlgItem(1174)->GetWindowRect(&list);
         dialog.Preview()->GetWindowRect(&preview);
-        // The soft-key bar lies over the bottom of the full-screen dialog.
+        // The full-screen dialog ends above its soft-key bar.
         ::GetWindowRect(::FindWindowW(L"menu_worker", nullptr), &bar);
         Post(IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_TRUE(screen.ScriptDone());
     EXPECT_EQ(preview.Width(), preview.Height());
-    EXPECT_EQ(bar.top - preview.bottom, 20);
+    EXPECT_EQ(client.bottom - preview.bottom, 20);
+    EXPECT_LE(client.bottom, bar.top);
     EXPECT_GE(preview.top - list.bottom, 20);
     EXPECT_GE(preview.left - client.left, 20);
     EXPECT_LE(std::abs((preview.left - client.left) - (client.right - preview.right)), 1);

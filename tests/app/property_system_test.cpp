@@ -135,6 +135,32 @@ TEST_F(SystemPageTest, ChoicesMadeOnThePageReachTheRecord)
     EXPECT_EQ(saved->GetCameraRotation(), 90);
 }
 
+// Each rotation shows as its own item and each item stores its own value: the record is set to
+// one row's value, and the next row's item is chosen.
+TEST_F(SystemPageTest, EveryRotationShowsAndStoresItsOwnItem)
+{
+    struct Row {
+        int value;
+        const wchar_t* item;
+    };
+    const Row rows[] = {{0, L"None"}, {-90, L"90 Left"}, {90, L"90 Right"}, {-1, L"Ask"}, {-2, L"Auto"}, {-3, L"Aspect"}};
+    const int count = static_cast<int>(std::size(rows));
+    for (int i = 0; i < count; ++i) {
+        const Row& shownRow = rows[i];
+        const Row& chosenRow = rows[(i + 1) % count];
+        SCOPED_TRACE(shownRow.item);
+        settings->SetCameraRotation(shownRow.value);
+        std::wstring shown;
+        OpenSystemTab();
+        driver.Then([&] { shown = TextOf(SettingsSheetDriver::PageControl(kRotationList)); })
+            .ChooseListItem(kRotationList, chosenRow.item)
+            .TapOk();
+        EXPECT_EQ(RunSheet(), IDOK);
+        EXPECT_EQ(shown, shownRow.item);
+        EXPECT_EQ(settings->GetCameraRotation(), chosenRow.value) << chosenRow.item;
+    }
+}
+
 // The network page asks for a template the resources do not hold; shown with the one that holds
 // its controls, it behaves as it would in the sheet.
 class ProxyPageTest : public ConfigSheetTest {};

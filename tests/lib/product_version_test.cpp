@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "lib/product_version.h"
+#include "platform/program_module.h"
 #include "platform/win32_version.h"
 
 namespace {
 
 class ProductVersion : public ::testing::Test {
 protected:
-    void TearDown() override { platform::ResetModuleVersionBlock(); }
+    void SetUp() override { platform::InstallProgramModule({L"\\Program Files\\Sketcher\\Sketcher.exe"}); }
+    void TearDown() override
+    {
+        platform::ResetModuleVersionBlock();
+        platform::InstallProgramModule({});
+    }
 
     static void UseTables(std::vector<platform::VersionStringTable> tables)
     {
@@ -17,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(ProductVersion, ProgramsOwnBlock) { EXPECT_STREQ(GetProductVersion(), L"1.2.0.25"); }
+TEST_F(ProductVersion, NoBlockAtAllGivesNothing) { EXPECT_STREQ(GetProductVersion(), L""); }
 
 TEST_F(ProductVersion, TablesAndTexts)
 {

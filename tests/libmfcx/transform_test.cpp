@@ -175,6 +175,7 @@ TEST(CldibShrink, EveryOutputPixelIsTheTruncatedMeanOfItsBlock)
         {5, 5, 2, 2},                      // blocks of 3 and 2
         {7, 3, 3, 2},      {13, 11, 1, 1}, // the whole picture in one pixel
         {100, 75, 64, 48}, {101, 37, 100, 36},
+        {40, 600, 3, 2}, // blocks of 300 rows: more than 16-bit column sums hold
     };
     std::mt19937 random(7);
     for (const Case& c : cases) {

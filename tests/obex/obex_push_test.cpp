@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 
 #include "platform/backend/message_box_script.h"
 #include "platform/device.h"
 #include "platform/obex/obex_session.h"
+#include "platform/obex/peer_lookup.h"
 #include "sending/ObexConnection.h"
 #include "tests/obex/obex_peers.h"
 #include "tests/support/headless_device.h"
@@ -180,6 +183,34 @@ TEST_F(ObexPushTest, NoPeerAtTheAddressFailsTheConnect)
     }
     ObexConnection connection(BindAddress(L"127.0.0.1:" + std::to_wstring(unused)));
     EXPECT_EQ(connection.Connect(), -1);
+}
+
+// A resolver that does not answer stands for a name server out of reach.
+std::mutex g_resolverLock;
+std::condition_variable g_resolverReleased;
+bool g_resolverFree = false;
+
+int SilentResolver(const char*, const char*, const addrinfo*, addrinfo**)
+{
+    std::unique_lock guard(g_resolverLock);
+    g_resolverReleased.wait(guard, [] { return g_resolverFree; });
+    return EAI_AGAIN;
+}
+
+TEST_F(ObexPushTest, APeerNamedByAHostThatCannotBeLookedUpFailsAfterTheBoundedWait)
+{
+    platform::obex::SetAddressLookupForTests(&SilentResolver);
+    platform::obex::SetResponseTimeoutMs(300);
+    ObexConnection connection(BindAddress(L"phone.example:650"));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.Connect(), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the lookup is not bounded";
+    {
+        std::lock_guard guard(g_resolverLock);
+        g_resolverFree = true;
+    }
+    g_resolverReleased.notify_all();
+    platform::obex::SetAddressLookupForTests(nullptr);
 }
 
 } // namespace

@@ -139,3 +139,27 @@ TEST_F(Camera, NoSourceIsADisabledCameraAndBadRequestsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A source value written by another program may stop in the middle of a character and carry no
+// terminator: the camera reads the whole characters it holds and nothing past its end.
+TEST_F(Camera, APictureValueCutInTheMiddleOfACharacterStillNamesThePicture)
+{
+    WriteHostFile("Pictures/shot.jpg", "JPEG bytes");
+    const std::wstring path = L"\\Pictures\\shot.jpgX";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"\\Hardware\\Camera", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    // "X" keeps only 2 of its 4 bytes; there is no terminator.
+    const DWORD bytes = static_cast<DWORD>((path.size() - 1) * sizeof(wchar_t) + 2);
+    ASSERT_EQ(RegSetValueExW(key, L"Picture", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), bytes),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    SHCAMERACAPTURE request = Request();
+    ASSERT_EQ(SHCameraCapture(&request), S_OK);
+    EXPECT_EQ(ReadHostFile("My Documents/IMG_0001.jpg"), "JPEG bytes");
+}
+
+} // namespace

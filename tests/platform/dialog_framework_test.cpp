@@ -94,12 +94,13 @@ TEST_F(DialogFrameworkTest, DataExchangeBothWays)
         EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, kCheck), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(dialog.m_hWnd, kRadio + 1), BST_CHECKED);
         EXPECT_EQ(dialog.nameControl.m_hWnd, GetDlgItem(dialog.m_hWnd, kName));
-        // The full-screen dialog of the handheld starts below the task bar.
+        // The full-screen dialog of the handheld starts below the task bar and ends above the
+        // soft-key bar's row.
         RECT r{};
         GetWindowRect(dialog.m_hWnd, &r);
         EXPECT_EQ(r.left, 0);
         EXPECT_EQ(r.right, 480);
-        EXPECT_EQ(r.bottom, 640);
+        EXPECT_EQ(r.bottom, 640 - GetSystemMetrics(SM_CYMENU));
         EXPECT_GT(r.top, 0);
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog.m_hWnd, kWidth));
         PostMessageW(dialog.m_hWnd, WM_NULL, 0, 0);

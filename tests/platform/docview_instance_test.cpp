@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/mfc.h"
@@ -111,6 +113,34 @@ TEST_F(InstanceTest, LockHeldByAnotherProcessMakesTheSecondStartEndQuietly)
     ::waitpid(child, &status, 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]})
         ::close(fd);
+}
+
+// Without its lock the program still starts, but a second start would run beside it: the first
+// start says so.
+TEST_F(InstanceTest, ALockThatCannotBeMadeIsReportedOnStandardError)
+{
+    const std::string lockPath = device->Root() + "/.scrivelark.lock";
+    const std::string elsewhere = device->Root() + "/nowhere";
+    struct Row {
+        const char* what;
+        std::function<void()> plant;
+    } rows[] = {
+        {"a folder in its place", [&] { ::mkdir(lockPath.c_str(), 0700); }},
+        {"a link to nothing in its place", [&] { (void)!::symlink(elsewhere.c_str(), lockPath.c_str()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.plant();
+        testing::internal::CaptureStderr();
+        {
+            SingleInstance only;
+            EXPECT_EQ(only.ClaimDeviceRoot({}), SingleInstance::Claim::Unavailable);
+        }
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("cannot lock " + lockPath), std::string::npos) << said;
+        ::rmdir(lockPath.c_str());
+        ::unlink(lockPath.c_str());
+    }
 }
 
 class CountingApp : public CWinApp {

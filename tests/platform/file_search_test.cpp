@@ -37,10 +37,11 @@ TEST_F(FileSearch, WildcardsMatchWithoutRegardToCase)
         const wchar_t* pattern;
         List names;
     } cases[] = {
-        {L"\\*", {L"a.b.png", L"notes", L"photo.jpeg", L"Sketch.JPG", L"Skins"}},
-        {L"\\*.*", {L"a.b.png", L"notes", L"photo.jpeg", L"Sketch.JPG", L"Skins"}}, // names without a dot too
+        // Entries come in the order of their names' characters, capitals before small letters.
+        {L"\\*", {L"Sketch.JPG", L"Skins", L"a.b.png", L"notes", L"photo.jpeg"}},
+        {L"\\*.*", {L"Sketch.JPG", L"Skins", L"a.b.png", L"notes", L"photo.jpeg"}}, // names without a dot too
         {L"\\*.jpg", {L"Sketch.JPG"}},
-        {L"\\*.JP*", {L"photo.jpeg", L"Sketch.JPG"}},
+        {L"\\*.JP*", {L"Sketch.JPG", L"photo.jpeg"}},
         {L"\\?otes", {L"notes"}},
         {L"\\sketch.jpg", {L"Sketch.JPG"}},
         {L"\\*.b.*", {L"a.b.png"}},

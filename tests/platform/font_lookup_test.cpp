@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/font_cache.h"
+#include "tests/support/screen_png.h"
 
 namespace {
 
@@ -63,6 +67,37 @@ TEST_F(FontLookupTest, FontconfigFindsFacesByNameWherePinnedFilesKnowOnlyTheirOw
     // Back to the pinned files, the same name gives the pinned face again.
     platform::SetFontLookup(platform::FontLookup::PinnedFiles);
     EXPECT_EQ(FaceOf(L"Liberation Serif"), pinnedDefault);
+}
+
+} // namespace
+
+namespace {
+
+// Without the pinned files, text is drawn with any face that can be found, so a comparison of the
+// screen with its reference fails and names the missing file rather than the pixels.
+TEST(PinnedFonts, AMissingPinnedFileFailsTheScreenComparisonWithItsName)
+{
+    std::string empty =
+        (std::filesystem::temp_directory_path() / ("scrivelark_no_fonts_" + std::to_string(std::random_device{}())))
+            .string();
+    std::filesystem::create_directories(empty);
+    platform::SetPinnedFontFolder(empty);
+    LOGFONTW font{};
+    font.lfHeight = -11;
+    std::wcsncpy(font.lfFaceName, L"MS Shell Dlg", LF_FACESIZE - 1);
+    EXPECT_NE(platform::ResolveFont(font), nullptr) << "some face still draws the text";
+    std::vector<std::string> missing = platform::MissingPinnedFonts();
+    ::testing::AssertionResult compared = test_support::ScreenMatchesReference(
+        std::string(SCRIVELARK_TEST_DATA) + "/platform/references/window_screen.png");
+    platform::SetPinnedFontFolder("/usr/share/fonts/truetype");
+    std::filesystem::remove(empty);
+
+    ASSERT_FALSE(missing.empty());
+    EXPECT_EQ(missing.front(), empty + "/dejavu/DejaVuSansCondensed.ttf");
+    EXPECT_FALSE(compared);
+    EXPECT_NE(std::string(compared.message()).find("dejavu/DejaVuSansCondensed.ttf is missing"), std::string::npos)
+        << compared.message();
+    EXPECT_TRUE(platform::MissingPinnedFonts().empty()) << "the installed files are found again";
 }
 
 } // namespace

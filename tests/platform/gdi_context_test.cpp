@@ -168,6 +168,24 @@ TEST(GdiSaveDC, ExcludedAndSelectedClipRegions)
     DeleteObject(brush);
 }
 
+TEST(GdiSaveDC, AClipOfManyPiecesStaysExact)
+{
+    Surface s(81, 1, kWhite);
+    for (int x = 1; x < 81; x += 2)
+        ExcludeClipRect(s.dc, x, 0, x + 1, 1);
+    RECT box{};
+    EXPECT_EQ(GetClipBox(s.dc, &box), COMPLEXREGION);
+    EXPECT_EQ(box.right, 81);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    RECT all{0, 0, 81, 1};
+    FillRect(s.dc, &all, brush);
+    DeleteObject(brush);
+    std::string alternating;
+    for (int x = 0; x < 81; ++x)
+        alternating += x % 2 == 0 ? '#' : '.';
+    EXPECT_EQ(s.Picture(kWhite, kRed), alternating + "\n");
+}
+
 // ---- surface DCs
 
 class SurfaceDCTest : public ::testing::Test {
@@ -199,7 +217,7 @@ protected:
 TEST_F(SurfaceDCTest, DrawingStartsAtTheWindowsOriginAndStaysInItsVisibleArea)
 {
     // A window at (2, 1) whose lower-right corner is covered: visible are two rectangles.
-    std::vector<RECT> visible{{2, 1, 7, 3}, {2, 3, 5, 5}};
+    platform::RectRegion visible{{2, 1, 7, 3}, {2, 3, 5, 5}};
     HDC dc = platform::CreateSurfaceDC(&surface, POINT{2, 1}, visible);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), kWidth);

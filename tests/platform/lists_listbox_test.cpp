@@ -157,6 +157,33 @@ TEST_F(ListBox, TapSelectsARowAndTellsTheParentOnceWhenTheSelectionChanged)
     EXPECT_TRUE(Codes(WM_COMMAND, kId).empty());
 }
 
+TEST_F(ListBox, APressFollowsTheStylusOutAndBackAndEndsWhenTheCaptureIsLost)
+{
+    HWND box = Make(LBS_NOTIFY | WS_BORDER);
+    for (const wchar_t* text : {L"one", L"two", L"three", L"four"})
+        Add(box, text);
+    SetFocus(box);
+    heard.clear();
+    screen.Press(RowPoint(box, 0));
+    EXPECT_EQ(GetCapture(), box);
+    screen.MoveTo({400, 400});
+    screen.MoveTo(RowPoint(box, 2));
+    screen.Release(RowPoint(box, 2));
+    EXPECT_EQ(Selected(box), 2);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Codes(WM_COMMAND, kId), (std::vector<int>{LBN_SELCHANGE}));
+
+    heard.clear();
+    screen.AdvanceClock(1000);
+    screen.Press(RowPoint(box, 1));
+    SetCapture(parent); // something else takes the stylus
+    ReleaseCapture();
+    screen.MoveTo(RowPoint(box, 3));
+    screen.Release(RowPoint(box, 3));
+    EXPECT_EQ(Selected(box), 1) << "moves after the loss no longer select";
+    EXPECT_TRUE(Codes(WM_COMMAND, kId).empty()) << "the press ended without a lift";
+}
+
 TEST_F(ListBox, WithoutNotifyTheParentHearsNothing)
 {
     HWND box = Make(0);

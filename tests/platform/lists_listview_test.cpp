@@ -147,6 +147,32 @@ TEST_F(ListView, AReportListOfAThousandRowsScrolledAndTapped)
     EXPECT_EQ(item.lParam, 1000 + row);
 }
 
+TEST_F(ListView, APressDraggedOutAndBackClicksItsRowAndOneThatLostTheCaptureDoesNot)
+{
+    HWND list = Make(WS_BORDER | LVS_SINGLESEL);
+    Fill(list, 3);
+    RECT second = Rect(list, 1, LVIR_BOUNDS);
+    POINT row{40, (second.top + second.bottom) / 2};
+    heard.clear();
+    screen.Press(OnScreen(list, row));
+    EXPECT_EQ(GetCapture(), list);
+    screen.MoveTo({5, 620});
+    screen.MoveTo(OnScreen(list, row));
+    screen.Release(OnScreen(list, row));
+    EXPECT_EQ(GetCapture(), nullptr);
+    auto clicks = Notifications(kId, NM_CLICK);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].item, 1);
+
+    heard.clear();
+    screen.AdvanceClock(1000);
+    screen.Press(OnScreen(list, row));
+    SetCapture(parent); // something else takes the stylus
+    ReleaseCapture();
+    screen.Release(OnScreen(list, row));
+    EXPECT_TRUE(Notifications(kId, NM_CLICK).empty());
+}
+
 TEST_F(ListView, TenThousandRowsFillScrollToTheEndAndPaintTheLastRowWhereItBelongs)
 {
     HWND list = Make(WS_BORDER | WS_VSCROLL | LVS_SHOWSELALWAYS | LVS_SINGLESEL);

@@ -145,7 +145,7 @@ TEST_F(Registry, AFileThatCannotBeWrittenKeepsTheOldRegistryFile)
     } rows[] = {
         {"card full from the start", 0, false},
         {"card full part way", 100, false},
-        // The new file is written but cannot take the old one's name.
+        // A folder put where the file was, while the program runs: it is never replaced.
         {"folder where the file goes", -1, true},
     };
     for (const Row& row : rows) {
@@ -167,7 +167,8 @@ TEST_F(Registry, AFileThatCannotBeWrittenKeepsTheOldRegistryFile)
                   ERROR_SUCCESS);
         platform::SetWriteBudgetForTests(-1);
         EXPECT_EQ(contents(), before);
-        EXPECT_FALSE(std::filesystem::exists(Host("Windows/Registry.txt.new")));
+        auto entries = std::filesystem::directory_iterator(Host("Windows"));
+        EXPECT_EQ(std::distance(entries, std::filesystem::directory_iterator()), 1) << "nothing left beside it";
         DWORD read = 0;
         DWORD size = sizeof read;
         EXPECT_EQ(RegQueryValueExW(key, L"Number", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size),

@@ -2,11 +2,14 @@
 // data, the application's name and the version block.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/mfc.h"
 #include "platform/device.h"
+#include "platform/host/launcher.h"
+#include "platform/mfc.h"
+#include "platform/program_module.h"
 #include "platform/resources/dialog_init.h"
 #include "platform/resources/toolbar_resource.h"
 #include "tests/platform/window_test_support.h"
@@ -16,16 +19,20 @@ SCRIVELARK_EMBEDDED_RESOURCES(resource_test_resources);
 
 namespace {
 
-void InstallTestResources()
+// A program of the tests' own, with the test block as its resources; the layer knows no other.
+platform::ProgramModule SketcherModule()
 {
-    platform::ResourceBlock block = resource_test_resources();
-    ASSERT_TRUE(platform::InstallResources(block.data, block.size));
+    platform::ProgramModule module;
+    module.fileName = L"\\Program Files\\Sketcher\\Sketcher.exe";
+    module.resources = resource_test_resources();
+    module.folders = {L"\\Program Files\\Sketcher\\Pens", L"\\Sketches"};
+    return module;
 }
 
 class ResourceLoaders : public ::testing::Test {
 protected:
-    void SetUp() override { InstallTestResources(); }
-    void TearDown() override { platform::ResetResources(); }
+    void SetUp() override { platform::InstallProgramModule(SketcherModule()); }
+    void TearDown() override { platform::InstallProgramModule({}); }
 };
 
 TEST_F(ResourceLoaders, StringsComeOutOfTheirBlocksOfSixteen)
@@ -73,33 +80,48 @@ TEST_F(ResourceLoaders, CStringLoadsWholeTextsAndKeepsItsTextWhenThereIsNone)
     EXPECT_EQ(text, CString(L"A text long enough to be cut short by a small buffer"));
 }
 
-TEST(ApplicationName, ComesFromTheTitleStringElseTheProgramFile)
+TEST(ApplicationName, ComesFromTheProgramFileWithoutATitleStringAndWaitsForTheModule)
 {
-    {
-        CWinApp app;
-        EXPECT_STREQ(AfxGetAppName(), L"Scrive-Lark");
-    }
     {
         CWinApp app(L"Given");
         EXPECT_STREQ(AfxGetAppName(), L"Given");
     }
-    InstallTestResources(); // no title string here
     {
+        // Made before any module is installed, as a program's global application object is.
         CWinApp app;
-        EXPECT_STREQ(AfxGetAppName(), L"Scrivelark");
+        platform::InstallProgramModule(SketcherModule()); // no title string in its block
+        EXPECT_STREQ(AfxGetAppName(), L"Sketcher");
     }
-    platform::ResetResources();
+    platform::InstallProgramModule({});
 }
 
-TEST(ProgramResources, HoldTheDocumentStringAndTheTitle)
+TEST(ProgramModule, NamesTheModuleFileMakesItsFoldersAndItsResourcesComeBack)
 {
-    CString text;
-    ASSERT_TRUE(text.LoadString(128));
-    EXPECT_EQ(text,
-              CString(L"Scrive-Lark\n\nScrive-Lark\nScrive-Lark Files (*.jpg)\n.jpg\nScrivelark.Document\n"
-                      L"Scrivelark.Document"));
-    ASSERT_TRUE(text.LoadString(AFX_IDS_APP_TITLE));
-    EXPECT_EQ(text, CString(L"Scrive-Lark"));
+    wchar_t file[MAX_PATH] = L"?";
+    EXPECT_EQ(GetModuleFileNameW(nullptr, file, MAX_PATH), 0u) << "no program installed";
+    EXPECT_EQ(FindResourceW(nullptr, L"HELLO", RT_RCDATA), nullptr);
+
+    platform::InstallProgramModule(SketcherModule());
+    EXPECT_EQ(GetModuleFileNameW(nullptr, file, MAX_PATH), 36u);
+    EXPECT_STREQ(file, L"\\Program Files\\Sketcher\\Sketcher.exe");
+    EXPECT_NE(FindResourceW(nullptr, L"HELLO", RT_RCDATA), nullptr);
+    std::vector<BYTE> other = {0, 0, 0, 0, 0x20, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0,
+                               0, 0, 0, 0, 0,    0, 0, 0, 0,    0,    0, 0, 0,    0,    0, 0};
+    ASSERT_TRUE(platform::InstallResources(other.data(), other.size()));
+    EXPECT_EQ(FindResourceW(nullptr, L"HELLO", RT_RCDATA), nullptr) << "a block installed in its place";
+    platform::ResetResources();
+    EXPECT_NE(FindResourceW(nullptr, L"HELLO", RT_RCDATA), nullptr) << "the program's own are back";
+
+    test_support::HeadlessDevice device;
+    std::string root = device.Root() + "/first start";
+    std::string error;
+    ASSERT_TRUE(platform::PrepareDeviceRoot(root, &error)) << error;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"My Documents", "Program Files/Sketcher", "Program Files/Sketcher/Pens", "Sketches"})
+        EXPECT_TRUE(fs::is_directory(fs::path(root) / folder)) << folder;
+
+    platform::InstallProgramModule({});
+    EXPECT_EQ(FindResourceW(nullptr, L"HELLO", RT_RCDATA), nullptr);
 }
 
 // Reads a bitmap's pixels through a memory DC.
@@ -174,10 +196,10 @@ TEST_F(ResourceLoaders, DialogInitDataGivesEachControlItsStrings)
 TEST_F(ResourceLoaders, VersionBlockComesFromTheInstalledResources)
 {
     DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeW(platform::kModuleFileName, &handle);
+    DWORD size = GetFileVersionInfoSizeW(platform::InstalledProgramModule().fileName.c_str(), &handle);
     ASSERT_GT(size, 0u);
     std::vector<BYTE> block(size);
-    ASSERT_TRUE(GetFileVersionInfoW(platform::kModuleFileName, 0, size, block.data()));
+    ASSERT_TRUE(GetFileVersionInfoW(platform::InstalledProgramModule().fileName.c_str(), 0, size, block.data()));
     void* value = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\Comments", &value, &length));
@@ -192,14 +214,14 @@ class AcceleratorTables : public test_support::HeadlessDeviceTest {
 protected:
     void SetUp() override
     {
-        InstallTestResources();
+        platform::InstallProgramModule(SketcherModule());
         window_test::RegisterRecorders();
         window = window_test::MakeTopLevel({0, 26, 480, 640});
         screen.RunUntilIdle();
     }
     void TearDown() override
     {
-        platform::ResetResources();
+        platform::InstallProgramModule({});
         HeadlessDeviceTest::TearDown();
     }
     // The command that a key message becomes, or 0.

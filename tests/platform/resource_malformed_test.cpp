@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/program_module.h"
 #include "platform/resources/dialog_init.h"
 #include "platform/resources/toolbar_resource.h"
 #include "platform/win32.h"
@@ -165,9 +166,11 @@ TEST_F(ResourceMalformed, DamagedResourcesFailTheirLoader)
     EXPECT_EQ(LoadAcceleratorsW(nullptr, MAKEINTRESOURCE(1)), nullptr);
 
     // A version block whose root claims more than the resource holds.
+    platform::InstallProgramModule({L"\\Program Files\\Sketcher\\Sketcher.exe"});
     ASSERT_TRUE(Install(WithResource(16, 1, {0xFF, 0x00, 0, 0, 0, 0, 'V', 0, 0, 0})));
     DWORD handle;
-    EXPECT_EQ(GetFileVersionInfoSizeW(platform::kModuleFileName, &handle), 0u);
+    EXPECT_EQ(GetFileVersionInfoSizeW(L"\\Program Files\\Sketcher\\Sketcher.exe", &handle), 0u);
+    platform::InstallProgramModule({});
 }
 
 // A bitmap resource: the information header, then `tail` (colour table and rows).

@@ -216,6 +216,54 @@ TEST_F(Shell, APopupKeyOpensItsMenuAboveTheBar)
     EXPECT_FALSE(SHCreateMenuBar(&bad)) << "not a menu";
 }
 
+TEST_F(Shell, SoftKeysAndTheOkButtonClickAfterADragOutAndBackButNotAfterTheCaptureIsLost)
+{
+    HMENU menu = CreateMenu();
+    InsertMenuW(menu, 0, MF_BYPOSITION | MF_STRING, IDYES, L"Yes");
+    InsertMenuW(menu, 1, MF_BYPOSITION | MF_STRING, IDNO, L"No");
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof(info);
+    info.hwndParent = top;
+    info.dwFlags = SHCMBF_HMENU;
+    info.nToolBarId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(menu));
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    SHINITDLGINFO init{SHIDIM_FLAGS, top, SHIDIF_DONEBUTTON};
+    ASSERT_TRUE(SHInitDialog(&init));
+    screen.RunUntilIdle();
+    int height = GetSystemMetrics(SM_CYMENU);
+    POINT yes{(480 - height * 3 / 2) / 4, 640 - height / 2};
+    POINT ok{470, 13}; // the right end of the task bar
+
+    struct Case {
+        const char* why;
+        POINT at;
+        WPARAM command;
+    } cases[] = {{"the soft key", yes, IDYES}, {"the OK button", ok, IDOK}};
+    for (const Case& c : cases) {
+        Log().clear();
+        screen.Press(c.at);
+        screen.MoveTo({240, 300});
+        screen.MoveTo(c.at);
+        screen.Release(c.at);
+        auto commands = Only({WM_COMMAND});
+        ASSERT_EQ(commands.size(), 1u) << c.why << ": out and back still taps";
+        EXPECT_EQ(commands[0].wParam, c.command) << c.why;
+
+        Log().clear();
+        screen.Press(c.at);
+        EXPECT_NE(GetCapture(), nullptr) << c.why;
+        SetCapture(list); // something else takes the stylus
+        ReleaseCapture();
+        screen.Release(c.at);
+        EXPECT_TRUE(Only({WM_COMMAND}).empty()) << c.why << ": a press that lost the capture taps nothing";
+
+        screen.Press(c.at);
+        screen.MoveTo({240, 300});
+        screen.Release({240, 300});
+        EXPECT_TRUE(Only({WM_COMMAND}).empty()) << c.why << ": let go elsewhere";
+    }
+}
+
 TEST_F(Shell, AFullScreenDialogBelowTheTaskBarWithItsOkButton)
 {
     HWND dialog = MakeTopLevel({40, 100, 300, 300});
@@ -227,7 +275,7 @@ TEST_F(Shell, AFullScreenDialogBelowTheTaskBarWithItsOkButton)
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 26);
     EXPECT_EQ(rect.right, 480);
-    EXPECT_EQ(rect.bottom, 640);
+    EXPECT_EQ(rect.bottom, 640 - GetSystemMetrics(SM_CYMENU)) << "full screen leaves the soft-key bar's row";
 
     Log().clear();
     screen.Tap({470, 13}); // the right end of the task bar
@@ -241,6 +289,10 @@ TEST_F(Shell, AFullScreenDialogBelowTheTaskBarWithItsOkButton)
     ASSERT_TRUE(SHInitDialog(&sized));
     GetWindowRect(dialog, &rect);
     EXPECT_EQ(rect.bottom, 640 - GetSystemMetrics(SM_CYMENU)) << "room for the soft-key bar";
+    SHINITDLGINFO noBar{SHIDIM_FLAGS, dialog, SHIDIF_FULLSCREENNOMENUBAR};
+    ASSERT_TRUE(SHInitDialog(&noBar));
+    GetWindowRect(dialog, &rect);
+    EXPECT_EQ(rect.bottom, 640) << "no room for a bar";
     DestroyWindow(dialog);
     EXPECT_EQ(FindWindowW(L"SHDoneButton", nullptr), nullptr) << "the button goes with its dialog";
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/backend/message_box_script.h"
 #include "platform/device.h"
@@ -71,7 +72,6 @@ TEST(WindowLauncher, TheFirstStartMakesTheDeviceFolders)
     ASSERT_TRUE(platform::PrepareDeviceRoot(root, &error)) << error;
     namespace fs = std::filesystem;
     EXPECT_TRUE(fs::is_directory(root + "/My Documents"));
-    EXPECT_TRUE(fs::is_directory(root + "/Program Files/Scrivelark/Skins"));
     EXPECT_EQ(platform::DeviceRoot(), root);
     ASSERT_TRUE(platform::PrepareDeviceRoot(root, &error)) << "a second start finds them in place";
     std::ofstream(root + "/blocker") << "x";
@@ -132,6 +132,56 @@ TEST_F(WindowMessageBoxes, TheOnScreenBoxIsModalAndAnswersTheTappedButton)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(FindWindowW(L"ScrivelarkMessageBox", nullptr), nullptr);
+}
+
+TEST_F(WindowMessageBoxes, APressOutAndBackAnswersAndOneThatLostTheCaptureDoesNot)
+{
+    platform::MessageBoxRequest request;
+    request.owner = owner;
+    request.text = L"Discard the note?";
+    request.caption = L"Scrive-Lark";
+    request.type = MB_YESNO;
+    // Each step runs when the box waits for input; "Yes" is the left of the two buttons.
+    std::vector<std::function<void(HWND box, POINT yes)>> steps;
+    size_t step = 0;
+    screen.SetWaitHandler([&](int) {
+        HWND box = FindWindowW(L"ScrivelarkMessageBox", nullptr);
+        if (!box || step >= steps.size())
+            return false;
+        RECT client{};
+        GetClientRect(box, &client);
+        int unit = GetSystemMetrics(SM_CYMENU);
+        POINT yes{client.right / 2 - unit, client.bottom - unit / 3 - unit / 2};
+        ClientToScreen(box, &yes);
+        steps[step++](box, yes);
+        return true;
+    });
+
+    steps = {[](HWND, POINT yes) {
+        platform::QueueStylus(platform::StylusAction::Down, yes);
+        platform::QueueStylus(platform::StylusAction::Move, {5, 630});
+        platform::QueueStylus(platform::StylusAction::Move, yes);
+        platform::QueueStylus(platform::StylusAction::Up, yes);
+    }};
+    EXPECT_EQ(platform::ShowMessageBoxOnScreen(request), IDYES);
+    EXPECT_EQ(step, 1u);
+
+    step = 0;
+    HWND pressedBox = nullptr;
+    steps = {[](HWND, POINT yes) { platform::QueueStylus(platform::StylusAction::Down, yes); },
+             [&](HWND box, POINT yes) {
+                 pressedBox = GetCapture();
+                 SetCapture(owner); // something else takes the stylus
+                 ReleaseCapture();
+                 platform::QueueStylus(platform::StylusAction::Up, yes);
+             },
+             [](HWND, POINT) {
+                 platform::QueueKey(VK_ESCAPE, true);
+                 platform::QueueKey(VK_ESCAPE, false);
+             }};
+    EXPECT_EQ(platform::ShowMessageBoxOnScreen(request), IDNO) << "the lift after the loss did not answer";
+    EXPECT_EQ(step, 3u);
+    EXPECT_NE(pressedBox, nullptr);
 }
 
 TEST_F(WindowMessageBoxes, EnterTakesTheDefaultButtonAndEscapeCancels)

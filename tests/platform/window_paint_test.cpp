@@ -46,7 +46,26 @@ protected:
         painter = nullptr;
         HeadlessDeviceTest::TearDown();
     }
+    // A 200 x 200 window whose client area shows red, for a test to repaint parts of.
+    HWND MakeRedWindow()
+    {
+        HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
+        screen.RunUntilIdle();
+        HDC dc = GetDC(w);
+        FillClient(dc, {0, 0, 200, 200}, kRed);
+        ReleaseDC(w, dc);
+        return w;
+    }
+    // From now on a paint fills the whole client area with the colour and is recorded in paints.
+    void PaintWith(COLORREF color)
+    {
+        painter = [this, color](HWND, HDC dc, const PAINTSTRUCT& ps) {
+            paints.push_back(ps);
+            FillClient(dc, {0, 0, 200, 200}, color);
+        };
+    }
     static inline std::function<void(HWND, HDC, const PAINTSTRUCT&)> painter;
+    std::vector<PAINTSTRUCT> paints;
 };
 
 TEST_F(WindowPaint, AChildNeverDrawsOutsideItsParent)
@@ -127,17 +146,8 @@ TEST_F(WindowPaint, AWindowBehindManyPiecesStillPaintsAroundTheWindowInFront)
 
 TEST_F(WindowPaint, BeginPaintDrawsOnlyInTheUpdateAreaAndErasesWithTheClassBrush)
 {
-    HWND w = MakeTopLevel({0, 26, 200, 226}, WS_POPUP | WS_VISIBLE, L"Painter");
-    screen.RunUntilIdle();
-    HDC dc = GetDC(w);
-    FillClient(dc, {0, 0, 200, 200}, kRed);
-    ReleaseDC(w, dc);
-
-    std::vector<PAINTSTRUCT> paints;
-    painter = [&](HWND, HDC paintDc, const PAINTSTRUCT& ps) {
-        paints.push_back(ps);
-        FillClient(paintDc, {0, 0, 200, 200}, kBlue);
-    };
+    HWND w = MakeRedWindow();
+    PaintWith(kBlue);
     RECT a{10, 10, 20, 20};
     RECT b{50, 50, 60, 70};
     InvalidateRect(w, &a, FALSE);
@@ -159,6 +169,64 @@ TEST_F(WindowPaint, BeginPaintDrawsOnlyInTheUpdateAreaAndErasesWithTheClassBrush
     EXPECT_FALSE(paints[1].fErase) << "DefWindowProc erased it";
     EXPECT_EQ(screen.Pixel(15, 26 + 15), kWhite);
     EXPECT_EQ(screen.Pixel(55, 26 + 65), kBlue);
+}
+
+TEST_F(WindowPaint, InvalidateRgnRepaintsItsRegionOnly)
+{
+    HWND w = MakeRedWindow();
+    PaintWith(kBlue);
+
+    HRGN region = CreateRectRgn(10, 20, 30, 40); // client coordinates
+    EXPECT_TRUE(InvalidateRgn(w, region, FALSE));
+    DeleteObject(region); // the update area keeps what it took
+    screen.RunUntilIdle();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].rcPaint.left, 10);
+    EXPECT_EQ(paints[0].rcPaint.top, 20);
+    EXPECT_EQ(paints[0].rcPaint.right, 30);
+    EXPECT_EQ(paints[0].rcPaint.bottom, 40);
+    EXPECT_EQ(screen.Pixel(10, 26 + 20), kBlue);
+    EXPECT_EQ(screen.Pixel(29, 26 + 39), kBlue);
+    EXPECT_EQ(screen.Pixel(30, 26 + 39), kRed) << "right of the region nothing was painted";
+    EXPECT_EQ(screen.Pixel(100, 26 + 100), kRed);
+
+    EXPECT_FALSE(InvalidateRgn(w, reinterpret_cast<HRGN>(GetStockObject(WHITE_BRUSH)), FALSE)) << "not a region";
+    EXPECT_FALSE(InvalidateRgn(w, region, FALSE)) << "a deleted region";
+    screen.RunUntilIdle();
+    EXPECT_EQ(paints.size(), 1u);
+
+    EXPECT_TRUE(InvalidateRgn(w, nullptr, FALSE)) << "no region: the whole client area";
+    screen.RunUntilIdle();
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_EQ(paints[1].rcPaint.right, 200);
+    EXPECT_EQ(screen.Pixel(100, 26 + 100), kBlue);
+}
+
+TEST_F(WindowPaint, AnAreaToRepaintMergesPastItsLimitWhileClipsStayExact)
+{
+    HWND w = MakeRedWindow();
+    HDC dc = GetDC(w);
+    // A window DC's clip takes as many pieces as it needs.
+    for (int i = 0; i < 40; ++i)
+        ExcludeClipRect(dc, i * 4, 0, i * 4 + 2, 200);
+    FillClient(dc, {0, 0, 200, 200}, kBlue);
+    ReleaseDC(w, dc);
+    EXPECT_EQ(screen.Pixel(0, 26 + 5), kRed);
+    EXPECT_EQ(screen.Pixel(2, 26 + 5), kBlue);
+    EXPECT_EQ(screen.Pixel(157, 26 + 5), kRed) << "the last excluded strip";
+    EXPECT_EQ(screen.Pixel(158, 26 + 5), kBlue);
+
+    // The update area, told about more separate pieces than it keeps, repaints their bounding box.
+    PaintWith(kWhite);
+    for (int i = 0; i < 40; ++i) {
+        RECT dot{i * 4, i * 4, i * 4 + 1, i * 4 + 1};
+        InvalidateRect(w, &dot, FALSE);
+    }
+    screen.RunUntilIdle();
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].rcPaint.right, 157);
+    EXPECT_EQ(screen.Pixel(1, 26 + 0), kWhite) << "between the dots, inside their bounding box";
+    EXPECT_EQ(screen.Pixel(158, 26 + 5), kBlue) << "outside it";
 }
 
 TEST_F(WindowPaint, SuppressedErasingLeavesThePixelsAndSaysSo)

@@ -91,6 +91,9 @@ const BrokenFile kBrokenFiles[] = {
     // Deeper than the parser's recursion can go on the stack: refused before it is parsed.
     {"nested 40,000 deep", DeeplyNested(40000, true), L"No Config file. Using Default"},
     {"opened 40,000 deep and never closed", DeeplyNested(40000, false), L"No Config file. Using Default"},
+    // Well-formed, but far larger than any settings file: refused before it is read.
+    {"a settings file of 2 MB", FileWith("<System StartOpt=\"2\" />\n<!-- " + std::string(2 << 20, 'x') + " -->\n"),
+     L"No Config file. Using Default"},
 };
 
 TEST_F(SettingsFileTest, BrokenFilesKeepTheDefaultsAndAreReplacedAtTheNextSave)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/VellumoraApp.h"
 #include "platform/messaging/message_stores.h"
 #include "platform/win32.h"
 #include "sending/DlgSendFacebookByMail.h"
@@ -91,7 +92,7 @@ TEST_F(MailDialogs, EmailDialogPreselectsTheRememberedAccountByItsBeginningInAny
             script.Key(VK_RETURN);
         },
         [&] {
-            CEmailDialog dialog;
+            CEmailDialog dialog(GetVellumoraApp()->m_accounts);
             INT_PTR answer = dialog.DoModal();
             account = dialog.GetAccount();
             return answer;
@@ -115,7 +116,7 @@ TEST_F(MailDialogs, RememberedMailtoSelectsNothingAndOkAsksUntilAnItemIsChosen)
             script.Key(VK_RETURN);
         },
         [&] {
-            CEmailDialog dialog;
+            CEmailDialog dialog(GetVellumoraApp()->m_accounts);
             INT_PTR answer = dialog.DoModal();
             account = dialog.GetAccount();
             remembered = GetSettings()->GetEmailAccount();
@@ -138,7 +139,7 @@ TEST_F(MailDialogs, EmailDialogCancelKeepsTheRememberedAccount)
             script.Key(VK_ESCAPE);
         },
         [&] {
-            CEmailDialog dialog;
+            CEmailDialog dialog(GetVellumoraApp()->m_accounts);
             INT_PTR answer = dialog.DoModal();
             remembered = GetSettings()->GetEmailAccount();
             return answer;
@@ -175,7 +176,7 @@ TEST_F(MailDialogs, UploadDialogOffersRecentAddressesAndKeepsTrimmedAnswers)
             script.Key(VK_RETURN);
         },
         [&] {
-            DlgSendFacebookByMail dialog;
+            DlgSendFacebookByMail dialog(GetVellumoraApp()->m_accounts);
             INT_PTR answer = dialog.DoModal();
             address = dialog.GetAddress();
             account = dialog.GetTransportAccount();
@@ -205,7 +206,7 @@ TEST_F(MailDialogs, UploadDialogAsksForTheAddressFirstThenTheAccount)
             script.Key(VK_ESCAPE);
         },
         [&] {
-            DlgSendFacebookByMail dialog;
+            DlgSendFacebookByMail dialog(GetVellumoraApp()->m_accounts);
             return dialog.DoModal();
         });
     std::vector<std::wstring> questions = Questions();
@@ -252,9 +253,9 @@ TEST_F(SmallScreenMailDialogs, DialogsLayThemselvesOutFromTheScreenAndTheBaseUni
             script.Key(VK_ESCAPE);
         },
         [&] {
-            CEmailDialog first;
+            CEmailDialog first(GetVellumoraApp()->m_accounts);
             first.DoModal();
-            DlgSendFacebookByMail second;
+            DlgSendFacebookByMail second(GetVellumoraApp()->m_accounts);
             return second.DoModal();
         });
     // The dialog font's base units on a small screen are the handheld's: 6 by 13, so the button

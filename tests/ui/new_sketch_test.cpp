@@ -1,8 +1,11 @@
-// New from the toolbar in the running program: a modified sketch is asked about first, and a
-// sketch that the user wanted saved but that is still unsaved afterwards is kept.
+// New from the toolbar and the Clear command in the running program: a modified sketch is asked
+// about first, a sketch that the user wanted saved but that is still unsaved afterwards is kept,
+// and New sizes the canvas from the settings within the view.
 #include <gtest/gtest.h>
 
+#include "app/VellumoraIds.h"
 #include "controls/WndDrawPad.h"
+#include "libmfcx/cldib.h"
 #include "platform/backend/host_screen.h"
 #include "platform/backend/message_box_script.h"
 #include "tests/ui/program_steps.h"
@@ -120,5 +123,125 @@ TEST(NewOnAnUnmodifiedSketch, MakesANewCanvasWithoutAsking)
     EXPECT_NE(after.window, first);
     EXPECT_FALSE(firstStillThere);
 }
+
+struct ClearCase {
+    const char* name;
+    bool drawn;  // a stroke first, so that the canvas is modified
+    int answer;  // to the question, when one comes
+    bool keptAfterwards;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearCommand : public ::testing::TestWithParam<ClearCase> {};
+
+// Clear comes from no cell or popup, only as its command.
+TEST_P(ClearCommand, AsksOnlyAboutAModifiedSketchAndKeepsOneTheUserWantedSaved)
+{
+    const ClearCase& c = GetParam();
+    ProgramRun program;
+    PlantSettings(program);
+    COLORREF canvasColour = CLR_INVALID;
+    CanvasSeen before;
+    CanvasSeen after;
+    HWND view = nullptr;
+    platform::ClearRecordedMessageBoxes();
+    platform::HeadlessScript script = program.Screen().Script();
+    script.Call([&] {
+        canvasColour = platform::GetScreenPixel(kStrokeTo.x, kStrokeTo.y);
+        view = View()->m_hWnd;
+        // A picture under the sketch, which a clear takes away too.
+        CLDIB picture;
+        picture.Create(400, 400, 24);
+        View()->GetCanvas()->SetImage(&picture);
+    });
+    if (c.drawn)
+        Stroke(script, kStrokeFrom, kStrokeTo);
+    script.Call([&] {
+        before = LookAtCanvas();
+        MainFrame()->PostMessage(WM_COMMAND, kCmdClearCanvas, 0);
+    });
+    if (c.drawn) {
+        script.Answer(c.answer);
+        script.Call([] { CancelOpenDialog(); }); // Yes runs Save: its file picker is cancelled
+    }
+    script.Call([&] {
+        after = LookAtCanvas();
+        PostExit();
+    });
+    if (c.keptAfterwards)
+        script.Answer(IDNO); // asked again as the program closes
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+
+    EXPECT_NE(before.underStroke, canvasColour) << "the picture or the stroke is on the screen";
+    EXPECT_EQ(before.modified, c.drawn);
+    const auto& boxes = platform::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), (c.drawn ? 1u : 0u) + (c.keptAfterwards ? 1u : 0u));
+    if (c.drawn) {
+        EXPECT_EQ(boxes[0].request.text, L"Do You want to save\nyour drawing");
+        EXPECT_EQ(boxes[0].request.caption, L"Scrive-Lark");
+        EXPECT_EQ(boxes[0].request.type, static_cast<UINT>(MB_YESNO));
+        EXPECT_EQ(boxes[0].request.owner, view);
+    }
+    EXPECT_EQ(after.window, before.window) << "the same canvas, cleared or not";
+    if (c.keptAfterwards) {
+        EXPECT_TRUE(after.modified);
+        EXPECT_EQ(after.underStroke, before.underStroke);
+    } else {
+        EXPECT_FALSE(after.modified);
+        EXPECT_EQ(after.underStroke, canvasColour) << "picture and strokes are gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ClearCommand,
+                         ::testing::Values(ClearCase{"Unmodified", false, 0, false},
+                                           ClearCase{"No", true, IDNO, false},
+                                           // The save the user asked for did not happen.
+                                           ClearCase{"YesPickerCancelled", true, IDYES, true}));
+
+struct NewSizeCase {
+    const char* name;
+    const char* xPoint;
+    const char* yPoint;
+    // -1: the view's client width or height.
+    int width;
+    int height;
+};
+
+void PrintTo(const NewSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class NewCanvasSize : public ::testing::TestWithParam<NewSizeCase> {};
+
+// Each dimension on its own: -1 or more than the view has gives the view's, else the setting; the
+// canvas is centred.
+TEST_P(NewCanvasSize, EachDimensionIsTheSettingWithinTheView)
+{
+    const NewSizeCase& c = GetParam();
+    ProgramRun program;
+    PlantSettings(program, {{"XPoint", c.xPoint}, {"YPoint", c.yPoint}});
+    CRect client;
+    CRect canvas;
+    program.Screen().Script().Tap(kNewCell).Call([&] {
+        View()->GetClientRect(&client);
+        View()->GetCanvas()->GetWindowRect(&canvas);
+        View()->ScreenToClient(&canvas);
+        PostExit();
+    });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    CSize size(c.width == -1 ? client.Width() : c.width, c.height == -1 ? client.Height() : c.height);
+    EXPECT_EQ(canvas.Size(), size);
+    EXPECT_EQ(canvas.TopLeft(), CPoint((client.Width() - size.cx) / 2, (client.Height() - size.cy) / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, NewCanvasSize,
+                         ::testing::Values(NewSizeCase{"WidthOfTheView", "-1", "200", -1, 200},
+                                           NewSizeCase{"HeightOfTheView", "300", "-1", 300, -1},
+                                           // Larger than the view in both: the view's size, no overhang.
+                                           NewSizeCase{"LargerThanTheView", "2000", "3000", -1, -1},
+                                           // Only the height is too large.
+                                           NewSizeCase{"TallerThanTheView", "240", "3000", 240, -1},
+                                           NewSizeCase{"BothGiven", "178", "220", 178, 220}));
 
 } // namespace

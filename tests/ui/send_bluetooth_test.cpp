@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/VellumoraIds.h"
 #include "platform/obex/device_bag.h"
@@ -134,6 +135,77 @@ TEST(SendBluetooth, OnAFullCardNothingIsSentAndTheUserIsTold)
               L"Error write file:\n\\Program Files\\Scrivelark\\tmpmms.jpg\nNot enough "
               L"storage space,\nthe sketch was not sent");
     EXPECT_EQ(ui_test::ReadBytes(program.HostPath(kWorkFile)), earlier);
+}
+
+std::vector<std::wstring> ListedPeers()
+{
+    std::vector<std::wstring> names;
+    HWND list = GetDlgItem(Picker(), ObexSender::kListId);
+    int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        names.push_back(text);
+    }
+    return names;
+}
+
+// The registry file as a user keeps it: comments, a value the program does not understand, the
+// radio switched off. While the picker is open the user adds a peer to the file.
+TEST(SendBluetooth, AHandEditedRegistryFileSurvivesASendAndAPeerAddedToItAppearsInTheOpenPicker)
+{
+    ProgramRun program;
+    PlantSettings(program);
+    const std::string push = "\"ServiceUUID\"=sz:\"{00001105-0000-1000-8000-00805F9B34FB}\"\n";
+    const std::string planted = "; my devices; the radio stays off when I am not sending\n"
+                                "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\n"
+                                "\"RadioMode\"=dword:00000000\n"
+                                "\"Colour\"=qword:00000000000000ff\n"
+                                "\n"
+                                "; the phone on the desk\n"
+                                "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth\\Neighbourhood\\Phone]\n"
+                                "\"Name\"=sz:\"Phone\"\n"
+                                "\"Address\"=sz:\"127.0.0.1:1\"\n" +
+        push;
+    const std::string added = "\n[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth\\Neighbourhood\\Tablet]\n"
+                              "\"Name\"=sz:\"Tablet\"\n"
+                              "\"Address\"=sz:\"127.0.0.1:2\"\n" +
+        push;
+    const std::string file = program.HostPath("\\Windows\\Registry.txt");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ui_test::WriteBytes(file, planted);
+
+    std::vector<std::wstring> before, after;
+    std::string fileWhilePicking;
+    program.Screen()
+        .Script()
+        .Call([] { MainFrame()->PostMessage(WM_COMMAND, kCmdSendBluetooth, 0); })
+        .AdvanceClock(ObexSender::kPickerPeriod) // the radio is switched on
+        .AdvanceClock(ObexSender::kRadioWait)    // and waited for: the OBEX object
+        .AdvanceClock(ObexSender::kPickerPeriod) // discovery
+        .Call([] { platform::obex::SettleDiscovery(); })
+        .AdvanceClock(ObexSender::kPickerPeriod) // the list
+        .Call([&] {
+            before = ListedPeers();
+            // The user's editor adds a peer to the file.
+            std::ofstream(file, std::ios::binary | std::ios::app) << added;
+            platform::obex::SettleDiscovery();
+        })
+        .AdvanceClock(ObexSender::kPickerPeriod) // the picker's next look
+        .Call([&] {
+            after = ListedPeers();
+            fileWhilePicking = ui_test::ReadBytes(file);
+            TapControl(IDCANCEL);
+        })
+        .Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_EQ(before, (std::vector<std::wstring>{L"Phone (ObexPush)"}));
+    EXPECT_EQ(after, (std::vector<std::wstring>{L"Phone (ObexPush)", L"Tablet (ObexPush)"}));
+    std::string on = planted + added;
+    on.replace(on.find("dword:00000000"), 14, "dword:00000002");
+    EXPECT_EQ(fileWhilePicking, on) << "only the radio's line differs while it is on";
+    EXPECT_EQ(ui_test::ReadBytes(file), planted + added) << "the radio is off again, and nothing else changed";
 }
 
 } // namespace

@@ -203,6 +203,35 @@ TEST_F(ProgramSettingsTest, PenPopupFromItsCellIsDrawnFromTheStripAndTheErasersR
     EXPECT_EQ(colourIndexes, (std::vector<int>{0, 4, 4, WndDrawPad::Fine}));
 }
 
+// Dismissing the pen popup counts as a pen that is not an eraser: the colour cell works again.
+TEST_F(ProgramSettingsTest, ADismissedPenPopupGivesTheColourCellBack)
+{
+    std::vector<bool> colourPopupOpened;
+    auto tryColourPopup = [&] {
+        user.TapCell(kColorCell).Then([&] {
+            bool open = PopupOpenFlag();
+            colourPopupOpened.push_back(open);
+            if (open)
+                QueueTap(PopupItemCentre(kColorCell, 8, 2, CanvasItemSize()));
+        });
+    };
+    std::vector<DrawPadPen*> pens;
+    auto lookAtPen = [&] { pens.push_back(View()->GetCanvas()->CurrentPen()); };
+    user.TapCell(kPenCell).ChoosePen(WndDrawPad::Eraser).Then(lookAtPen);
+    tryColourPopup();
+    user.TapCell(kPenCell).Then([] { QueueTap(POINT{100, 100}); }); // outside the popup
+    user.Then(lookAtPen);
+    tryColourPopup();
+    int colourIndex = -1;
+    user.Then([&] { colourIndex = View()->GetCanvas()->GetColorIndex(); });
+    user.Exit();
+    RunProgram();
+    EXPECT_EQ(colourPopupOpened, (std::vector<bool>{false, true}));
+    ASSERT_EQ(pens.size(), 2u);
+    EXPECT_EQ(pens[1], pens[0]) << "dismissing chose no pen: the eraser is still in hand";
+    EXPECT_EQ(colourIndex, 2);
+}
+
 TEST_F(ProgramSettingsTest, ColourPopupShowsThePaletteAndChoosesWithTheStylus)
 {
     std::vector<COLORREF> swatches;
@@ -395,6 +424,43 @@ TEST_F(ProgramSettingsTest, ANewCanvasSizeMakesTheCanvasAnewCentred)
     EXPECT_EQ(canvas.Size(), CSize(240, 320));
     EXPECT_EQ(canvas.left - client.left, (client.Width() - 240) / 2);
     EXPECT_EQ(canvas.top - client.top, (client.Height() - 320) / 2);
+}
+
+class HalfScreenSettingsTest : public ProgramSettingsTest {
+protected:
+    HalfScreenSettingsTest() : ProgramSettingsTest(240, 320) {}
+};
+
+// Unlike New, the Settings command keeps a size larger than the view, centred and overhanging on
+// every side, and "Fit Screen" gives the view's size.
+TEST_F(HalfScreenSettingsTest, ACanvasLargerThanTheViewOverhangsAndFitScreenFillsIt)
+{
+    CRect client;
+    std::vector<CRect> canvases;
+    auto look = [&] {
+        View()->GetClientRect(&client);
+        CRect canvas;
+        View()->GetCanvas()->GetWindowRect(&canvas);
+        View()->ScreenToClient(&canvas);
+        canvases.push_back(canvas);
+    };
+    for (const wchar_t* size : {L"240x240", L"480x640", L"Fit Screen"}) {
+        user.OpenSettings();
+        user.sheet.ChooseListItem(kCanvasSizeList, size).TapOk();
+        user.Then(look);
+    }
+    user.Exit();
+    RunProgram();
+    ASSERT_EQ(canvases.size(), 3u);
+    ASSERT_LT(client.Height(), 320);
+    auto centred = [&](int width, int height) {
+        return CRect(CPoint((client.Width() - width) / 2, (client.Height() - height) / 2), CSize(width, height));
+    };
+    EXPECT_EQ(canvases[0], centred(240, 240));
+    EXPECT_EQ(canvases[1], centred(480, 640));
+    EXPECT_LT(canvases[1].left, 0);
+    EXPECT_LT(canvases[1].top, 0);
+    EXPECT_EQ(canvases[2], client);
 }
 
 TEST_F(ProgramSettingsTest, ANewSkinRedrawsTheToolbarAtOnce)

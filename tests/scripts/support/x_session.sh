@@ -3,16 +3,17 @@
 # Callers set `build` (the build folder) and `work` (a temporary folder) and `trap end_x_session
 # EXIT`; a script with more to end defines on_session_end, which end_x_session calls first.
 #
-# Every input goes through tap, send_tap, drag_and_look, press or type_text, which count the stylus
-# lifts and key releases they send. The program's idle lines ("idle LIFTS KEYS") count those it has
-# handled, so wait_for_idle knows when all input so far has been dealt with and shown, however late
-# a busy program reads it. Every wait is bounded by $bound seconds and fails saying what it waited
+# Every input goes through tap, send_tap, drag_and_look, press, send_press, type_text or
+# request_close, which count the stylus lifts, key releases and close requests they send. The
+# program's idle lines ("idle LIFTS KEYS CLOSES") count those it has handled, so wait_for_idle knows
+# when all input so far has been dealt with and shown, however late a busy program reads it. Every wait is bounded by $bound seconds and fails saying what it waited
 # for; a failing script then prints what it saw (a screenshot in the build folder, the program's
 # log, and the peer's log when $peer_log names one).
 
 bound=${SCRIVELARK_SCRIPT_BOUND:-60}
 lifts=0
 keys=0
+closes=0
 program=
 x_server=
 signals=
@@ -76,21 +77,24 @@ start_program() {
   : >"$signals"
   lifts=0
   keys=0
+  closes=0
   "$@" --notify-idle "$signals" >"$work/program.out" 2>"$work/program.log" &
   program=$!
 }
 
 # Waits until the program has handled all input sent so far and shown the screen: an idle line
-# that counts at least the lifts and key releases sent (the first line says it is ready).
+# that counts at least the lifts, key releases and close requests sent (the first line says it is
+# ready).
 wait_for_idle() {
-  local line seen_lifts seen_keys deadline=$((SECONDS + bound))
+  local line seen_lifts seen_keys seen_closes deadline=$((SECONDS + bound))
   while :; do
     line=$(tail -n 1 "$signals")
-    read -r _ seen_lifts seen_keys <<<"$line"
-    [ -n "$line" ] && [ "${seen_lifts:-0}" -ge "$lifts" ] && [ "${seen_keys:-0}" -ge "$keys" ] && return 0
+    read -r _ seen_lifts seen_keys seen_closes <<<"$line"
+    [ -n "$line" ] && [ "${seen_lifts:-0}" -ge "$lifts" ] && [ "${seen_keys:-0}" -ge "$keys" ] &&
+      [ "${seen_closes:-0}" -ge "$closes" ] && return 0
     program_running || fail "the program ended before it had handled its input (last signal: ${line:-none})"
     [ "$SECONDS" -lt "$deadline" ] ||
-      fail "the program did not handle $lifts lifts and $keys key releases within $bound s (last signal: ${line:-none})"
+      fail "the program did not handle $lifts lifts, $keys key releases and $closes close requests within $bound s (last signal: ${line:-none})"
     sleep 0.05
   done
 }
@@ -183,16 +187,57 @@ tap_and_look() {
   look
 }
 
-# Presses keys (xdotool key names, "ctrl+Home" a chord) in the window with the keyboard, and waits
-# until the program has handled them.
-press() {
+# Presses keys (xdotool key names, "ctrl+Home" a chord) in the window with the keyboard without
+# waiting (keys that end the program, for one).
+send_press() {
   local chord parts
   xdotool key --delay 30 "$@"
   for chord in "$@"; do
     IFS=+ read -r -a parts <<<"$chord"
     keys=$((keys + ${#parts[@]}))
   done
+}
+
+# Presses keys in the window and waits until the program has handled them.
+press() {
+  send_press "$@"
   wait_for_idle
+}
+
+# Asks the window to close as a window manager's close button does (the client message
+# WM_PROTOCOLS / WM_DELETE_WINDOW: the test display runs no window manager, and xdotool only
+# destroys or kills a window), without waiting.
+request_close() {
+  python3 - "$window" <<'PY' || fail "the close request was not sent"
+import ctypes, ctypes.util, sys
+x = ctypes.CDLL(ctypes.util.find_library("X11"))
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+event = Event()
+event.client.type = 33  # ClientMessage
+event.client.window = int(sys.argv[1])
+event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.client.format = 32
+event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+sent = x.XSendEvent(display, event.client.window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+sys.exit(0 if sent else 1)
+PY
+  closes=$((closes + 1))
 }
 
 # Types text $1 into the window with the keyboard, and waits until the program has handled it.
@@ -264,7 +309,7 @@ report_failure() {
     echo "the script's last look: $build/${name}_last_look.png"
   fi
   if [ -n "$signals" ]; then
-    echo "input sent: $lifts lifts, $keys key releases; the program's last signal: $(tail -n 1 "$signals" 2>/dev/null)"
+    echo "input sent: $lifts lifts, $keys key releases, $closes close requests; the program's last signal: $(tail -n 1 "$signals" 2>/dev/null)"
   fi
   for log in "$work/program.log" "${peer_log:-}" "$work/xvfb.log"; do
     if [ -n "$log" ] && [ -f "$log" ]; then

@@ -1,4 +1,4 @@
-#include "sending/WaitCursor.h"
+#include "controls/WaitCursor.h"
 
 WaitCursor::WaitCursor(LPCWSTR cursorId) : m_previous(SetCursor(LoadCursorW(nullptr, cursorId))) {}
 

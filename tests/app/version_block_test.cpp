@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/program_module.h"
 #include "platform/win32.h"
 
 namespace {
@@ -16,9 +17,9 @@ protected:
     static std::vector<BYTE> ModuleBlock()
     {
         DWORD handle = 0;
-        DWORD size = GetFileVersionInfoSizeW(platform::kModuleFileName, &handle);
+        DWORD size = GetFileVersionInfoSizeW(platform::InstalledProgramModule().fileName.c_str(), &handle);
         std::vector<BYTE> block(size);
-        EXPECT_TRUE(GetFileVersionInfoW(platform::kModuleFileName, handle, size, block.data()));
+        EXPECT_TRUE(GetFileVersionInfoW(platform::InstalledProgramModule().fileName.c_str(), handle, size, block.data()));
         return block;
     }
 };
@@ -59,11 +60,11 @@ TEST_F(VersionBlock, OnlyTheModuleHasABlockAndShortBuffersAreRefused)
     EXPECT_EQ(GetFileVersionInfoSizeW(L"\\Windows\\other.exe", &handle), 0u);
     EXPECT_GT(GetFileVersionInfoSizeW(L"\\program files\\scrivelark\\SCRIVELARK.EXE", &handle), 0u);
     BYTE small[16];
-    EXPECT_FALSE(GetFileVersionInfoW(platform::kModuleFileName, 0, sizeof small, small));
+    EXPECT_FALSE(GetFileVersionInfoW(platform::InstalledProgramModule().fileName.c_str(), 0, sizeof small, small));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 
     platform::SetModuleVersionBlock(std::nullopt);
-    EXPECT_EQ(GetFileVersionInfoSizeW(platform::kModuleFileName, &handle), 0u);
+    EXPECT_EQ(GetFileVersionInfoSizeW(platform::InstalledProgramModule().fileName.c_str(), &handle), 0u);
 }
 
 TEST_F(VersionBlock, DamagedBlocksAreNotReadPastTheirEnd)

@@ -1,0 +1,237 @@
+// The file browser listing big folders as the Save command shows them (filtered by the picture-name
+// filter, folders first, files sorted, each row with its date and size) against reading the same
+// host folder with readdir, stat and a sort of the names, in the same run:
+//   - 100,000 files whose names start in lower case, and 100,000 whose first letters mix upper and
+//     lower case: each listing within 2 times its baseline;
+//   - 1,000 files of the first kind: the cost per file of the 100,000 within 1.5 times that of the
+//     1,000 (the listing grows linearly);
+//   - 10,000 sub-folders: within 2 times its baseline;
+//   - the peak memory of listing the 100,000 mixed-case files within 2 times what the rows hold:
+//     each row's name, date and size texts (wide characters) and its attributes (16 bytes).
+#include <dirent.h>
+#include <malloc.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/goals.h"
+#include "controls/FilePickerList.h"
+#include "controls/WndFilePicker.h"
+#include "platform/device.h"
+#include "platform/host/headless_screen.h"
+#include "platform/mfc.h"
+
+namespace {
+
+constexpr const wchar_t* kSaveFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][Ee][Gg]|.*[Pp][Nn][Gg]$";
+
+struct Folder {
+    const char* name;
+    int entries;
+    enum Kind { LowerCaseFiles, MixedCaseFiles, SubFolders } kind;
+};
+
+constexpr Folder kThousand{"Thousand", 1000, Folder::LowerCaseFiles};
+constexpr Folder kHundredThousand{"HundredThousand", 100000, Folder::LowerCaseFiles};
+constexpr Folder kMixedCase{"MixedCase", 100000, Folder::MixedCaseFiles};
+constexpr Folder kSubFolders{"SubFolders", 10000, Folder::SubFolders};
+
+// The name of entry i: numbers scattered so that the names do not arrive sorted; picture names
+// but for every eighth, which the filter leaves out.
+std::string EntryName(const Folder& folder, int i)
+{
+    unsigned scattered = (static_cast<unsigned>(i) * 7919u) % 1000003u;
+    if (folder.kind == Folder::SubFolders)
+        return "folder " + std::to_string(scattered);
+    static const char* const kLower[] = {"img_", "sketch ", "photo ", "note "};
+    static const char* const kMixed[] = {"IMG_", "sketch ", "Photo ", "note ", "Zebra ", "apple "};
+    std::string stem = folder.kind == Folder::MixedCaseFiles ? kMixed[i % 6] : kLower[i % 4];
+    return stem + std::to_string(scattered) + (i % 8 == 7 ? ".txt" : ".jpg");
+}
+
+// A device root in a temporary folder holding the four folders.
+class Device {
+public:
+    Device()
+    {
+        namespace fs = std::filesystem;
+        // In memory where the machine has a memory file system: writing 211,000 entries to a busy
+        // disk takes minutes, and both sides read the same folders either way.
+        std::error_code error;
+        fs::path temporary = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (temporary / "scrivelark-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        m_root = pattern;
+        platform::SetDeviceRoot(m_root);
+        for (const Folder* folder : {&kThousand, &kHundredThousand, &kMixedCase, &kSubFolders}) {
+            fs::path path = fs::path(m_root) / folder->name;
+            fs::create_directories(path);
+            for (int i = 0; i < folder->entries; ++i) {
+                if (folder->kind == Folder::SubFolders)
+                    fs::create_directory(path / EntryName(*folder, i));
+                else
+                    std::ofstream(path / EntryName(*folder, i)).put('x');
+            }
+        }
+        m_screen = std::make_unique<platform::HeadlessScreen>(480, 640);
+        m_host = std::make_unique<CWnd>();
+        if (!m_host->CreateEx(0, nullptr, L"PickerHost", WS_POPUP | WS_VISIBLE, CRect(0, 26, 480, 640), nullptr, 0))
+            std::abort();
+    }
+    ~Device()
+    {
+        m_host->DestroyWindow();
+        m_host.reset();
+        m_screen.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    platform::HeadlessScreen& Screen() { return *m_screen; }
+    CWnd* Host() { return m_host.get(); }
+    std::string HostPath(const Folder& folder) const { return m_root + "/" + folder.name; }
+
+private:
+    std::string m_root;
+    std::unique_ptr<platform::HeadlessScreen> m_screen;
+    std::unique_ptr<CWnd> m_host;
+};
+
+Device& TheDevice()
+{
+    static Device device;
+    return device;
+}
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return 0;
+}
+
+// What the rows hold: each row's texts in wide characters and 16 bytes of attributes.
+double RowBytes(CListCtrl& list)
+{
+    double bytes = 0;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        for (int column = 0; column < 3; ++column)
+            bytes += static_cast<double>(list.GetItemText(row, column).GetLength()) * sizeof(wchar_t);
+        bytes += 16;
+    }
+    return bytes;
+}
+
+void BrowserLists(benchmark::State& state, const Folder& folder)
+{
+    Device& device = TheDevice();
+    WndFilePicker browser(AfxGetInstanceHandle(), 0);
+    CRect client;
+    device.Host()->GetClientRect(&client);
+    if (!browser.Create(nullptr, L"WndFilePicker", WS_CHILD | WS_VISIBLE, client, device.Host(), 9001)) {
+        state.SkipWithError("the browser could not be made");
+        return;
+    }
+    browser.SetFilter(kSaveFilter);
+    browser.SetExtensionList(L".bmp|.jpg|.png", 1);
+    const CString path = CString(L"\\") + CString(folder.name);
+    // The peak memory of the first listing, above what the process held before it.
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    long before = StatusKb("VmRSS");
+    browser.ListFolder(path);
+    device.Screen().RunUntilIdle();
+    double peakBytes = static_cast<double>(StatusKb("VmHWM") - before) * 1024.0;
+    for (auto _ : state) {
+        browser.ListFolder(path);
+        device.Screen().RunUntilIdle(); // the list paints its first page
+    }
+    CListCtrl* list = browser.List();
+    int expected = folder.kind == Folder::SubFolders ? folder.entries + 1 : folder.entries / 8 * 7 + 1;
+    if (list->GetItemCount() != expected) {
+        state.SkipWithError("the listing is not what the folder holds");
+        return;
+    }
+    double rowBytes = RowBytes(*list);
+    state.counters["time_per_entry"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * folder.entries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_MB"] = peakBytes / (1 << 20);
+    state.counters["rows_MB"] = rowBytes / (1 << 20);
+    state.counters["memory_ratio"] = peakBytes / rowBytes;
+    browser.DestroyWindow();
+}
+
+struct HostEntry {
+    std::string name;
+    mode_t mode;
+    off_t size;
+    time_t modified;
+};
+
+// The baseline: the host folder read with readdir and stat, and its names sorted.
+void ReadStatSort(benchmark::State& state, const Folder& folder)
+{
+    const std::string path = TheDevice().HostPath(folder);
+    std::vector<HostEntry> entries;
+    for (auto _ : state) {
+        entries.clear();
+        DIR* dir = ::opendir(path.c_str());
+        while (dirent* entry = ::readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            struct stat info {};
+            if (::stat((path + "/" + name).c_str(), &info) == 0)
+                entries.push_back({std::move(name), info.st_mode, info.st_size, info.st_mtime});
+        }
+        ::closedir(dir);
+        std::sort(entries.begin(), entries.end(),
+                  [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.counters["time_per_entry"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * folder.entries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Each listing before its baseline, and the 100,000 mixed-case files first of all, so that its
+// peak memory is measured on a process that has listed nothing yet. The big folders run three
+// times each and the fastest run is the figure: the steadiest on a busy machine.
+#define LISTING(function, folder, seconds) \
+    BENCHMARK_CAPTURE(function, folder, k##folder)->Unit(benchmark::kMillisecond)->MinTime(seconds)
+
+LISTING(BrowserLists, MixedCase, 0.5)->Repetitions(3);
+LISTING(ReadStatSort, MixedCase, 0.5)->Repetitions(3);
+LISTING(BrowserLists, HundredThousand, 0.5)->Repetitions(3);
+LISTING(ReadStatSort, HundredThousand, 0.5)->Repetitions(3);
+LISTING(BrowserLists, Thousand, 0.5);
+LISTING(ReadStatSort, Thousand, 0.5);
+LISTING(BrowserLists, SubFolders, 0.5)->Repetitions(3);
+LISTING(ReadStatSort, SubFolders, 0.5)->Repetitions(3);
+
+} // namespace
+
+SCRIVELARK_BENCHMARK_MAIN({"100,000 files", "BrowserLists/HundredThousand", "ReadStatSort/HundredThousand", 2.0},
+                          {"100,000 mixed-case files", "BrowserLists/MixedCase", "ReadStatSort/MixedCase", 2.0},
+                          {"10,000 sub-folders", "BrowserLists/SubFolders", "ReadStatSort/SubFolders", 2.0},
+                          {"cost per file, 100,000 against 1,000", "BrowserLists/HundredThousand",
+                           "BrowserLists/Thousand", 1.5, "time_per_entry"},
+                          {"peak memory of 100,000 mixed-case files against what their rows hold",
+                           "BrowserLists/MixedCase", "", 2.0, "memory_ratio"})

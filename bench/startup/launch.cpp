@@ -1,0 +1,50 @@
+// Start-up benchmark, the launcher: starts the program its arguments name, as a shell would, and
+// prints how long it took from the moment the process was made to the "idle" line the program
+// prints at its first wait for input, and the peak memory that line reports:
+//   "MICROSECONDS PEAK_KB". The clock is read just before the process is made, by a spawn that
+// costs a small fraction of a millisecond, so that little but the program's own start is counted.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT...]\n", argv[0]);
+        return 2;
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return 1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    auto started = std::chrono::system_clock::now().time_since_epoch();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[1], &actions, nullptr, argv + 1, environ) != 0)
+        return 1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::FILE* output = ::fdopen(pipeEnds[0], "r");
+    char line[256];
+    long long idle = -1;
+    long peak = 0;
+    while (output && std::fgets(line, sizeof line, output)) {
+        if (idle < 0 && std::sscanf(line, "idle %lld %ld", &idle, &peak) == 2)
+            continue;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (idle < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    long long startedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(started).count();
+    std::printf("%lld %ld\n", (idle - startedNs) / 1000, peak);
+    return 0;
+}

@@ -1,0 +1,259 @@
+// Every dialog template and property page of the program, opened as the program opens it on the
+// full and the half-size screen, fits the screen a user sees: each control lies across its
+// dialog's client area, and down it too or where the page's scrolling brings it; no control or
+// tab lies under the input-panel button or a soft-key bar; a tap at a control's centre reaches it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DlgRotateImage.h"
+#include "platform/backend/message_box_script.h"
+#include "resources/resource.h"
+#include "tests/support/headless_device.h"
+#include "tests/support/settings_sheet_driver.h"
+#include "tests/ui/program_steps.h"
+
+namespace {
+
+using namespace ui_test;
+using test_support::SettingsSheetDriver;
+
+void PostCommand(unsigned command) { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, command, 0); }
+void CloseActiveDialog() { ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); }
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::string Describe(const CRect& r)
+{
+    std::ostringstream text;
+    text << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+    return text.str();
+}
+
+// The shell's windows that cover what lies under them: the input-panel button and soft-key bars.
+std::vector<CRect> CoveringWindows()
+{
+    std::vector<CRect> covering;
+    for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        std::wstring name = ClassOf(w);
+        if (::IsWindowVisible(w) && (name == L"MS_SIPBUTTON" || name == L"menu_worker")) {
+            CRect r;
+            ::GetWindowRect(w, &r);
+            covering.push_back(r);
+        }
+    }
+    return covering;
+}
+
+CRect ClientOnScreen(HWND window)
+{
+    CRect client;
+    ::GetClientRect(window, &client);
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
+    return client;
+}
+
+// Statics and group boxes let taps through to their dialog, and a disabled control takes none:
+// the tap test is for the others.
+bool TakesTaps(HWND control)
+{
+    if (!::IsWindowEnabled(control))
+        return false;
+    CString name = ClassOf(control).c_str();
+    if (name.CompareNoCase(L"Static") == 0)
+        return false;
+    LONG style = ::GetWindowLongW(control, GWL_STYLE);
+    return !(name.CompareNoCase(L"Button") == 0 && (style & 0x0F) == BS_GROUPBOX);
+}
+
+// What does not fit in one dialog or page (`name` says which), as the user sees it now. A page
+// that scrolls is looked at scrolled to its top and to its bottom; a control must be wholly shown
+// in one of the two.
+void CollectMisfits(HWND dialog, const std::string& name, std::vector<std::string>* misfits)
+{
+    CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    CRect area = ClientOnScreen(dialog);
+    CRect inside;
+    if (!inside.IntersectRect(area, screen) || inside != area)
+        misfits->push_back(name + ": the client area " + Describe(area) + " leaves the screen");
+    bool scrolls = (::GetWindowLongW(dialog, GWL_STYLE) & WS_VSCROLL) != 0;
+    std::set<HWND> shown;
+    for (int position : {SB_TOP, SB_BOTTOM}) {
+        if (position == SB_BOTTOM && !scrolls)
+            break;
+        if (scrolls)
+            ::SendMessageW(dialog, WM_VSCROLL, MAKEWPARAM(position, 0), 0);
+        std::vector<CRect> covering = CoveringWindows();
+        for (HWND control = ::GetWindow(dialog, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(control) || shown.count(control))
+                continue;
+            CRect r;
+            ::GetWindowRect(control, &r);
+            wchar_t text[64] = {};
+            ::GetWindowTextW(control, text, 64);
+            std::string label = name + ": control " + std::to_string(::GetDlgCtrlID(control)) + " \"" +
+                std::string(text, text + wcslen(text)) + "\" at " + Describe(r);
+            if (position == SB_TOP && (r.left < area.left || r.right > area.right))
+                misfits->push_back(label + " is wider than the client area " + Describe(area));
+            if (r.top < area.top || r.bottom > area.bottom)
+                continue; // not wholly shown here
+            shown.insert(control);
+            for (const CRect& cover : covering) {
+                CRect both;
+                if (both.IntersectRect(r, cover))
+                    misfits->push_back(label + " lies under the shell's window at " + Describe(cover));
+            }
+            CPoint centre = r.CenterPoint();
+            HWND hit = ::WindowFromPoint(centre);
+            if (TakesTaps(control) && hit != control && !::IsChild(control, hit))
+                misfits->push_back(label + ": a tap at its centre does not reach it");
+        }
+    }
+    for (HWND control = ::GetWindow(dialog, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(control) && !shown.count(control))
+            misfits->push_back(name + ": control " + std::to_string(::GetDlgCtrlID(control)) +
+                               " is never wholly shown, scrolled or not");
+    }
+    if (scrolls)
+        ::SendMessageW(dialog, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+}
+
+// The settings sheet's tabs: inside the sheet and clear of the shell's windows.
+void CollectTabMisfits(std::vector<std::string>* misfits)
+{
+    CPropertySheet* sheet = SettingsSheetDriver::OpenSheet();
+    if (!sheet) {
+        misfits->push_back("no settings sheet");
+        return;
+    }
+    CRect area = ClientOnScreen(sheet->m_hWnd);
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        CRect tab(sheet->TabRect(i));
+        tab.OffsetRect(area.TopLeft());
+        CRect inside;
+        if (!inside.IntersectRect(tab, area) || inside != tab)
+            misfits->push_back("tab " + std::to_string(i) + " at " + Describe(tab) + " leaves the sheet");
+        for (const CRect& cover : CoveringWindows()) {
+            CRect both;
+            if (both.IntersectRect(tab, cover))
+                misfits->push_back("tab " + std::to_string(i) + " at " + Describe(tab) +
+                                   " lies under the shell's window at " + Describe(cover));
+        }
+    }
+}
+
+std::string SizeName(const CSize& size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
+
+class DialogsFit : public ::testing::TestWithParam<CSize> {};
+
+// The dialogs the program's commands open, each looked at while it is up.
+TEST_P(DialogsFit, EveryDialogOfTheProgramFitsTheScreen)
+{
+    CSize size = GetParam();
+    ProgramRun program(size.cx, size.cy);
+    PlantSettings(program);
+    std::vector<std::string> misfits;
+    std::vector<std::string> seen;
+    platform::HeadlessScript script = program.Screen().Script();
+    auto look = [&](const std::string& name) {
+        return [&, name] {
+            HWND dialog = ::GetActiveWindow();
+            if (dialog == AfxGetMainWnd()->m_hWnd) {
+                misfits.push_back(name + " did not open");
+                return;
+            }
+            seen.push_back(name);
+            CollectMisfits(dialog, name, &misfits);
+            CloseActiveDialog();
+        };
+    };
+    const std::pair<unsigned, const char*> commands[] = {
+        {IDM_ABOUT, "About (template 100)"},
+        {IDM_SEND_EMAIL, "E-mail account (template 139)"},
+        {IDM_SEND_FACEBOOK, "Upload (template 150)"},
+        {IDM_FILE_OPEN, "file picker"},
+    };
+    for (const auto& [command, name] : commands) {
+        script.Call([command = command] { PostCommand(command); }).AdvanceClock(1);
+        script.Call(look(name));
+    }
+    SettingsSheetDriver sheet(program.Screen());
+    script.Call([] { PostCommand(IDM_SETTINGS); }).AdvanceClock(1);
+    const char* pages[] = {"PenAndSize page (template 130)", "Color page (template 146)",
+                           "System page (template 153)"};
+    for (int i = 0; i < 3; ++i) {
+        sheet.TapTab(i).Then([&, i] {
+            // The tab was tapped at its centre: its page is the one shown.
+            if (SettingsSheetDriver::OpenSheet()->GetActiveIndex() != i)
+                misfits.push_back(std::string("a tap on the tab of the ") + pages[i] + " does not show it");
+            CPropertyPage* page = SettingsSheetDriver::OpenSheet()->GetActivePage();
+            seen.push_back(pages[i]);
+            CollectMisfits(page->m_hWnd, pages[i], &misfits);
+            CollectTabMisfits(&misfits);
+        });
+    }
+    sheet.Cancel();
+    script.Call([] { PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    EXPECT_EQ(seen.size(), 7u);
+    EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
+}
+
+// The two templates no command of the program opens on a fresh device: the rotate dialog (asked
+// when a picture is opened with "Ask") and the Network page (a page no sheet of the program holds).
+TEST_P(DialogsFit, TheRotateDialogAndTheNetworkPageFitTheScreen)
+{
+    CSize size = GetParam();
+    test_support::HeadlessDevice device(size.cx, size.cy);
+    std::vector<std::string> misfits;
+    {
+        DlgRotateImage rotate(nullptr);
+        device.Screen().Script().Call([&] {
+            CollectMisfits(rotate.m_hWnd, "Rotate (template 824)", &misfits);
+            CloseActiveDialog();
+        });
+        EXPECT_EQ(rotate.DoModal(), IDCANCEL);
+    }
+    {
+        CPropertySheet sheet(L"Config");
+        CPropertyPage network(IDD_PROPERTY_NETWORK);
+        sheet.AddPage(&network);
+        device.Screen().Script().Call([&] {
+            CollectMisfits(network.m_hWnd, "Network page (template 825)", &misfits);
+            CollectTabMisfits(&misfits);
+            CloseActiveDialog();
+        });
+        sheet.DoModal();
+    }
+    EXPECT_TRUE(device.Screen().ScriptDone());
+    EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogsFit, ::testing::Values(CSize(480, 640), CSize(240, 320)),
+                         [](const auto& info) { return SizeName(info.param); });
+
+// The two tests above name every dialog template of the program's resources, and no other.
+TEST(DialogTemplates, EveryTemplateOfTheResourcesIsLookedAtAbove)
+{
+    test_support::HeadlessDevice device;
+    std::set<int> found;
+    for (int id = 1; id < 0x8000; ++id) {
+        if (::FindResourceW(nullptr, MAKEINTRESOURCE(id), RT_DIALOG))
+            found.insert(id);
+    }
+    EXPECT_EQ(found, (std::set<int>{IDD_ABOUTBOX, IDD_PROPERTY_PEN, IDD_EMAIL_ACCOUNT, IDD_PROPERTY_COLOR,
+                                    IDD_FACEBOOK_MAIL, IDD_PROPERTY_SYSTEM, IDD_ROTATE_IMAGE, IDD_PROPERTY_NETWORK}));
+}
+
+} // namespace
