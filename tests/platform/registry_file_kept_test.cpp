@@ -128,7 +128,14 @@ TEST_F(RegistryFile, AFileThatCannotBeUsedIsLeftAloneAndSaidOnce)
         const char* what;
         std::function<void()> plant;
         const char* said;
+        bool rootReadsIt = false; // the superuser reads the file all the same: the row does not apply
     } rows[] = {
+        {"a file without read permission",
+         [&] {
+             Plant("; mine\n");
+             std::filesystem::permissions(Host("Windows/Registry.txt"), std::filesystem::perms::none);
+         },
+         "cannot be read", true},
         {"a folder", [&] { std::filesystem::create_directories(Host("Windows/Registry.txt/inside")); },
          "cannot be read"},
         {"a named pipe",
@@ -144,6 +151,8 @@ TEST_F(RegistryFile, AFileThatCannotBeUsedIsLeftAloneAndSaidOnce)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        if (row.rootReadsIt && ::geteuid() == 0)
+            continue;
         std::filesystem::remove_all(Host("Windows"));
         row.plant();
         std::filesystem::file_time_type before = std::filesystem::last_write_time(Host("Windows/Registry.txt"));
