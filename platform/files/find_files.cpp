@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/files/kernel_handles.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -88,8 +88,8 @@ bool ListFolder(const std::string& folder, const std::wstring& pattern, SearchOb
         const char* hostName = entry->d_name;
         if (std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0)
             continue;
-        std::wstring name = WideFromNarrow(hostName);
-        if (!MatchesWildcard(pattern.c_str(), name.c_str()))
+        std::wstring name = WideFromHostName(hostName);
+        if (!IsDeviceFileName(name) || !MatchesWildcard(pattern.c_str(), name.c_str()))
             continue;
         search.m_order.push_back(static_cast<std::uint32_t>(search.m_names.size()));
         search.m_names.append(hostName);
@@ -111,7 +111,7 @@ bool NextRecord(SearchObject& search, WIN32_FIND_DATAW& record)
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0)
             continue;
-        record = RecordFor(path, info, WideFromNarrow(hostName));
+        record = RecordFor(path, info, WideFromHostName(hostName));
         if ((record.dwFileAttributes & search.m_required) == search.m_required)
             return true;
     }

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "platform/device.h"
+#include "platform/text/utf8.h"
 
 namespace {
 
@@ -78,13 +79,19 @@ BOOL FailWith(DWORD error)
     return FALSE;
 }
 
+bool IsDeviceFileName(const std::wstring& name)
+{
+    return name.find(L'\\') == std::wstring::npos && name.find_first_of(kCharactersNotInNames) == std::wstring::npos;
+}
+
 std::string HostFilePath(LPCWSTR devicePath)
 {
     if (!devicePath || !*devicePath) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return {};
     }
-    if (std::wcspbrk(devicePath, L"*?<>|\"")) {
+    std::string hostForm;
+    if (std::wcspbrk(devicePath, kCharactersNotInNames) || !HostNameFromWide(devicePath, hostForm)) {
         SetLastError(ERROR_INVALID_NAME);
         return {};
     }

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/backend/host_text.h"
+#include "platform/text/utf8.h"
 #include "platform/device.h"
 #include "platform/win32_file.h"
 
@@ -36,7 +36,10 @@ bool MarkStorageCard(const std::wstring& name)
 {
     if (name.empty() || name == L"." || name == L".." || name.find_first_of(L"\\/") != std::wstring::npos)
         return false;
-    std::string folder = DeviceRoot() + "/" + NarrowFromWide(name);
+    std::string hostName;
+    if (!HostNameFromWide(name, hostName))
+        return false;
+    std::string folder = DeviceRoot() + "/" + hostName;
     ::mkdir(DeviceRoot().c_str(), 0777);
     ::mkdir(folder.c_str(), 0777);
     struct stat info {};
