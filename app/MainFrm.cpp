@@ -77,6 +77,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     int gap = (screenWidth * 4) / 480;
 
     LoadSkins();
+    // Without its toolbar picture the toolbar would be 0 pixels high and no command, Settings
+    // included, could be reached: the program's own skin stands in, and the user is told once.
+    if (m_bmpToolbarUp.m_hObject == nullptr && LoadCarriedSkin()) {
+        CString message;
+        message.Format(L"Cannot load the skin '%ls'.\nUsing the default skin.", GetSettings()->GetSkinDefault().GetString());
+        ::MessageBoxW(nullptr, message, AfxGetAppName(), MB_OK);
+    }
 
     m_pToolbar = new UI_ButtonGrid;
     if (!m_pToolbar->Create(&m_bmpToolbarUp, &m_bmpToolbarDown, 1, 6, gap, gap, WS_CHILD | WS_VISIBLE, place, this,

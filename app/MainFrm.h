@@ -2,9 +2,12 @@
 // collapses after a delay, the owner-drawn File and Send popups, and the start of the close path.
 #pragma once
 
+#include <functional>
+
 #include "platform/afx_docview.h"
 #include "platform/mfc.h"
 
+class CLDIB;
 class UI_ButtonGrid;
 
 class CMainFrame : public CFrameWnd {
@@ -20,6 +23,9 @@ public:
     void SetPopupOpen(bool open);
     CBitmap* GetPencilBitmap() { return &m_bmpPencil; }
     void LoadSkins();
+    // The default skin the program carries in place of the chosen one; true when its toolbar
+    // picture loaded.
+    bool LoadCarriedSkin();
 
     // What tests and the settings pages look at.
     UI_ButtonGrid* GetToolbar() const { return m_pToolbar; }
@@ -45,6 +51,8 @@ private:
     // Tracks an owner-drawn popup of `count` items from `firstId` above the given cell and posts
     // the choice; returns the id chosen, 0 when dismissed.
     UINT TrackToolbarPopup(int col, UINT firstId, const wchar_t* const* texts, int count, const CSize& itemSize);
+    // Loads the five pictures of a skin, each through `load` by its file name ("\\menu-sl-up.bmp").
+    void LoadSkinPictures(const std::function<bool(CLDIB& picture, const wchar_t* name)>& load);
 
     CCommandBar m_wndCommandBar;
     UI_ButtonGrid* m_pToolbar = nullptr;

@@ -1,14 +1,21 @@
 // Loading the skin: five bitmaps from the chosen skin's folder, rescaled for screens smaller
-// than the one the skins are drawn for.
+// than the one the skins are drawn for; at start, the skin the program carries when the chosen
+// one has no toolbar picture that loads.
+#include "app/EmbeddedFiles.h"
 #include "app/MainFrm.h"
 #include "controls/UI_ButtonGrid.h"
 #include "libmfcx/cldib.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace {
+
+// The skin the program carries and installs as the default one.
+constexpr const char* kCarriedSkin = "Renaissance";
 
 // Turns `picture` into a device bitmap, rescaled cell by cell to newW x newH when `scale` is set;
 // an empty handle when the rescaled strip cannot be made.
@@ -33,14 +40,36 @@ void Replace(CBitmap& bitmap, HBITMAP handle)
 
 void CMainFrame::LoadSkins()
 {
+    CString folder = GetSettings()->GetSkinsFolder() + GetSettings()->GetSkinDefault();
+    LoadSkinPictures([&folder](CLDIB& picture, const wchar_t* name) { return picture.LoadBMP(folder + name) == 0; });
+}
+
+bool CMainFrame::LoadCarriedSkin()
+{
+    const std::vector<EmbeddedFile> carried = EmbeddedSkins();
+    auto load = [&carried](CLDIB& picture, const wchar_t* name) {
+        // The carried default skin's file of that name: "\\menu-sl-up.bmp" is
+        // "Renaissance/menu-sl-up.bmp" there.
+        std::string wanted = std::string(kCarriedSkin) + "/";
+        for (const wchar_t* c = name + 1; *c != L'\0'; ++c)
+            wanted += static_cast<char>(*c);
+        for (const EmbeddedFile& file : carried) {
+            if (wanted == file.relativePath)
+                return picture.LoadBMP(file.bytes, file.size) == 0;
+        }
+        return false;
+    };
+    LoadSkinPictures(load);
+    return m_bmpToolbarUp.m_hObject != nullptr;
+}
+
+void CMainFrame::LoadSkinPictures(const std::function<bool(CLDIB& picture, const wchar_t* name)>& load)
+{
     int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     double f = std::min(screenWidth / 480.0, screenHeight / 640.0);
     bool scaleToolbar = screenWidth < 480;
     bool scaleMenus = screenHeight < 480;
-
-    CSettings* settings = GetSettings();
-    CString folder = settings->GetSkinsFolder() + settings->GetSkinDefault();
 
     CClientDC windowDC(this);
     CDC dc;
@@ -48,7 +77,7 @@ void CMainFrame::LoadSkins()
 
     // The toolbar strips: six cells side by side; the pressed strip must match the normal one.
     CLDIB up;
-    bool upLoaded = up.LoadBMP(folder + L"\\menu-sl-up.bmp") == 0;
+    bool upLoaded = load(up, L"\\menu-sl-up.bmp");
     if (upLoaded) {
         int cw = up.GetWidth() / 6;
         int ch = up.GetHeight();
@@ -56,7 +85,7 @@ void CMainFrame::LoadSkins()
                 MakeStripBitmap(dc, up, scaleToolbar, cw, ch, static_cast<int>(cw * f), static_cast<int>(ch * f)));
     }
     CLDIB down;
-    if (upLoaded && down.LoadBMP(folder + L"\\menu-sl-dn.bmp") == 0 && down.GetWidth() == up.GetWidth() &&
+    if (upLoaded && load(down, L"\\menu-sl-dn.bmp") && down.GetWidth() == up.GetWidth() &&
         down.GetHeight() == up.GetHeight()) {
         int cw = down.GetWidth() / 6;
         int ch = down.GetHeight();
@@ -78,7 +107,7 @@ void CMainFrame::LoadSkins()
     };
     for (const MenuStrip& strip : strips) {
         CLDIB picture;
-        if (picture.LoadBMP(folder + strip.name) != 0)
+        if (!load(picture, strip.name))
             continue;
         if (strip.itemSize != nullptr)
             *strip.itemSize = CSize(picture.GetWidth(), picture.GetHeight() / strip.cells);

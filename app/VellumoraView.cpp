@@ -79,19 +79,28 @@ int CVellumoraView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-bool CVellumoraView::AskYesNo(const wchar_t* question)
+int CVellumoraView::Ask(const wchar_t* question)
 {
-    return ::MessageBoxW(m_hWnd, question, AfxGetAppName(), MB_YESNO) == IDYES;
+    return ::MessageBoxW(m_hWnd, question, AfxGetAppName(), MB_YESNO);
 }
+
+bool CVellumoraView::AskYesNo(const wchar_t* question) { return Ask(question) == IDYES; }
 
 void CVellumoraView::OnFileNew()
 {
-    if (m_pDrawPad != nullptr && m_pDrawPad->IsModified() && AskYesNo(L"Do you want to save this sketch ?")) {
-        OnFileSave();
-        // The user wants the sketch kept: when the save was cancelled or failed, a new canvas
-        // would lose it, so New stops and the sketch stays on the screen.
-        if (m_pDrawPad != nullptr && m_pDrawPad->IsModified())
+    if (m_pDrawPad != nullptr && m_pDrawPad->IsModified()) {
+        int answer = Ask(L"Do you want to save this sketch ?");
+        // Unanswered, the question leaves the sketch as it is: the window is closing, and its close
+        // saves it and asks about it in turn.
+        if (answer != IDYES && answer != IDNO)
             return;
+        if (answer == IDYES) {
+            OnFileSave();
+            // The user wants the sketch kept: when the save was cancelled or failed, a new canvas
+            // would lose it, so New stops and the sketch stays on the screen.
+            if (m_pDrawPad != nullptr && m_pDrawPad->IsModified())
+                return;
+        }
     }
     CRect client;
     GetClientRect(&client);

@@ -51,7 +51,10 @@ protected:
     void OnStartupLoad();
     DECLARE_MESSAGE_MAP()
 
-    // Asks a question owned by the view, captioned with the application name; true for Yes.
+    // Asks a question owned by the view, captioned with the application name: IDYES, IDNO, or
+    // IDCANCEL when it went unanswered (the box was taken away by the main window's close).
+    int Ask(const wchar_t* question);
+    // The same, true for Yes.
     bool AskYesNo(const wchar_t* question);
     // Writes the canvas as JPEG to a send command's work file; false, after telling the user, when
     // it could not be written (the file may still hold an earlier sketch).

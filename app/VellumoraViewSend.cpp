@@ -264,21 +264,10 @@ void CVellumoraView::LogPrintf(const wchar_t* format, ...)
         std::size_t end = text.size() >= 2 && text.compare(text.size() - 2, 2, L"\r\n") == 0 ? 2 : 0;
         text = text.substr(0, kLongestLine - end) + text.substr(text.size() - end);
     }
-    const int length = static_cast<int>(text.size());
     std::string bytes;
-    for (int i = 0; i < length; ++i) {
-        auto code = static_cast<std::uint32_t>(text[i]);
-        auto put = [&bytes](std::uint32_t unit) {
-            bytes.push_back(static_cast<char>(unit & 0xFF));
-            bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
-        };
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            put(0xD800 + (code >> 10));
-            put(0xDC00 + (code & 0x3FF));
-        } else {
-            put(code);
-        }
+    for (char16_t unit : platform::Utf16FromWide(text)) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
     }
     fwrite(bytes.data(), 1, bytes.size(), m_pLog);
     fflush(m_pLog);

@@ -480,7 +480,8 @@ bool WndFilePicker::ConfirmDelete(const CString& name)
     CString path = m_currentFolder + name;
     CString message;
     message.Format(L"Delete:\n'%ls' ?", static_cast<const wchar_t*>(path));
-    if (MessageBox(message, AfxGetAppName(), MB_YESNO) == IDNO)
+    // Only Yes deletes: a question taken away by the main window's close is not a Yes.
+    if (MessageBox(message, AfxGetAppName(), MB_YESNO) != IDYES)
         return false;
     return ::DeleteFile(path) != FALSE;
 }

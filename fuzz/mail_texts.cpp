@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backend/host_text.h"
 #include "platform/messaging/draft_message.h"
 #include "platform/shell/host_programs.h"
+#include "platform/text/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

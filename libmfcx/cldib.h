@@ -16,6 +16,10 @@ struct ExifOrientation {
     WORD value;
 };
 
+namespace cldib_detail {
+class BmpSource;
+}
+
 class CLDIB {
 public:
     CLDIB();
@@ -58,6 +62,8 @@ public:
 
     // BMP files at the picture's own depth: 0 on success, -1 on any failure.
     int LoadBMP(const wchar_t* path);
+    // The same reader on a BMP file held in memory (a picture the program carries).
+    int LoadBMP(const BYTE* bytes, size_t size);
     int SaveBMP(const wchar_t* path) const;
 
     // JPEG files: 0 on success, -1 on failure, -99 (load) when the picture cannot be created.
@@ -90,6 +96,8 @@ public:
                       int glyphWidth, int glyphHeight, const unsigned char* font);
 
 private:
+    int ReadBMP(cldib_detail::BmpSource& source);
+
     BYTE* m_pHeader;        // BITMAPINFOHEADER followed by the colour table; owned
     RGBQUAD* m_pColorTable; // inside m_pHeader, or null
     BYTE* m_pBits;          // pixel memory of the section

@@ -93,6 +93,63 @@ private:
 
 } // namespace
 
+namespace cldib_detail {
+
+// Where the reader takes its bytes: a file, or a file's bytes held in memory.
+class BmpSource {
+public:
+    virtual ~BmpSource() = default;
+    // Exactly `bytes` bytes, or false.
+    virtual bool Read(void* buffer, DWORD bytes) = 0;
+    // Moves to `offset` from the start; false when it cannot.
+    virtual bool Seek(DWORD offset) = 0;
+};
+
+} // namespace cldib_detail
+
+namespace {
+
+class FileSource final : public BmpSource {
+public:
+    explicit FileSource(HANDLE file) : m_file(file) {}
+    bool Read(void* buffer, DWORD bytes) override { return ReadExactly(m_file, buffer, bytes); }
+    bool Seek(DWORD offset) override
+    {
+        LONG offsetHigh = 0;
+        return SetFilePointer(m_file, static_cast<LONG>(offset), &offsetHigh, FILE_BEGIN) == offset;
+    }
+
+private:
+    HANDLE m_file;
+};
+
+class MemorySource final : public BmpSource {
+public:
+    MemorySource(const BYTE* bytes, size_t size) : m_bytes(bytes), m_size(size) {}
+    bool Read(void* buffer, DWORD bytes) override
+    {
+        if (bytes > m_size - m_at)
+            return false;
+        std::memcpy(buffer, m_bytes + m_at, bytes);
+        m_at += bytes;
+        return true;
+    }
+    bool Seek(DWORD offset) override
+    {
+        if (offset > m_size)
+            return false;
+        m_at = offset;
+        return true;
+    }
+
+private:
+    const BYTE* m_bytes;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+} // namespace
+
 int CLDIB::LoadBMP(const wchar_t* path)
 {
     Free();
@@ -101,15 +158,29 @@ int CLDIB::LoadBMP(const wchar_t* path)
     if (file == INVALID_HANDLE_VALUE)
         return -1;
     FileCloser closer(file);
+    FileSource source(file);
+    return ReadBMP(source);
+}
 
+int CLDIB::LoadBMP(const BYTE* bytes, size_t size)
+{
+    Free();
+    if (bytes == nullptr)
+        return -1;
+    MemorySource source(bytes, size);
+    return ReadBMP(source);
+}
+
+int CLDIB::ReadBMP(BmpSource& source)
+{
     BYTE fileHeader[kFileHeaderBytes];
-    if (!ReadExactly(file, fileHeader, kFileHeaderBytes) || fileHeader[0] != 'B' || fileHeader[1] != 'M')
+    if (!source.Read(fileHeader, kFileHeaderBytes) || fileHeader[0] != 'B' || fileHeader[1] != 'M')
         return -1;
     DWORD fileSize = ReadLittle32(fileHeader + 2);
     DWORD pixelOffset = ReadLittle32(fileHeader + 10);
 
     BITMAPINFOHEADER info;
-    if (!ReadExactly(file, &info, kInfoHeaderBytes) || info.biSize != kInfoHeaderBytes)
+    if (!source.Read(&info, kInfoHeaderBytes) || info.biSize != kInfoHeaderBytes)
         return -1;
 
     int entries = FileTableEntries(info);
@@ -120,7 +191,7 @@ int CLDIB::LoadBMP(const wchar_t* path)
     m_pHeader = block;
     if (entries > 0) {
         m_pColorTable = reinterpret_cast<RGBQUAD*>(block + kInfoHeaderBytes);
-        if (!ReadExactly(file, m_pColorTable, 4 * static_cast<DWORD>(entries))) {
+        if (!source.Read(m_pColorTable, 4 * static_cast<DWORD>(entries))) {
             Free();
             return -1;
         }
@@ -140,9 +211,8 @@ int CLDIB::LoadBMP(const wchar_t* path)
     }
     m_pBits = static_cast<BYTE*>(bits);
 
-    LONG offsetHigh = 0;
-    bool positioned = SetFilePointer(file, static_cast<LONG>(pixelOffset), &offsetHigh, FILE_BEGIN) == pixelOffset;
-    if (pixelBytes < 0 || !positioned || !ReadExactly(file, m_pBits, static_cast<DWORD>(pixelBytes))) {
+    bool positioned = source.Seek(pixelOffset);
+    if (pixelBytes < 0 || !positioned || !source.Read(m_pBits, static_cast<DWORD>(pixelBytes))) {
         DebugBox(L"Lho Koq Error");
         Free();
         return -1;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cwctype>
 
-#include "platform/backend/host_text.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -34,10 +34,13 @@ bool SameWithoutCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case, or `name` itself.
+// The entry of `folder` whose name equals `name` without regard to case, or `name` itself. A name
+// without a host form (the file layer refuses those first) is taken as text.
 std::string ResolveComponent(const std::string& folder, const std::wstring& name)
 {
-    std::string exact = NarrowFromWide(name);
+    std::string exact;
+    if (!HostNameFromWide(name, exact))
+        exact = NarrowFromWide(name);
     if (Exists(folder + "/" + exact))
         return exact;
     DIR* dir = ::opendir(folder.c_str());
@@ -45,7 +48,7 @@ std::string ResolveComponent(const std::string& folder, const std::wstring& name
         return exact;
     std::string found = exact;
     while (dirent* entry = ::readdir(dir)) {
-        if (SameWithoutCase(WideFromNarrow(entry->d_name), name)) {
+        if (SameWithoutCase(WideFromHostName(entry->d_name), name)) {
             found = entry->d_name;
             break;
         }
@@ -106,7 +109,7 @@ std::wstring DevicePathFromHostPath(const std::string& hostPath)
         return {};
     if (hostPath.size() > root.size() && hostPath[root.size()] != '/')
         return {};
-    std::wstring device = WideFromNarrow(hostPath.substr(root.size()));
+    std::wstring device = WideFromHostName(std::string_view(hostPath).substr(root.size()));
     for (wchar_t& c : device) {
         if (c == L'/')
             c = L'\\';

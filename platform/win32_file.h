@@ -220,11 +220,11 @@ int _wrmdir(const wchar_t* path);
 
 namespace platform {
 
-// Marks the folder "\<name>" of the device root as a storage card, creating it when missing.
+// Marks the folder "\<name>" of the device root as a storage card, creating it when missing. The
+// layer keeps the list of cards itself: nothing is written into a card, so a write-protected one
+// shows as well as any.
 bool MarkStorageCard(const std::wstring& name);
 bool IsStorageCardFolder(const std::string& hostFolder);
-// The file inside a card folder that marks it; the layer's searches never list it.
-constexpr const char* kStorageCardMarker = ".storage-card";
 
 // A full storage card for tests: after this many more bytes, WriteFile fails with ERROR_DISK_FULL
 // (writing what still fits) and streams from _wfopen write short counts. Negative: no limit.

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/win32_types.h"
 
@@ -54,5 +56,12 @@ namespace platform {
 // wide format, "%S" -> "%ls" in a narrow one, "I64" -> "ll").
 std::wstring HostWideFormat(const wchar_t* format);
 std::string HostNarrowFormat(const char* format);
+
+// UTF-16, where text crosses a border in 16-bit units (the resource format, the send log, OBEX
+// names). One rule for what is not a character, both ways: a well-formed surrogate pair is one
+// character, and a surrogate outside one or a value above U+10FFFF becomes U+FFFD.
+std::u16string Utf16FromWide(std::wstring_view text);
+// From `count` little-endian units in memory, at any alignment.
+std::wstring WideFromUtf16(const BYTE* littleEndianUnits, std::size_t count);
 
 } // namespace platform

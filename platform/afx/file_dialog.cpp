@@ -2,6 +2,7 @@
 #include "platform/afx_docview.h"
 #include "platform/device.h"
 #include "platform/win32_file.h"
+#include "platform/win32_text.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
@@ -23,8 +24,8 @@ public:
     }
     void Text(const wchar_t* s)
     {
-        for (; *s; ++s)
-            Word(static_cast<WORD>(*s <= 0xFFFF ? *s : 0xFFFD));
+        for (char16_t unit : platform::Utf16FromWide(s))
+            Word(unit);
         Word(0);
     }
     void Align()

@@ -9,6 +9,7 @@
 #include "platform/dialog/dialog_manager.h"
 
 #include "platform/win32_resource.h"
+#include "platform/win32_text.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ std::vector<BYTE> SheetTemplate(const CString& caption)
         bytes.push_back(static_cast<BYTE>(w >> 8));
     };
     auto text = [&](const wchar_t* s) {
-        for (; *s; ++s)
-            word(static_cast<WORD>(*s <= 0xFFFF ? *s : 0xFFFD));
+        for (char16_t unit : platform::Utf16FromWide(s))
+            word(unit);
         word(0);
     };
     DWORD style = WS_POPUP | WS_CLIPCHILDREN | DS_SETFONT;

@@ -51,10 +51,12 @@ INT_PTR RunModalDialog(HWND dialog, HWND parent)
             return !s || s->ended;
         };
         options.filter = [dialog](MSG* msg) { return IsDialogMessageW(dialog, msg) != FALSE; };
+        options.window = dialog;
         ModalLoopEnd end = RunModalLoop(options);
-        // A quit that ends the program's loops ends the dialog as its Cancel button would.
+        // A quit that ends the program's loops, or a close of a window below the dialog, ends it as
+        // its Cancel button would.
         state = FindDialog(dialog);
-        if (end.quit && state && !state->ended) {
+        if ((end.quit || end.cancelled) && state && !state->ended) {
             state->ended = true;
             state->result = IDCANCEL;
         }

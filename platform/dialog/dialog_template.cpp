@@ -1,6 +1,8 @@
 // Reading dialog templates with every field checked against the block's end.
 #include "platform/dialog/dialog_template.h"
 
+#include "platform/win32_text.h"
+
 namespace platform {
 namespace {
 
@@ -57,29 +59,19 @@ public:
         return true;
     }
 
-    // A UTF-16 text up to its terminator, joined into code points; a lone surrogate becomes U+FFFD.
+    // A UTF-16 text up to its terminator.
     bool Text(std::wstring* out, const char* what)
     {
-        out->clear();
-        for (;;) {
-            WORD unit = 0;
-            if (m_offset + 2 > m_size)
-                return Fail(std::string(what) + " has no terminator");
-            Word(&unit, what);
-            if (unit == 0)
+        for (std::size_t at = m_offset; m_size - at >= 2; at += 2) {
+            if (m_data[at] == 0 && m_data[at + 1] == 0) {
+                *out = WideFromUtf16(m_data + m_offset, (at - m_offset) / 2);
+                m_offset = at + 2;
                 return true;
-            if (unit >= 0xD800 && unit <= 0xDBFF && m_offset + 2 <= m_size) {
-                WORD low = static_cast<WORD>(m_data[m_offset] | (m_data[m_offset + 1] << 8));
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    m_offset += 2;
-                    out->push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-                    continue;
-                }
             }
-            if (unit >= 0xD800 && unit <= 0xDFFF)
-                unit = 0xFFFD;
-            out->push_back(static_cast<wchar_t>(unit));
         }
+        out->clear();
+        m_offset += (m_size - m_offset) / 2 * 2; // the error names where the data ran out
+        return Fail(std::string(what) + " has no terminator");
     }
 
     bool Name(TemplateName* out, const char* what)

@@ -1,8 +1,6 @@
 // Directory search (FindFirstFileW and friends) and the storage-card enumeration.
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/files/kernel_handles.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -88,11 +86,10 @@ bool ListFolder(const std::string& folder, const std::wstring& pattern, SearchOb
     search.m_folder = folder;
     while (dirent* entry = ::readdir(dir)) {
         const char* hostName = entry->d_name;
-        if (std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0 ||
-            std::strcmp(hostName, kStorageCardMarker) == 0)
+        if (std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0)
             continue;
-        std::wstring name = WideFromNarrow(hostName);
-        if (!MatchesWildcard(pattern.c_str(), name.c_str()))
+        std::wstring name = WideFromHostName(hostName);
+        if (!IsDeviceFileName(name) || !MatchesWildcard(pattern.c_str(), name.c_str()))
             continue;
         search.m_order.push_back(static_cast<std::uint32_t>(search.m_names.size()));
         search.m_names.append(hostName);
@@ -114,7 +111,7 @@ bool NextRecord(SearchObject& search, WIN32_FIND_DATAW& record)
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0)
             continue;
-        record = RecordFor(path, info, WideFromNarrow(hostName));
+        record = RecordFor(path, info, WideFromHostName(hostName));
         if ((record.dwFileAttributes & search.m_required) == search.m_required)
             return true;
     }
@@ -134,29 +131,6 @@ HANDLE StartSearch(std::shared_ptr<SearchObject> search, LPWIN32_FIND_DATAW data
 }
 
 } // namespace
-
-bool IsStorageCardFolder(const std::string& hostFolder)
-{
-    size_t slash = hostFolder.rfind('/');
-    if (slash == std::string::npos || hostFolder.substr(0, slash) != DeviceRoot())
-        return false;
-    struct stat info {};
-    return ::stat((hostFolder + "/" + kStorageCardMarker).c_str(), &info) == 0;
-}
-
-bool MarkStorageCard(const std::wstring& name)
-{
-    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos)
-        return false;
-    std::string folder = DeviceRoot() + "/" + NarrowFromWide(name);
-    ::mkdir(DeviceRoot().c_str(), 0777);
-    ::mkdir(folder.c_str(), 0777);
-    int fd = ::open((folder + "/" + kStorageCardMarker).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
 
 } // namespace platform
 

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "platform/device.h"
+#include "platform/text/utf8.h"
 
 namespace {
 
@@ -78,13 +79,19 @@ BOOL FailWith(DWORD error)
     return FALSE;
 }
 
+bool IsDeviceFileName(const std::wstring& name)
+{
+    return name.find(L'\\') == std::wstring::npos && name.find_first_of(kCharactersNotInNames) == std::wstring::npos;
+}
+
 std::string HostFilePath(LPCWSTR devicePath)
 {
     if (!devicePath || !*devicePath) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return {};
     }
-    if (std::wcspbrk(devicePath, L"*?<>|\"")) {
+    std::string hostForm;
+    if (std::wcspbrk(devicePath, kCharactersNotInNames) || !HostNameFromWide(devicePath, hostForm)) {
         SetLastError(ERROR_INVALID_NAME);
         return {};
     }
@@ -169,6 +176,12 @@ DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info)
     }
     if (IsHostReadOnly(info))
         attributes |= FILE_ATTRIBUTE_READONLY;
+    // A dot-name is hidden on the host; the device says so in its own words. The device root
+    // itself is never hidden, whatever its host name.
+    std::string path = hostPath.substr(0, hostPath.find_last_not_of('/') + 1);
+    size_t slash = path.rfind('/');
+    if (path != DeviceRoot() && slash != std::string::npos && path.compare(slash + 1, 1, ".") == 0)
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes;
 }
 

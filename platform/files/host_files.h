@@ -18,11 +18,21 @@ DWORD ErrorFromErrno(int error, const std::string& hostPath = std::string());
 // Sets the last error and returns FALSE, for the common failure exit.
 BOOL FailWith(DWORD error);
 
+// The characters that no device file name holds besides the separator: wildcards and the
+// others the device's file system refuses in a name.
+constexpr const wchar_t* kCharactersNotInNames = L"*?<>|\"";
+
+// True when a host entry's name (decoded as a file name) can be a device name: a host name may
+// hold the device's separator or characters the device refuses, and the layer never lists those.
+bool IsDeviceFileName(const std::wstring& name);
+
 // The host path of a device path; empty (with ERROR_INVALID_NAME set) when the path holds wildcard
-// characters or is empty.
+// characters or a name that no host name decodes to, or is empty.
 std::string HostFilePath(LPCWSTR devicePath);
 
 bool IsHostReadOnly(const struct stat& info);
+// The attribute word of a host file: directory or archive, a storage card's folder temporary,
+// read-only without write permission, hidden for a dot-name.
 DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info);
 FILETIME FileTimeFromTimespec(const struct timespec& time);
 

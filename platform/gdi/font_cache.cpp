@@ -40,9 +40,9 @@
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 
-#include "platform/backend/host_text.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/library_credits.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 

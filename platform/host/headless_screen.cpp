@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/host/close_request.h"
 #include "platform/host/screen_message_box.h"
 #include "platform/system_controls/register_controls.h"
 
@@ -218,6 +219,14 @@ bool HeadlessScreen::RunScriptStep()
         QueueStylus(StylusAction::Up, at);
         break;
     }
+    case ScriptStep::Kind::CloseWindow:
+        RequestProgramClose();
+        break;
+    case ScriptStep::Kind::Minimise:
+        if (HWND main = ProgramMainWindow())
+            ShowWindow(main, SW_MINIMIZE);
+        ComeAround();
+        break;
     case ScriptStep::Kind::Call:
         if (step.call)
             step.call();
@@ -276,6 +285,20 @@ HeadlessScript& HeadlessScript::Answer(int answer)
     ScriptStep step;
     step.kind = ScriptStep::Kind::Answer;
     step.answer = answer;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::CloseWindow()
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::CloseWindow;
+    return Add(std::move(step));
+}
+
+HeadlessScript& HeadlessScript::Minimise()
+{
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Minimise;
     return Add(std::move(step));
 }
 

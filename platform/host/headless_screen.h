@@ -38,7 +38,7 @@ namespace platform {
 
 // One step of a script; see HeadlessScript for what each does.
 struct ScriptStep {
-    enum class Kind { Press, MoveTo, Release, Tap, Key, Text, AdvanceClock, Answer, Call };
+    enum class Kind { Press, MoveTo, Release, Tap, Key, Text, AdvanceClock, Answer, CloseWindow, Minimise, Call };
     Kind kind = Kind::Call;
     POINT at{};
     UINT virtualKey = 0;
@@ -68,6 +68,9 @@ public:
     HeadlessScript& AdvanceClock(std::uint32_t ms);
     // Taps the button that gives `answer` on the message box shown on the screen.
     HeadlessScript& Answer(int answer);
+    // What the real window's close button and its minimise button do (platform/host/close_request.h).
+    HeadlessScript& CloseWindow();
+    HeadlessScript& Minimise();
     // Runs the callback (it may look at the screen, queue input or post messages).
     HeadlessScript& Call(std::function<void()> callback);
 

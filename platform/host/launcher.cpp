@@ -7,9 +7,9 @@
 
 #include "platform/afx_string.h"
 #include "platform/backend/host_screen.h"
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/program_module.h"
+#include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_window.h"
 #include "platform/window/modal_loop.h"
@@ -179,7 +179,7 @@ bool MountStorageCards(const LaunchOptions& options, std::string* error)
             *error = "--storage-card " + name + ": cannot link " + link.string() + ": " + failure.message();
             return false;
         }
-        if (!MarkStorageCard(WideFromNarrow(name))) {
+        if (!MarkStorageCard(WideFromHostName(name))) {
             *error = "--storage-card " + name + ": cannot mark " + link.string() + " as a card";
             return false;
         }

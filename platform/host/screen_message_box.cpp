@@ -1,6 +1,7 @@
 // Message boxes shown on the device screen: a modal window with the caption, the text and a row of
 // buttons, drawn with the GDI. It runs the layer's modal loop until a button is tapped (pressed and
-// let go on the same button), Enter (the default button) or Esc (Cancel, else No, else OK).
+// let go on the same button), Enter (the default button) or Esc (Cancel, else No, else OK). A box
+// that the close of a window below it takes away answers IDCANCEL (see modal_loop.h).
 #include "platform/host/screen_message_box.h"
 
 #include <algorithm>
@@ -278,7 +279,12 @@ int ShowMessageBoxOnScreen(const MessageBoxRequest& request)
     // and a quit that arrives while the box is open is posted again for the loop outside.
     ModalLoopOptions loop;
     loop.done = [&] { return box.answer != 0 || !IsWindow(window); };
-    RunModalLoop(loop);
+    loop.window = window;
+    ModalLoopEnd end = RunModalLoop(loop);
+    // A box taken away by the close of a window below it was not answered, whatever its buttons:
+    // neither Yes nor No may be read into it.
+    if (end.cancelled && box.answer == 0)
+        box.answer = IDCANCEL;
     int answer = box.answer ? box.answer : EscapeAnswer(box);
     if (!answer)
         answer = box.buttons[box.defaultButton].answer;

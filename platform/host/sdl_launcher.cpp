@@ -6,6 +6,7 @@
 #include "platform/backend/host_screen.h"
 #include "platform/backend/message_box_script.h"
 #include "platform/gdi/font_cache.h"
+#include "platform/host/close_request.h"
 #include "platform/host/launcher.h"
 #include "platform/host/screen_message_box.h"
 #include "platform/system_controls/register_controls.h"
@@ -13,24 +14,6 @@
 #include "platform/shell/command_line.h"
 
 namespace platform {
-namespace {
-
-// The window a close of the real window is meant for: the framework's main window, or else the
-// program's first top-level window.
-HWND ProgramMainWindow()
-{
-    if (CWnd* main = AfxGetMainWnd())
-        return main->m_hWnd;
-    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        wchar_t name[32];
-        GetClassNameW(w, name, 32);
-        if (std::wstring(name) != L"HHTaskBar" && std::wstring(name) != L"MS_SIPBUTTON" && IsWindowVisible(w))
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
 {
@@ -45,13 +28,9 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
         return 0;
     }
     SdlScreenHooks hooks;
-    hooks.closeRequested = [] {
-        if (HWND main = ProgramMainWindow())
-            PostMessageW(main, WM_CLOSE, 0, 0);
-        else
-            PostQuitMessage(0);
-    };
+    hooks.closeRequested = RequestProgramClose;
     hooks.minimized = [](bool minimized) {
+        NoteOutsideRequest();
         if (HWND main = ProgramMainWindow())
             ShowWindow(main, minimized ? SW_MINIMIZE : SW_RESTORE);
     };

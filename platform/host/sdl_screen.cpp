@@ -18,6 +18,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "platform/text/utf8.h"
 #include "platform/win32_window.h"
 
 namespace platform {
@@ -76,23 +77,6 @@ UINT VirtualKeyFromSdl(SDL_Keycode key)
     default:
         return 0;
     }
-}
-
-// UTF-8 text from SDL into code points.
-std::vector<std::uint32_t> CodePoints(const char* text)
-{
-    std::vector<std::uint32_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        std::uint32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
-            c = (c << 6) | (*p & 0x3F);
-        out.push_back(c);
-    }
-    return out;
 }
 
 std::string EnvironmentValue(const char* name)
@@ -448,12 +432,12 @@ private:
             }
             break;
         case SDL_TEXTINPUT:
-            for (std::uint32_t c : CodePoints(event.text.text)) {
+            for (wchar_t c : WideFromNarrow(event.text.text)) {
                 if (m_keyDown) {
-                    Queue(m_keyDown, true, static_cast<wchar_t>(c));
+                    Queue(m_keyDown, true, c);
                     m_keyDown = 0;
                 } else {
-                    Queue(kVkPacket, true, static_cast<wchar_t>(c));
+                    Queue(kVkPacket, true, c);
                     Queue(kVkPacket, false);
                 }
             }

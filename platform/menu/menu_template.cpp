@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/menu/menu_object.h"
+#include "platform/win32_text.h"
 
 namespace platform {
 namespace {
@@ -44,26 +45,19 @@ public:
         return true;
     }
 
-    // UTF-16 text up to its terminator; surrogate pairs become one wide character.
+    // UTF-16 text up to its terminator.
     bool Text(std::wstring* out)
     {
-        out->clear();
-        for (;;) {
-            WORD unit = 0;
-            if (!Word(&unit))
-                return false;
-            if (unit == 0)
+        if (m_at > m_size)
+            return false;
+        for (std::size_t at = m_at; m_size - at >= 2; at += 2) {
+            if (m_data[at] == 0 && m_data[at + 1] == 0) {
+                *out = WideFromUtf16(m_data + m_at, (at - m_at) / 2);
+                m_at = at + 2;
                 return true;
-            if (unit >= 0xD800 && unit <= 0xDBFF && m_size - m_at >= 2) {
-                WORD low = static_cast<WORD>(m_data[m_at] | (m_data[m_at + 1] << 8));
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    m_at += 2;
-                    out->push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-                    continue;
-                }
             }
-            out->push_back(static_cast<wchar_t>(unit));
         }
+        return false;
     }
 
     bool Skip(std::size_t count)

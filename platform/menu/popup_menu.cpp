@@ -574,7 +574,10 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         ModalLoopOptions options;
         options.done = [&tracking] { return tracking.done; };
         options.filter = FilterMenuMessage;
-        RunModalLoop(options);
+        options.window = first;
+        // A close of a window below the menu ends it as a tap outside would: nothing chosen.
+        if (RunModalLoop(options).cancelled)
+            tracking.chosen = 0;
         if (GetCapture() == first)
             ReleaseCapture();
     }

@@ -4,12 +4,12 @@
 #include <cwctype>
 #include <unistd.h>
 
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/messaging/draft_message.h"
 #include "platform/messaging/message_stores.h"
 #include "platform/shell/host_programs.h"
+#include "platform/text/utf8.h"
 #include "platform/win32_mail_compose.h"
 #include "platform/win32_mapi.h"
 

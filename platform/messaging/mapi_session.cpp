@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/backend/host_text.h"
 #include "platform/messaging/message_stores.h"
+#include "platform/text/utf8.h"
 #include "platform/win32_mapi.h"
 
 namespace platform {
@@ -61,7 +61,13 @@ private:
     std::size_t m_size;
 };
 
-std::string EntryIdBytes(const std::wstring& folder) { return std::string(4, '\0') + NarrowFromWide(folder); }
+// A store's folder is a host name: its id keeps the name's bytes.
+std::string EntryIdBytes(const std::wstring& folder)
+{
+    std::string name;
+    HostNameFromWide(folder, name);
+    return std::string(4, '\0') + name;
+}
 
 // One row: the store's entry id as the only column.
 LPSPropValue EntryIdRow(const std::wstring& folder)
@@ -195,7 +201,7 @@ public:
         if (!store || !entryId || entryIdSize < 4)
             return MAPI_E_INVALID_ENTRYID;
         std::string name(reinterpret_cast<const char*>(entryId->ab), entryIdSize - 4);
-        std::optional<MessageStoreRecord> record = FindMessageStore(WideFromNarrow(name));
+        std::optional<MessageStoreRecord> record = FindMessageStore(WideFromHostName(name));
         if (!record)
             return MAPI_E_NOT_FOUND;
         *store = new MessageStore(std::move(*record));

@@ -7,9 +7,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -51,7 +51,7 @@ std::optional<MessageStoreRecord> ReadStore(const fs::path& folder)
         return std::nullopt;
     std::istringstream file(bytes);
     MessageStoreRecord store;
-    store.folder = WideFromNarrow(folder.filename().string());
+    store.folder = WideFromHostName(folder.filename().string());
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "platform/win32_obex.h"
+#include "platform/win32_text.h"
 
 namespace platform::obex {
 namespace {
@@ -48,18 +49,8 @@ RequestHeader NameHeader(const std::wstring& name)
         header.data.push_back(static_cast<std::uint8_t>(u >> 8));
         header.data.push_back(static_cast<std::uint8_t>(u & 0xFF));
     };
-    for (wchar_t c : name) {
-        auto code = static_cast<std::uint32_t>(c);
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            code = 0xFFFD;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            unit(0xD800 | (code >> 10));
-            unit(0xDC00 | (code & 0x3FF));
-        } else {
-            unit(code);
-        }
-    }
+    for (char16_t u : Utf16FromWide(name))
+        unit(u);
     unit(0);
     return header;
 }
@@ -126,8 +117,8 @@ int ObexSession::TransportWrite(::obex*, void* self, std::uint8_t* data, int siz
     while (sent < size) {
         // Sent at once while the socket has room (every packet but the largest), waited for only
         // when it is full.
-        ssize_t n = ::send(session->m_socket, data + sent, static_cast<std::size_t>(size - sent),
-                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t n =
+            ::send(session->m_socket, data + sent, static_cast<std::size_t>(size - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

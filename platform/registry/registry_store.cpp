@@ -4,8 +4,8 @@
 #include <cstring>
 #include <cwctype>
 
-#include "platform/backend/host_text.h"
 #include "platform/file_replacement.h"
+#include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_registry.h"
 

@@ -71,27 +71,6 @@ bool ResourceReader::ReadCountedText(size_t count, std::wstring& text)
     return true;
 }
 
-std::wstring WideFromUtf16(const BYTE* units, size_t count)
-{
-    std::wstring text;
-    text.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        WORD unit;
-        std::memcpy(&unit, units + i * 2, 2);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count) {
-            WORD low;
-            std::memcpy(&low, units + (i + 1) * 2, 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        text += (unit >= 0xD800 && unit < 0xE000) ? L'\xFFFD' : static_cast<wchar_t>(unit);
-    }
-    return text;
-}
-
 bool ReadResourceId(ResourceReader& reader, ResourceId& id)
 {
     ResourceReader probe = reader;

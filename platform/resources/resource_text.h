@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32_text.h" // WideFromUtf16, the one UTF-16 decoder
 #include "platform/win32_types.h"
 
 namespace platform {
@@ -55,8 +56,5 @@ struct ResourceId {
 
 // A type or name field as the format writes it: 0xFFFF and an ordinal, or a text with its 0 unit.
 bool ReadResourceId(ResourceReader& reader, ResourceId& id);
-
-// UTF-16 units to wide text; unpaired surrogates become U+FFFD.
-std::wstring WideFromUtf16(const BYTE* units, size_t count);
 
 } // namespace platform

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/aygshell.h"
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/shell/host_programs.h"
+#include "platform/text/utf8.h"
 #include "platform/win32_registry.h"
 
 namespace platform {
@@ -83,11 +83,11 @@ std::wstring PicturePath(const SHCAMERACAPTURE& info)
     return std::wstring();
 }
 
-std::wstring Substitute(std::wstring argument, const wchar_t* token, const std::wstring& value)
+// On the host's bytes: the target is a host path, which need not be text.
+std::string Substitute(std::string argument, const std::string& token, const std::string& value)
 {
-    const size_t length = std::wcslen(token);
-    for (size_t at = argument.find(token); at != std::wstring::npos; at = argument.find(token, at + value.size()))
-        argument.replace(at, length, value);
+    for (size_t at = argument.find(token); at != std::string::npos; at = argument.find(token, at + value.size()))
+        argument.replace(at, token.size(), value);
     return argument;
 }
 
@@ -97,11 +97,10 @@ HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target
     if (words.empty())
         return E_FAIL;
     std::vector<std::string> arguments;
-    for (std::wstring word : words) {
-        word = Substitute(word, L"{file}", WideFromNarrow(target));
-        word = Substitute(word, L"{width}", std::to_wstring(width));
-        word = Substitute(word, L"{height}", std::to_wstring(height));
-        arguments.push_back(NarrowFromWide(word));
+    for (const std::wstring& word : words) {
+        std::string argument = Substitute(NarrowFromWide(word), "{file}", target);
+        argument = Substitute(argument, "{width}", std::to_string(width));
+        arguments.push_back(Substitute(argument, "{height}", std::to_string(height)));
     }
     if (!RunHostProgram(arguments, kCommandTimeoutMs) || !HostFileHasData(target))
         return E_FAIL;

@@ -160,7 +160,7 @@ DWORD SHRecognizeGesture(PSHRGINFO info)
         options.filter = [&hold](MSG* msg) { return FilterHoldInput(hold, msg); };
         ModalLoopEnd end = RunModalLoop(options);
         KillTimer(nullptr, timer);
-        if (end.quit)
+        if (end.quit || end.cancelled)
             hold.recognised = false;
     }
     if (hold.dotsDrawn > 0)

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/backend/host_text.h"
 #include "platform/device.h"
 #include "platform/shell/host_programs.h"
+#include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_shell.h"
 

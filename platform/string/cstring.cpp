@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "platform/backend/host_text.h"
 #include "platform/string/wide_format.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

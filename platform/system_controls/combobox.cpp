@@ -184,10 +184,12 @@ void DropDown(HWND window)
         return state == nullptr || !state->dropped;
     };
     options.filter = [window](MSG* msg) { return DropDownFilter(window, msg); };
-    ModalLoopEnd end = RunModalLoop(options);
+    options.window = combo->list;
+    // Whatever ends the loop without a choice (a quit, a close of a window below) closes the list
+    // unchanged.
+    RunModalLoop(options);
     if (ComboState* state = ComboOf(window))
         CloseUp(*state, false);
-    (void)end;
 }
 
 int FieldHeight(HWND window, HFONT font)

@@ -12,6 +12,20 @@
 // Only the outermost loop's idle step frees the framework's temporary objects and runs OnIdle:
 // a loop nested in a handler (a message box inside a command) must not free the temporaries that
 // the handler below it still holds.
+//
+// Close requests. A window's close (WM_CLOSE taken from the queue: the real window's close
+// button, a minimise that the program turns into a close, the program's own Exit) may arrive
+// while a handler of that window waits in a nested loop: a question, a dialog, a popup menu. Were
+// the close dispatched there, the window and everything it owns would be gone when the handler
+// goes on. So a close request for a top-level window that no running nested loop belongs to ends
+// every running nested loop as cancelled (ModalLoopEnd::cancelled; a loop started before the close
+// is delivered ends at once the same way), and the close is posted to its window again when the
+// outermost nested loop has returned: the handlers below have finished by the time it is
+// dispatched. Requests that stay where they are sent:
+//   - a close of a loop's own window (a dialog told to close) or of a window it owns;
+//   - a close of a window whose close handler is running now (its own question asks inside it):
+//     the window decides, as the program's frame does by ignoring a second close;
+//   - a close sent (SendMessage) rather than posted, and a close of a child window.
 #pragma once
 
 #include <functional>
@@ -28,17 +42,23 @@ struct ModalLoopOptions {
     // A nested loop that meets WM_QUIT ends and posts the quit again for the loop outside it; the
     // application's own loop ends with it instead.
     bool repostQuit = true;
+    // The window the loop runs for (the dialog, the message box, the menu), if any: a close
+    // request for it, or for a window it owns, reaches it instead of ending the loops.
+    HWND window = nullptr;
 };
 
 struct ModalLoopEnd {
     bool quit = false; // the loop ended because WM_QUIT arrived
     int exitCode = 0;  // WM_QUIT's code
+    // The loop ended because a window below it is to close: whatever it asked is not answered.
+    bool cancelled = false;
 };
 
 ModalLoopEnd RunModalLoop(const ModalLoopOptions& options);
 
 // The steps one message takes: the pre-translate hook, the filter, TranslateMessage and
-// DispatchMessage. For pumps that take their messages themselves (the headless screen's).
+// DispatchMessage. A close request that nested loops hold back stops here (see above). For pumps
+// that take their messages themselves (the headless screen's).
 void ProcessMessage(MSG* msg, const std::function<bool(MSG*)>& filter = {});
 // Takes one message, waiting for it, and passes it through ProcessMessage. False at WM_QUIT,
 // which is left in *msg.
@@ -51,6 +71,10 @@ bool IdleStepIsOutermost();
 
 // How deep the modal loops are nested right now (0 outside every loop).
 int ModalLoopDepth();
+
+// True while a close request waits for the nested loops to return (or, posted again, for its
+// dispatch).
+bool CloseRequestWaits();
 
 // The framework's idle step: called with a count that starts at 0 each time the queue runs empty
 // and grows while the hook asks for more idle time by returning true.

@@ -32,7 +32,8 @@ protected:
         ConfigSheetTest::SetUp();
         std::wstring skins = std::wstring(settings->GetSkinsFolder().GetString());
         ::CreateDirectoryW(skins.c_str(), nullptr);
-        for (const wchar_t* name : {L"Renaissance", L"Nocturne", L"Locked"})
+        // ".git": a dot-folder is hidden on the host, so it is no plain folder either.
+        for (const wchar_t* name : {L"Renaissance", L"Nocturne", L"Locked", L".git"})
             ::CreateDirectoryW((skins + name).c_str(), nullptr);
         // A folder that is also read-only is not a skin, nor is a file.
         ::SetFileAttributesW((skins + L"Locked").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);

@@ -467,3 +467,51 @@ TEST_F(FilePickerTest, LayoutFollowsTheWindowSize)
         EXPECT_LE(ext.right - kHostTop * 0, size.cx);
     }
 }
+
+// Host names are bytes: two names that are not UTF-8 stay two rows that each lead to their own
+// file, and a name that could never be a device name (it holds the device's separator) is not
+// offered, so holding it cannot delete the file its text points at.
+TEST_F(FilePickerTest, HostNamesThatAreNotTextAreListedApartAndDeleteOnlyTheOneHeld)
+{
+    MakeFolder(L"\\Pics");
+    const std::string pics = device->Root() + "/Pics/";
+    std::ofstream(pics + "\xE8t\xE8.jpg") << "first";  // Latin-1 "ètè"
+    std::ofstream(pics + "\xE9t\xE9.jpg") << "second"; // Latin-1 "été"
+    std::ofstream(pics + "..\\victim.jpg") << "a name with the separator in it";
+    std::ofstream(device->Root() + "/victim.jpg") << "keep";
+    CreateBrowser(0);
+    browser->ListFolder(L"\\Pics");
+    Texts names = Names();
+    ASSERT_EQ(names.size(), 3u) << "only the two pictures and the parent row";
+    EXPECT_NE(names[1], names[2]);
+
+    // Each row's path names its own file.
+    TapAt(RowPoint(1));
+    std::wstring first = NameField();
+    TapAt(RowPoint(2));
+    std::wstring second = NameField();
+    auto contents = [](const std::wstring& path) {
+        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        char bytes[16] = {};
+        DWORD read = 0;
+        if (file != INVALID_HANDLE_VALUE) {
+            ::ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+            ::CloseHandle(file);
+        }
+        return std::string(bytes, read);
+    };
+    EXPECT_EQ(contents(first), "first");
+    EXPECT_EQ(contents(second), "second");
+
+    platform::QueueMessageBoxAnswer(IDYES);
+    screen.AdvanceClock(1000); // apart from the tap before, so no double tap
+    screen.Script().AdvanceClock(700).Key(VK_DOWN).Key(VK_RETURN);
+    screen.Press(RowPoint(2));
+    screen.Release(RowPoint(2));
+    EXPECT_TRUE(screen.ScriptDone());
+    EXPECT_FALSE(std::filesystem::exists(pics + "\xE9t\xE9.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(pics + "\xE8t\xE8.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(pics + "..\\victim.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(device->Root() + "/victim.jpg"));
+    EXPECT_EQ(Names(), (Texts{L"..", names[1]}));
+}

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/backend/host_text.h"
 #include "platform/mfc.h"
+#include "platform/text/utf8.h"
 
 // Readable failures: gtest prints the text instead of the object's bytes.
 void PrintTo(const CString& s, std::ostream* os) { *os << '"' << platform::NarrowFromWide(s.Str()) << '"'; }

@@ -65,6 +65,9 @@ TEST_F(FileApi, DispositionsAndTheirErrors)
         {L"\\No Folder\\x.txt", CREATE_ALWAYS, ERROR_PATH_NOT_FOUND, "old"},
         {L"\\Folder", OPEN_EXISTING, ERROR_ACCESS_DENIED, "old"},
         {L"\\bad*.txt", OPEN_EXISTING, ERROR_INVALID_NAME, "old"},
+        // No host name reads back as these, so they name no host file (not U+FFFD's).
+        {L"\\a\xD800.txt", CREATE_ALWAYS, ERROR_INVALID_NAME, "old"},
+        {L"\\\xDCC3\xDCA9.txt", CREATE_ALWAYS, ERROR_INVALID_NAME, "old"}, // the bytes of "\u00E9"
         {L"\\old.txt", OPEN_ALWAYS, ERROR_ALREADY_EXISTS, "old"}, // success that met a file
         {L"\\old.txt", CREATE_ALWAYS, ERROR_ALREADY_EXISTS, ""},  // emptied
     };

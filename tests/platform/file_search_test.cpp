@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,17 @@ TEST_F(FileSearch, StorageCardsAreMarkedFoldersOfTheRoot)
 {
     WIN32_FIND_DATAW data{};
     EXPECT_EQ(FindFirstFlashCard(&data), INVALID_HANDLE_VALUE);
+    // A write-protected card that is already there: marking it writes nothing into it.
+    ::mkdir(Host("SD Card").c_str(), 0777);
+    WriteHostFile("SD Card/old.jpg", "x");
+    ::chmod(Host("SD Card").c_str(), 0555);
     ASSERT_TRUE(platform::MarkStorageCard(L"Storage Card"));
     ASSERT_TRUE(platform::MarkStorageCard(L"SD Card"));
+    ::chmod(Host("SD Card").c_str(), 0777);
+    std::vector<std::string> onCard;
+    for (const auto& entry : std::filesystem::directory_iterator(Host("SD Card")))
+        onCard.push_back(entry.path().filename().string());
+    EXPECT_EQ(onCard, (std::vector<std::string>{"old.jpg"})) << "the card holds nothing of the layer's";
     ::mkdir(Host("My Documents").c_str(), 0777);
 
     std::vector<std::wstring> cards;
@@ -113,13 +123,38 @@ TEST_F(FileSearch, StorageCardsAreMarkedFoldersOfTheRoot)
     FindClose(search);
     EXPECT_EQ(cards, (std::vector<std::wstring>{L"SD Card", L"Storage Card"}));
 
-    // The root lists cards with their attributes; a card lists its files but not its marker.
+    // The root lists cards with their attributes; a card lists its files.
     EXPECT_EQ(GetFileAttributesW(L"\\Storage Card"),
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY));
     EXPECT_EQ(GetFileAttributesW(L"\\My Documents"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     WriteHostFile("Storage Card/pic.jpg", "x");
     EXPECT_EQ(Names(L"\\Storage Card\\*"), (std::vector<std::wstring>{L"pic.jpg"}));
     EXPECT_FALSE(platform::MarkStorageCard(L"a\\b"));
+}
+
+// Dot-names are hidden on the host, and the device's attribute words say so, in searches and in
+// GetFileAttributesW alike.
+TEST_F(FileSearch, DotNamesAreHidden)
+{
+    ::mkdir(Host(".git").c_str(), 0777);
+    ::mkdir(Host("Skins").c_str(), 0777);
+    WriteHostFile(".profile", "x");
+    std::vector<std::pair<std::wstring, DWORD>> records;
+    WIN32_FIND_DATAW data{};
+    HANDLE search = FindFirstFileW(L"\\*", &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do
+        records.emplace_back(data.cFileName, data.dwFileAttributes);
+    while (FindNextFileW(search, &data));
+    FindClose(search);
+    const DWORD hiddenFolder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN;
+    const DWORD hiddenFile = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN;
+    EXPECT_EQ(records, (std::vector<std::pair<std::wstring, DWORD>>{
+                           {L".git", hiddenFolder}, {L".profile", hiddenFile}, {L"Skins", FILE_ATTRIBUTE_DIRECTORY}}));
+    EXPECT_EQ(GetFileAttributesW(L"\\.git"), hiddenFolder);
+    EXPECT_EQ(GetFileAttributesW(L"\\.git\\"), hiddenFolder);
+    EXPECT_EQ(GetFileAttributesW(L"\\.profile"), hiddenFile);
+    EXPECT_EQ(GetFileAttributesW(L"\\"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
 }
 
 TEST(FileTime, ConversionsBothWays)

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/host/launcher.h"
 #include "platform/win32.h"
@@ -41,6 +43,9 @@ TEST_F(HeadlessDeviceTest, StorageCardOptionMountsAHostFolder)
     fs::path card = fs::path(device->Root()).parent_path() / (fs::path(device->Root()).filename().string() + "-card");
     fs::create_directories(card);
     std::ofstream(card / "from host.jpg") << "picture";
+    // A write-protected card shows as well: nothing is written into it.
+    fs::permissions(card, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 
     platform::LaunchOptions options;
     options.deviceRoot = device->Root();
@@ -59,8 +64,13 @@ TEST_F(HeadlessDeviceTest, StorageCardOptionMountsAHostFolder)
     HANDLE files = FindFirstFileW(L"\\Storage Card\\*", &record);
     ASSERT_NE(files, INVALID_HANDLE_VALUE);
     EXPECT_STREQ(record.cFileName, L"from host.jpg");
-    EXPECT_FALSE(FindNextFileW(files, &record)); // the card's marker is never listed
+    EXPECT_FALSE(FindNextFileW(files, &record));
     FindClose(files);
+    std::vector<std::string> onCard;
+    for (const auto& entry : fs::directory_iterator(card))
+        onCard.push_back(entry.path().filename().string());
+    EXPECT_EQ(onCard, (std::vector<std::string>{"from host.jpg"})) << "the card holds nothing of the layer's";
+    fs::permissions(card, fs::perms::owner_write, fs::perm_options::add);
 
     // Written on the device, the file lands in the host folder.
     HANDLE out = CreateFileW(L"\\Storage Card\\new.png", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

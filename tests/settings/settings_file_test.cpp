@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/host_text.h"
+#include "platform/text/utf8.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/host_text.h"
+#include "platform/text/utf8.h"
 #include "settings/Settings.h"
 
 void PrintTo(const CString& s, std::ostream* os) { *os << '"' << platform::NarrowFromWide(s.Str()) << '"'; }

@@ -1,6 +1,7 @@
 #include "tests/support/settings_sheet_driver.h"
 
 #include "platform/backend/host_screen.h"
+#include "tests/support/stylus_taps.h"
 
 namespace test_support {
 
@@ -98,35 +99,12 @@ SettingsSheetDriver& SettingsSheetDriver::TypeInto(int id, const std::wstring& t
 
 SettingsSheetDriver& SettingsSheetDriver::ChooseListItem(int id, const std::wstring& item)
 {
-    // The open drop-down runs a loop of its own: its list is a window just below (or above) the
-    // field, and a tap on a row chooses it.
+    // The open drop-down runs a loop of its own; a tap on its row chooses the item.
     TapControl(id);
     return Then([id, item] {
-        HWND combo = PageControl(id);
-        if (!combo)
-            return;
-        int wanted = static_cast<int>(
-            ::SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str())));
-        LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
-        RECT field{};
-        ::GetWindowRect(combo, &field);
-        for (LONG y : {field.bottom + 2, field.top - 2}) {
-            HWND list = ::WindowFromPoint(POINT{field.left + 4, y});
-            if (!list || list == combo || ::SendMessageW(list, LB_GETCOUNT, 0, 0) != count)
-                continue;
-            RECT client{};
-            ::GetClientRect(list, &client);
-            RECT row{};
-            ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(wanted), reinterpret_cast<LPARAM>(&row));
-            if (row.top < 0 || row.bottom > client.bottom) {
-                ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(wanted), 0);
-                ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(wanted), reinterpret_cast<LPARAM>(&row));
-            }
-            POINT at{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
-            ::ClientToScreen(list, &at);
+        POINT at{};
+        if (HWND combo = PageControl(id); combo && DropDownRowPoint(combo, item, &at))
             QueueTap(at);
-            return;
-        }
     });
 }
 

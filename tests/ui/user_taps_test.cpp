@@ -1,0 +1,220 @@
+// Open, Save and Send as a user does them, every step a tap: the toolbar cell, the popup's item,
+// the rows and lists of the dialogs and their "Ok". Nothing is filled in behind the controls'
+// backs, so what the controls do on a real choice (the picker's extension on a change of the
+// chooser, the row that names the file) is part of each path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <functional>
+#include <string>
+
+#include "controls/WndDrawPad.h"
+#include "controls/WndFilePicker.h"
+#include "libmfcx/cldib.h"
+#include "platform/backend/message_box_script.h"
+#include "platform/shell/host_programs.h"
+#include "resources/resource.h"
+#include "settings/Settings.h"
+#include "tests/support/mail_drafts.h"
+#include "tests/support/recording_programs.h"
+#include "tests/support/stylus_taps.h"
+#include "tests/ui/program_fixture.h"
+#include "tests/ui/program_steps.h"
+
+namespace {
+
+using namespace ui_test;
+
+constexpr int kFileCell = 0;
+constexpr int kSendCell = 4;
+constexpr int kSaveCell = 5;
+constexpr int kOpenItem = 0;  // of the File popup
+constexpr int kEmailItem = 1; // of the Send popup
+const CPoint kSoftKeyOk(120, 620);
+constexpr int kAccountList = 1003; // of the e-mail account dialog
+
+constexpr COLORREF kRed = RGB(220, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 220);
+constexpr COLORREF kCanvas = RGB(255, 255, 0); // the default canvas colour
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 60)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+        std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+HWND ActiveControl(int id) { return ::GetDlgItem(::GetActiveWindow(), id); }
+HWND PickerControl(int id) { return ::GetDlgItem(ActiveControl(9001), id); }
+
+// Steps: a tap on a control of the active dialog (or of the file picker in it), and the choice of
+// a combo box's item by tapping the box open and tapping the item's row.
+void TapControl(platform::HeadlessScript& s, std::function<HWND()> control)
+{
+    s.Call([control] { TapNow(ScreenRect(control()).CenterPoint()); });
+}
+void ChooseItem(platform::HeadlessScript& s, std::function<HWND()> combo, const std::wstring& item)
+{
+    TapControl(s, combo);
+    s.Call([combo, item] {
+        POINT at{};
+        ASSERT_TRUE(test_support::DropDownRowPoint(combo(), item, &at)) << "no row for the item";
+        TapNow(at);
+    });
+}
+void TapPopupItem(platform::HeadlessScript& s, int index, CSize (CMainFrame::*itemSize)() const)
+{
+    s.Call([index, itemSize] { TapNow(PopupItemRect(index, (MainFrame()->*itemSize)()).CenterPoint()); });
+}
+
+void ExpectRanCleanly(ProgramRun& program)
+{
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone()) << program.Screen().StepsLeft() << " steps were not taken";
+}
+
+// A BMP of red and blue halves in "\My Documents": after a turn the red half shows where the
+// picture's left edge went.
+void WriteHalves(const char* name, int width, int height)
+{
+    CLDIB picture;
+    picture.Create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            COLORREF c = x < width / 2 ? kRed : kBlue;
+            picture.SetPixelRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+    std::string path = "\\My Documents\\" + std::string(name);
+    ASSERT_EQ(picture.SaveBMP(std::wstring(path.begin(), path.end()).c_str()), 0);
+}
+
+struct TurnCase {
+    const wchar_t* choice; // in the rotate dialog's list
+    int shownWidth, shownHeight;
+    COLORREF top;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os)
+{
+    *os << std::string(c.choice, c.choice + std::wcslen(c.choice));
+}
+
+class OpenByTaps : public ::testing::TestWithParam<TurnCase> {};
+
+// A 1600 x 900 picture on the 480 x 614 portrait canvas asks how to turn it. Turned a quarter it
+// is 900 x 1600, shrunk by 614 / 1600 to 345 x 614; unturned it is shrunk to 480 x 270. The
+// canvas's border leaves 478 x 612 to see. A left turn puts the picture's right (blue) edge on
+// top, a right turn its left (red) one.
+TEST_P(OpenByTaps, TheTurnChosenGivesTheSizeAndTheColourOnTop)
+{
+    const TurnCase& c = GetParam();
+    ProgramRun program;
+    PlantSettings(program);
+    WriteHalves("wide.bmp", 1600, 900);
+    CSize shown;
+    COLORREF top = CLR_INVALID;
+    std::wstring named;
+    auto s = program.Screen().Script();
+    s.Call([] { TapNow(ToolbarCellCentre(kFileCell)); });
+    TapPopupItem(s, kOpenItem, &CMainFrame::GetFileItemSize);
+    // The picker lists "\My Documents\": ".." and the picture.
+    s.Call([&] {
+        POINT at{};
+        ASSERT_TRUE(test_support::ListRowPoint(PickerControl(WndFilePicker::kListId), 1, &at));
+        TapNow(at);
+    });
+    s.Call([&] {
+        wchar_t text[MAX_PATH] = {};
+        ::GetWindowTextW(PickerControl(WndFilePicker::kNameId), text, MAX_PATH);
+        named = text;
+    });
+    s.Tap(kSoftKeyOk);
+    ChooseItem(s, [] { return ActiveControl(IDC_ROTATION); }, c.choice);
+    s.Tap(kSoftKeyOk);
+    s.Call([&] {
+        WndDrawPad* pad = View()->GetCanvas();
+        CRect client;
+        pad->GetClientRect(&client);
+        POINT origin{0, 0};
+        pad->ClientToScreen(&origin);
+        auto at = [&](int x, int y) { return program.Screen().Pixel(origin.x + x, origin.y + y); };
+        while (shown.cx < client.Width() && !Near(at(shown.cx, 3), kCanvas, 40))
+            ++shown.cx;
+        while (shown.cy < client.Height() && !Near(at(3, shown.cy), kCanvas, 40))
+            ++shown.cy;
+        top = at(3, 3);
+        PostExit();
+    });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    EXPECT_EQ(named, L"\\My Documents\\wide.bmp") << "the tapped row names the file";
+    EXPECT_EQ(shown, CSize(c.shownWidth, c.shownHeight));
+    EXPECT_TRUE(Near(top, c.top)) << std::hex << top;
+    EXPECT_EQ(GetSettings()->GetLastOpenFile(), CString(L"\\My Documents\\wide.bmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, OpenByTaps,
+                         ::testing::Values(TurnCase{L"None", 478, 270, kRed}, TurnCase{L"90 Left", 345, 612, kBlue},
+                                           TurnCase{L"90 Right", 345, 612, kRed}));
+
+// Save: the name typed into the picker's field, then ".png" chosen in the extension chooser,
+// which gives the name that extension at once; "Ok" writes a PNG under that name.
+TEST(SaveByTaps, TheExtensionChosenNamesAndFormatsTheFile)
+{
+    ProgramRun program;
+    PlantSettings(program);
+    std::wstring nameAfterChoice;
+    bool modifiedAfter = true;
+    auto s = program.Screen().Script();
+    Stroke(s, CPoint(100, 200), CPoint(200, 300));
+    s.Call([] { TapNow(ToolbarCellCentre(kSaveCell)); });
+    TapControl(s, [] { return PickerControl(WndFilePicker::kNameId); });
+    s.Text(L"by hand");
+    ChooseItem(s, [] { return PickerControl(WndFilePicker::kExtensionId); }, L".png");
+    s.Call([&] {
+        wchar_t text[MAX_PATH] = {};
+        ::GetWindowTextW(PickerControl(WndFilePicker::kNameId), text, MAX_PATH);
+        nameAfterChoice = text;
+    });
+    s.Tap(kSoftKeyOk);
+    s.Call([&] {
+        modifiedAfter = View()->GetCanvas()->IsModified();
+        PostExit();
+    });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    EXPECT_EQ(nameAfterChoice, L"by hand.png");
+    std::string written = ReadBytes(program.HostPath("\\My Documents\\by hand.png"));
+    EXPECT_EQ(written.rfind("\x89PNG", 0), 0u) << "a PNG under the name shown";
+    EXPECT_FALSE(modifiedAfter);
+    EXPECT_EQ(GetSettings()->GetLastSaveFile(), CString(L"\\My Documents\\by hand.png"));
+}
+
+// Send > E-mail: the account tapped in the account dialog's list gets the draft with the sketch
+// attached, and the desktop's composer is started with it.
+TEST(SendByTaps, TheAccountChosenGetsTheDraft)
+{
+    ProgramRun program;
+    PlantSettings(program);
+    test_support::RecordingPrograms programs{{"xdg-email", "xdg-open"}};
+    test_support::AddMessageStore(L"Work", L"Work", L"SMTP", L"sketcher@example.org");
+    test_support::AddMessageStore(L"Home", L"Home", L"POP3", L"home@example.org");
+    auto s = program.Screen().Script();
+    s.Call([] { TapNow(ToolbarCellCentre(kSendCell)); });
+    TapPopupItem(s, kEmailItem, &CMainFrame::GetSendItemSize);
+    ChooseItem(s, [] { return ActiveControl(kAccountList); }, L"Work");
+    TapControl(s, [] { return ActiveControl(IDOK); }); // the dialog's own OK button
+    s.Call([] { PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    std::string root = program.Root();
+    std::vector<test_support::DraftView> drafts = test_support::ReadDrafts(root + "/Windows/Messaging/Work/Drafts");
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]["From"], "Work <sketcher@example.org>");
+    EXPECT_EQ(drafts[0]["attachments"], "1");
+    EXPECT_TRUE(test_support::DraftFiles(root + "/Windows/Messaging/Home/Drafts").empty());
+    platform::WaitForStartedProgramsForTests();
+    EXPECT_EQ(programs.Calls("xdg-email").size(), 1u);
+}
+
+} // namespace
