@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/goals.h"
+#include "bench/support/picker_device.h"
+#include "bench/support/process_status.h"
 #include "controls/FilePickerList.h"
 #include "controls/WndFilePicker.h"
 #include "platform/device.h"
@@ -58,74 +60,41 @@ std::string EntryName(const Folder& folder, int i)
     return stem + std::to_string(scattered) + (i % 8 == 7 ? ".txt" : ".jpg");
 }
 
-// A device root in a temporary folder holding the four folders.
-class Device {
+// The four folders.
+void FillFolders(const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    for (const Folder* folder : {&kThousand, &kHundredThousand, &kMixedCase, &kSubFolders}) {
+        fs::path path = root / folder->name;
+        fs::create_directories(path);
+        for (int i = 0; i < folder->entries; ++i) {
+            if (folder->kind == Folder::SubFolders)
+                fs::create_directory(path / EntryName(*folder, i));
+            else
+                std::ofstream(path / EntryName(*folder, i)).put('x');
+        }
+    }
+}
+
+// In memory where the machine has a memory file system: writing 211,000 entries to a busy disk
+// takes minutes, and both sides read the same folders either way.
+std::filesystem::path InMemoryWherePossible()
+{
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                             : std::filesystem::temp_directory_path();
+}
+
+class Device : public bench::PickerDevice {
 public:
-    Device()
-    {
-        namespace fs = std::filesystem;
-        // In memory where the machine has a memory file system: writing 211,000 entries to a busy
-        // disk takes minutes, and both sides read the same folders either way.
-        std::error_code error;
-        fs::path temporary = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (temporary / "scrivelark-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        m_root = pattern;
-        platform::SetDeviceRoot(m_root);
-        for (const Folder* folder : {&kThousand, &kHundredThousand, &kMixedCase, &kSubFolders}) {
-            fs::path path = fs::path(m_root) / folder->name;
-            fs::create_directories(path);
-            for (int i = 0; i < folder->entries; ++i) {
-                if (folder->kind == Folder::SubFolders)
-                    fs::create_directory(path / EntryName(*folder, i));
-                else
-                    std::ofstream(path / EntryName(*folder, i)).put('x');
-            }
-        }
-        m_screen = std::make_unique<platform::HeadlessScreen>(480, 640);
-        m_host = std::make_unique<CWnd>();
-        if (!m_host->CreateEx(0, nullptr, L"PickerHost", WS_POPUP | WS_VISIBLE, CRect(0, 26, 480, 640), nullptr, 0))
-            std::abort();
-    }
-    ~Device()
-    {
-        m_host->DestroyWindow();
-        m_host.reset();
-        m_screen.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
-
-    platform::HeadlessScreen& Screen() { return *m_screen; }
-    CWnd* Host() { return m_host.get(); }
-    std::string HostPath(const Folder& folder) const { return m_root + "/" + folder.name; }
-
-private:
-    std::string m_root;
-    std::unique_ptr<platform::HeadlessScreen> m_screen;
-    std::unique_ptr<CWnd> m_host;
+    Device() : PickerDevice(InMemoryWherePossible(), FillFolders) {}
+    std::string HostPath(const Folder& folder) const { return Root() + "/" + folder.name; }
 };
 
 Device& TheDevice()
 {
     static Device device;
     return device;
-}
-
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return 0;
 }
 
 // What the rows hold: each row's texts in wide characters and 16 bytes of attributes.
@@ -155,11 +124,11 @@ void BrowserLists(benchmark::State& state, const Folder& folder)
     const CString path = CString(L"\\") + CString(folder.name);
     // The peak memory of the first listing, above what the process held before it.
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    long before = StatusKb("VmRSS");
+    bench::ResetProcessPeak();
+    long before = bench::ProcessStatusKb("VmRSS");
     browser.ListFolder(path);
     device.Screen().RunUntilIdle();
-    double peakBytes = static_cast<double>(StatusKb("VmHWM") - before) * 1024.0;
+    double peakBytes = static_cast<double>(bench::ProcessStatusKb("VmHWM") - before) * 1024.0;
     for (auto _ : state) {
         browser.ListFolder(path);
         device.Screen().RunUntilIdle(); // the list paints its first page

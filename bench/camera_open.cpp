@@ -18,6 +18,7 @@
 
 #include "app/MainFrm.h"
 #include "bench/support/goals.h"
+#include "bench/support/process_status.h"
 #include "app/VellumoraApp.h"
 #include "app/VellumoraView.h"
 #include "controls/WndDrawPad.h"
@@ -35,23 +36,9 @@ constexpr double kPictureBytes = double(kWidth) * kHeight * 3;
 std::string g_root;
 std::string g_picture; // host path of the camera's JPEG
 
-// Resident-memory peak of the process, reset by writing 5 to clear_refs (Linux).
-long ReadStatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void ReportPeak(benchmark::State& state, long residentAtStartKb)
 {
-    state.counters["peak_extra_MB"] = double(ReadStatusKb("VmHWM") - residentAtStartKb) / 1024.0;
+    state.counters["peak_extra_MB"] = double(bench::ProcessStatusKb("VmHWM") - residentAtStartKb) / 1024.0;
     state.counters["picture_MB"] = kPictureBytes / (1024.0 * 1024.0);
 }
 
@@ -126,8 +113,8 @@ void DecodeInto(std::vector<unsigned char>& pixels)
 // second and later ones.
 void RawDecode(benchmark::State& state)
 {
-    long start = ReadStatusKb("VmRSS");
-    ResetPeak();
+    long start = bench::ProcessStatusKb("VmRSS");
+    bench::ResetProcessPeak();
     std::vector<unsigned char> pixels;
     DecodeInto(pixels);
     for (auto _ : state)
@@ -147,8 +134,8 @@ void CameraToCanvas(benchmark::State& state)
 {
     HWND frame = AfxGetMainWnd()->m_hWnd;
     HWND canvas = TheCanvas()->m_hWnd;
-    long start = ReadStatusKb("VmRSS");
-    ResetPeak();
+    long start = bench::ProcessStatusKb("VmRSS");
+    bench::ResetProcessPeak();
     // The camera numbers its shots; each is removed so that the next finds the same name free.
     auto removeShot = [] { std::filesystem::remove(g_root + "/My Documents/IMG_0001.jpg"); };
     auto shoot = [&] {

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/goals.h"
+#include "bench/support/process_status.h"
 #include <jpeglib.h>
 #include <png.h>
 
@@ -283,16 +284,6 @@ void LoadPngCodec(benchmark::State& state)
 }
 
 // Kibibytes of a "Vm..." line of /proc/self/status.
-long StatusKiB(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(key));
-    return -1;
-}
-
 // Peak resident memory a load adds, above what the process held before it: the high-water mark
 // is reset first (writing 5 to clear_refs), so earlier benchmarks do not count.
 template <typename Load>
@@ -302,10 +293,10 @@ void MeasurePeak(benchmark::State& state, Load load)
     RawSaveJpeg(f.Host("load.jpg"), f.bgr);
     double peakMiB = 0;
     for (auto _ : state) {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        long before = StatusKiB("VmRSS:");
+        bench::ResetProcessPeak();
+        long before = bench::ProcessStatusKb("VmRSS");
         load();
-        long peak = StatusKiB("VmHWM:");
+        long peak = bench::ProcessStatusKb("VmHWM");
         peakMiB = (peak - before) / 1024.0;
     }
     state.counters["peak_MiB"] = peakMiB;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/goals.h"
+#include "bench/support/picker_device.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,56 +25,29 @@ namespace {
 constexpr const wchar_t* kSaveFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][Ee][Gg]|.*[Pp][Nn][Gg]$";
 constexpr int kFiles = 10000;
 
-// A device root in a temporary folder holding "\Many": 10,000 files of varied names, kinds and
-// sizes, most of them pictures, in no particular order, and a few sub-folders.
-class Device {
+// "\Many": 10,000 files of varied names, kinds and sizes, most of them pictures, in no
+// particular order, and a few sub-folders.
+void FillMany(const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = root / "Many";
+    fs::create_directories(folder);
+    for (const char* sub : {"Zeta", "alpha", "(old)", "Camera"})
+        fs::create_directory(folder / sub);
+    const char* kinds[] = {".jpg", ".JPG", ".png", ".bmp", ".jpeg", ".txt", ".PNG", ".doc"};
+    for (int i = 0; i < kFiles; ++i) {
+        // Numbers scattered so that the names do not arrive sorted.
+        unsigned scattered = (static_cast<unsigned>(i) * 7919u) % 100003u;
+        std::string name = (i % 3 ? "IMG_" : "sketch ") + std::to_string(scattered) + kinds[i % 8];
+        fs::path file = folder / name;
+        std::ofstream(file).put('x');
+        fs::resize_file(file, static_cast<std::uintmax_t>(scattered) * 37u); // sparse, from 0 B to MB
+    }
+}
+
+class Device : public bench::PickerDevice {
 public:
-    Device()
-    {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "scrivelark-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        m_root = pattern;
-        platform::SetDeviceRoot(m_root);
-        fs::path folder = fs::path(m_root) / "Many";
-        fs::create_directories(folder);
-        for (const char* sub : {"Zeta", "alpha", "(old)", "Camera"})
-            fs::create_directory(folder / sub);
-        const char* kinds[] = {".jpg", ".JPG", ".png", ".bmp", ".jpeg", ".txt", ".PNG", ".doc"};
-        for (int i = 0; i < kFiles; ++i) {
-            // Numbers scattered so that the names do not arrive sorted.
-            unsigned scattered = (static_cast<unsigned>(i) * 7919u) % 100003u;
-            std::string name = (i % 3 ? "IMG_" : "sketch ") + std::to_string(scattered) + kinds[i % 8];
-            fs::path file = folder / name;
-            std::ofstream(file).put('x');
-            fs::resize_file(file, static_cast<std::uintmax_t>(scattered) * 37u); // sparse, from 0 B to MB
-        }
-        m_screen = std::make_unique<platform::HeadlessScreen>(480, 640);
-        m_host = std::make_unique<CWnd>();
-        if (!m_host->CreateEx(0, nullptr, L"PickerHost", WS_POPUP | WS_VISIBLE, CRect(0, 26, 480, 640), nullptr, 0))
-            std::abort();
-    }
-    ~Device()
-    {
-        m_host->DestroyWindow();
-        m_host.reset();
-        m_screen.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
-
-    platform::HeadlessScreen& Screen() { return *m_screen; }
-    CWnd* Host() { return m_host.get(); }
-
-private:
-    std::string m_root;
-    std::unique_ptr<platform::HeadlessScreen> m_screen;
-    std::unique_ptr<CWnd> m_host;
+    Device() : PickerDevice(std::filesystem::temp_directory_path(), FillMany) {}
 };
 
 void BM_FilePickerListsTenThousandFiles(benchmark::State& state)
