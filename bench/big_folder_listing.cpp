@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr const wchar_t* kSaveFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][Ee][Gg]|.*[Pp][Nn][Gg]$";
 
 struct Folder {
     const char* name;
@@ -113,14 +112,10 @@ void BrowserLists(benchmark::State& state, const Folder& folder)
 {
     Device& device = TheDevice();
     WndFilePicker browser(AfxGetInstanceHandle(), 0);
-    CRect client;
-    device.Host()->GetClientRect(&client);
-    if (!browser.Create(nullptr, L"WndFilePicker", WS_CHILD | WS_VISIBLE, client, device.Host(), 9001)) {
+    if (!device.MakeSaveBrowser(browser)) {
         state.SkipWithError("the browser could not be made");
         return;
     }
-    browser.SetFilter(kSaveFilter);
-    browser.SetExtensionList(L".bmp|.jpg|.png", 1);
     const CString path = CString(L"\\") + CString(folder.name);
     // The peak memory of the first listing, above what the process held before it.
     malloc_trim(0);

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const wchar_t* kSaveFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][Ee][Gg]|.*[Pp][Nn][Gg]$";
 constexpr int kFiles = 10000;
 
 // "\Many": 10,000 files of varied names, kinds and sizes, most of them pictures, in no
@@ -54,14 +53,10 @@ void BM_FilePickerListsTenThousandFiles(benchmark::State& state)
 {
     Device device;
     WndFilePicker browser(AfxGetInstanceHandle(), 0);
-    CRect client;
-    device.Host()->GetClientRect(&client);
-    if (!browser.Create(nullptr, L"WndFilePicker", WS_CHILD | WS_VISIBLE, client, device.Host(), 9001)) {
+    if (!device.MakeSaveBrowser(browser)) {
         state.SkipWithError("the browser could not be made");
         return;
     }
-    browser.SetFilter(kSaveFilter);
-    browser.SetExtensionList(L".bmp|.jpg|.png", 1);
     device.Screen().RunUntilIdle();
     // The folder was just written: the first look at it also waits for the file system to settle
     // the new entries. Both benchmarks look once before they measure.

@@ -10,11 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "controls/WndFilePicker.h"
 #include "platform/device.h"
 #include "platform/host/headless_screen.h"
 #include "platform/mfc.h"
 
 namespace bench {
+
+// The picture-name filter the Save command lists with.
+constexpr const wchar_t* kSaveFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj][Pp][Ee][Gg]|.*[Pp][Nn][Gg]$";
 
 class PickerDevice {
 public:
@@ -43,6 +47,18 @@ public:
     }
     PickerDevice(const PickerDevice&) = delete;
     PickerDevice& operator=(const PickerDevice&) = delete;
+
+    // Makes `browser` over the host window as the Save command shows it: its filter and extensions.
+    bool MakeSaveBrowser(WndFilePicker& browser)
+    {
+        CRect client;
+        m_host->GetClientRect(&client);
+        if (!browser.Create(nullptr, L"WndFilePicker", WS_CHILD | WS_VISIBLE, client, m_host.get(), 9001))
+            return false;
+        browser.SetFilter(kSaveFilter);
+        browser.SetExtensionList(L".bmp|.jpg|.png", 1);
+        return true;
+    }
 
     platform::HeadlessScreen& Screen() { return *m_screen; }
     CWnd* Host() { return m_host.get(); }

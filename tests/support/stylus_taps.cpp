@@ -46,4 +46,13 @@ bool ListRowPoint(HWND list, int row, POINT* at)
     return true;
 }
 
+RECT ClientOnScreen(HWND window)
+{
+    RECT client{};
+    ::GetClientRect(window, &client);
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
+    return client;
+}
+
 } // namespace test_support

@@ -14,5 +14,7 @@ namespace test_support {
 bool DropDownRowPoint(HWND combo, const std::wstring& item, POINT* at);
 // The screen centre of row `row` of a report list; false when the row is not in view.
 bool ListRowPoint(HWND list, int row, POINT* at);
+// A window's client area in screen coordinates: where taps on it land.
+RECT ClientOnScreen(HWND window);
 
 } // namespace test_support

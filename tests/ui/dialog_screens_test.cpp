@@ -10,11 +10,13 @@
 #include "platform/backend/message_box_script.h"
 #include "resources/resource.h"
 #include "tests/support/screen_png.h"
+#include "tests/support/stylus_taps.h"
 #include "tests/ui/program_steps.h"
 
 namespace {
 
 using namespace ui_test;
+using test_support::ClientOnScreen;
 
 void PostCommand(unsigned command) { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, command, 0); }
 
@@ -22,15 +24,6 @@ std::string Reference(const char* name, CSize size)
 {
     return std::string(SCRIVELARK_TEST_DATA) + "/ui/references/" + name + "_" + std::to_string(size.cx) + "x" +
         std::to_string(size.cy) + ".png";
-}
-
-CRect ClientOnScreen(HWND window)
-{
-    CRect client;
-    ::GetClientRect(window, &client);
-    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
-    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
-    return client;
 }
 
 class DialogScreens : public ::testing::TestWithParam<CSize> {};

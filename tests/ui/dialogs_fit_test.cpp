@@ -15,11 +15,13 @@
 #include "resources/resource.h"
 #include "tests/support/headless_device.h"
 #include "tests/support/settings_sheet_driver.h"
+#include "tests/support/stylus_taps.h"
 #include "tests/ui/program_steps.h"
 
 namespace {
 
 using namespace ui_test;
+using test_support::ClientOnScreen;
 using test_support::SettingsSheetDriver;
 
 void PostCommand(unsigned command) { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, command, 0); }
@@ -52,15 +54,6 @@ std::vector<CRect> CoveringWindows()
         }
     }
     return covering;
-}
-
-CRect ClientOnScreen(HWND window)
-{
-    CRect client;
-    ::GetClientRect(window, &client);
-    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
-    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
-    return client;
 }
 
 // Statics and group boxes let taps through to their dialog, and a disabled control takes none:
