@@ -10,7 +10,9 @@ namespace bench {
 
 // Which time a goal compares. The processor time the process spent is the default: on a machine
 // whose every core is busy, time spent waiting for a core would weigh on each side by chance.
-// Goals whose work waits on something outside the process (a peer, a disk) compare elapsed time.
+// Goals whose work waits on something outside the process (a peer, a disk) compare elapsed time;
+// a benchmark that times itself (manual time, for instance a child process's processor time) is
+// judged by that time under Elapsed.
 enum class Clock { Processor, Elapsed };
 
 // One goal: `measured` / `baseline` at most `atMost`. Both name benchmark functions; each side is
