@@ -31,7 +31,7 @@ run() {
 }
 
 # Each benchmark runs three times, in random turns with the others of its program, and each goal
-# takes the fastest run of each side: a busy moment then weighs on both sides alike or on neither.
+# takes the median run of each side: one run that a busy or a quiet moment moved decides nothing.
 for bench in "$build"/bench/bench_*; do
   run "$(basename "$bench")" "$bench" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
     --benchmark_enable_random_interleaving=true --benchmark_color=false
