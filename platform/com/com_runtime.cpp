@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/obex/com/com_classes.h"
+#include "platform/com/com_classes.h"
 #include "platform/win32_com.h"
 #include "platform/win32_thread.h"
 
