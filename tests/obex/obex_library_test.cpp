@@ -30,17 +30,30 @@ TEST(ObexLibraryTest, TheInstalledLibraryOpensWithEveryFunction)
         EXPECT_NE(function, nullptr);
 }
 
-TEST(ObexLibraryTest, AMissingLibraryLeavesNoFunctionBehind)
+struct UnusableLibraryCase {
+    const char* fileName;
+    const char* said; // the start of what stderr is told
+};
+
+class UnusableObexLibrary : public ::testing::TestWithParam<UnusableLibraryCase> {};
+
+TEST_P(UnusableObexLibrary, LeavesNoFunctionBehindAndSaysWhy)
 {
     ObexLibrary table;
     table.Init = platform::obex::LoadObexLibrary()->Init; // left over from an earlier use
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform::obex::OpenObexLibrary("libopenobex-not-installed.so.2", &table));
+    EXPECT_FALSE(platform::obex::OpenObexLibrary(GetParam().fileName, &table));
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("scrivelark: cannot load the OBEX library: libopenobex-not-installed.so.2"), std::string::npos)
-        << said;
+    EXPECT_EQ(said.rfind(GetParam().said, 0), 0u) << said;
     EXPECT_EQ(table.Init, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, UnusableObexLibrary,
+    ::testing::Values(UnusableLibraryCase{"libopenobex-not-installed.so.2",
+                                          "scrivelark: cannot load the OBEX library: libopenobex-not-installed.so.2"},
+                      // Installed, but another library: the first function it lacks is named.
+                      UnusableLibraryCase{"libz.so.1", "scrivelark: the OBEX library lacks OBEX_Init"}));
 
 TEST(ObexLibraryTest, ASessionWithoutTheLibraryFailsEveryCallAndClosesItsLink)
 {
