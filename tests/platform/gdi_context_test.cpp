@@ -179,8 +179,8 @@ TEST(GdiSaveDC, RestoreBringsBackTheBitmapFontBrushAndPosition)
 
 TEST(GdiSaveDC, ADCDeletedWithObjectsSelectedAndStatesSavedLetsThemGo)
 {
-    int objectsBefore = platform::LiveGdiObjects();
     HDC dc = CreateCompatibleDC(nullptr);
+    int objectsBefore = platform::LiveGdiObjects(); // the stock objects are made with the first DC
     HBITMAP first = CreateBitmap(2, 2, 1, 32, nullptr);
     HBITMAP second = CreateBitmap(2, 2, 1, 32, nullptr);
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
