@@ -8,13 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 shopt -s nullglob
 
-# The start-up goal is reported but does not fail the run yet: on a busy machine the program's
-# start-up (a wall-clock time, 1.6 to 3.5 times the baseline's from run to run here) swings
-# across its goal, and the work to bring it well inside the goal is not done.
-not_yet_gating=(startup)
-
 missed=()
-missed_not_gating=()
 # Runs a benchmark (its name, then its command line) and runs it again when it misses a goal.
 run() {
   local name=$1
@@ -23,15 +17,11 @@ run() {
   "$@" && return
   echo "-- $name missed a goal; once more"
   "$@" && return
-  if [[ " ${not_yet_gating[*]} " == *" $name "* ]]; then
-    missed_not_gating+=("$name")
-  else
-    missed+=("$name")
-  fi
+  missed+=("$name")
 }
 
 # Each benchmark runs three times, in random turns with the others of its program, and each goal
-# takes the fastest run of each side: a busy moment then weighs on both sides alike or on neither.
+# takes the median run of each side: one run that a busy or a quiet moment moved decides nothing.
 for bench in "$build"/bench/bench_*; do
   run "$(basename "$bench")" "$bench" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
     --benchmark_enable_random_interleaving=true --benchmark_color=false
@@ -39,9 +29,6 @@ done
 run startup "$top/bench/startup.sh" "$build"
 run real_window "$top/bench/real_window.sh" "$build"
 
-if [ ${#missed_not_gating[@]} -gt 0 ]; then
-  echo "missed twice, reported only (goal not yet met reliably): ${missed_not_gating[*]}"
-fi
 if [ ${#missed[@]} -gt 0 ]; then
   echo "benchmarks that missed a goal twice in a row: ${missed[*]}"
   exit 1

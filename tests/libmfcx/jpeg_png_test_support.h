@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "libmfcx/cldib.h"
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
 #include "platform/message_box.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/win32_file.h"
 
 namespace codec_test {

@@ -5,11 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <filesystem>
+#include <mutex>
 
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/obex/obex_session.h"
 #include "platform/obex/peer_lookup.h"
 #include "sending/ObexConnection.h"

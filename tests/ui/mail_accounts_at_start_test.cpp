@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/messaging/message_stores.h"
 #include "tests/ui/program_steps.h"
 

@@ -12,7 +12,7 @@
 #include "controls/WndDrawPad.h"
 #include "controls/WndFilePicker.h"
 #include "libmfcx/cldib.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/shell/host_programs.h"
 #include "resources/resource.h"
 #include "settings/Settings.h"

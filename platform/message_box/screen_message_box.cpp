@@ -2,7 +2,7 @@
 // buttons, drawn with the GDI. It runs the layer's modal loop until a button is tapped (pressed and
 // let go on the same button), Enter (the default button) or Esc (Cancel, else No, else OK). A box
 // that the close of a window below it takes away answers IDCANCEL (see modal_loop.h).
-#include "platform/host/screen_message_box.h"
+#include "platform/message_box/screen_message_box.h"
 
 #include <algorithm>
 #include <vector>
