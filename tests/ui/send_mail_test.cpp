@@ -9,7 +9,8 @@
 #include "app/VellumoraIds.h"
 #include "platform/device.h"
 #include "platform/messaging/message_stores.h"
-#include "platform/shell/host_programs.h"
+#include "platform/testing/started_programs.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "settings/Settings.h"
 #include "tests/support/mail_drafts.h"
@@ -95,7 +96,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::WaitForStartedProgramsForTests();
+        platform::testing::WaitForStartedPrograms();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
@@ -400,7 +401,7 @@ TEST_P(SendOnAFullCard, SendsNothingAndSaysTheSketchWasNotSent)
     RunProgram([&](platform::HeadlessScript& script) {
         script.Call([&] {
             platform::ClearRecordedMessageBoxes();
-            platform::SetWriteBudgetForTests(100);
+            platform::testing::SetWriteBudget(100);
             PostCommand(c.command);
         });
         if (c.asksForTheAddress) {
@@ -411,7 +412,7 @@ TEST_P(SendOnAFullCard, SendsNothingAndSaysTheSketchWasNotSent)
             script.Key(VK_RETURN);
         }
         script.Answer(IDOK).Call([&] {
-            platform::SetWriteBudgetForTests(-1);
+            platform::testing::SetWriteBudget(-1);
             for (const platform::MessageBoxRecord& box : platform::RecordedMessageBoxes())
                 boxes.push_back(box.request.text);
         });
