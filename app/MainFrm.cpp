@@ -230,11 +230,11 @@ void CMainFrame::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT item)
     CDC* dc = CDC::FromHandle(item->hDC);
     CDC memDC;
     memDC.CreateCompatibleDC(dc);
-    CBitmap* old = memDC.SelectObject(strip);
+    platform::ScopedDCState keep(memDC);
+    memDC.SelectObject(strip);
     dc->FillSolidRect(&r, memDC.GetPixel(0, 0));
     dc->BitBlt(r.left + (r.Width() - w) / 2, r.top + (r.Height() - h) / 2, w, h, &memDC, 0,
                index * (stripHeight / count), SRCCOPY);
-    memDC.SelectObject(old);
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)

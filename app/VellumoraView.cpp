@@ -1,6 +1,8 @@
 // The view: construction, the command map, the canvas's life cycle, Clear and the close query.
 #include "app/VellumoraView.h"
 
+#include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "app/MainFrm.h"
@@ -30,17 +32,37 @@ BEGIN_MESSAGE_MAP(CVellumoraView, CScrollView)
     ON_COMMAND(kCmdStartupLoad, OnStartupLoad)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The send log, emptied and begun with the byte-order mark. A log that holds the mark and nothing
+// else (the last run logged no line) already is that file, and is kept as it is with the next line
+// going after the mark: emptying a file is the one write a start would make, and on a busy disk
+// the filesystem can keep it waiting for milliseconds.
+FILE* OpenSendLog(const CString& path)
+{
+    static const unsigned char kByteOrderMark[2] = {0xFF, 0xFE};
+    if (FILE* kept = _wfopen(path, L"r+b")) {
+        unsigned char head[sizeof kByteOrderMark + 1] = {};
+        if (fread(head, 1, sizeof head, kept) == sizeof kByteOrderMark &&
+            std::memcmp(head, kByteOrderMark, sizeof kByteOrderMark) == 0 && fseek(kept, 0, SEEK_END) == 0)
+            return kept;
+        fclose(kept);
+    }
+    FILE* log = _wfopen(path, L"wb");
+    if (log != nullptr)
+        fwrite(kByteOrderMark, 1, sizeof kByteOrderMark, log);
+    return log;
+}
+
+} // namespace
+
 CVellumoraView::CVellumoraView()
 {
     CSettings* settings = GetSettings();
     m_nJpegQuality = 100;
     m_strWorkFile = settings->GetDataFolder() + L"tmpmms.jpg";
     m_strLogPath = settings->GetDataFolder() + L"scrivelog.txt";
-    m_pLog = _wfopen(m_strLogPath, L"wb");
-    if (m_pLog != nullptr) {
-        static const unsigned char kByteOrderMark[2] = {0xFF, 0xFE};
-        fwrite(kByteOrderMark, 1, sizeof kByteOrderMark, m_pLog);
-    }
+    m_pLog = OpenSendLog(m_strLogPath);
     m_bPenIsNotEraser = true;
     m_pDrawPad = nullptr;
     m_nMmsAccountMode = 1;

@@ -177,7 +177,7 @@ void ReadStatSort(benchmark::State& state, const Folder& folder)
 
 // Each listing before its baseline, and the 100,000 mixed-case files first of all, so that its
 // peak memory is measured on a process that has listed nothing yet. The big folders run three
-// times each and the fastest run is the figure: the steadiest on a busy machine.
+// times each and the median run is the figure: the steadiest on a busy machine.
 #define LISTING(function, folder, seconds) \
     BENCHMARK_CAPTURE(function, folder, k##folder)->Unit(benchmark::kMillisecond)->MinTime(seconds)
 

@@ -157,7 +157,7 @@ void CameraToCanvas(benchmark::State& state)
     state.counters["canvas_h"] = ch;
 }
 
-// The fastest of three runs of each is the figure: the steadiest on a busy machine.
+// The median of three runs of each is the figure: the steadiest on a busy machine.
 BENCHMARK(RawDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(CameraToCanvas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 

@@ -316,8 +316,8 @@ void LoadJpegPeakMemoryCodec(benchmark::State& state)
     });
 }
 
-// The machine may be busy with other work: with --benchmark_repetitions the fastest run of each
-// benchmark ("min") is the steadiest figure for the ratios.
+// With --benchmark_repetitions the fastest run of each benchmark ("min") is shown beside the
+// median that the goals compare.
 double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
 #define CODEC_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)

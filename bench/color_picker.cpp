@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "controls/WndColorPicker.h"
-#include "platform/backend/host_screen.h"
 #include "platform/host/headless_screen.h"
+#include "platform/host/host_screen.h"
 
 namespace {
 

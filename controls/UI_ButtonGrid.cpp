@@ -159,7 +159,8 @@ void UI_ButtonGrid::OnPaint()
         return;
     CDC strip;
     strip.CreateCompatibleDC(&dc);
-    CBitmap* previous = strip.SelectObject(m_pNormal);
+    platform::ScopedDCState keep(strip);
+    strip.SelectObject(m_pNormal);
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, strip.GetPixel(0, 0));
@@ -172,7 +173,6 @@ void UI_ButtonGrid::OnPaint()
             dc.BitBlt(to.left, to.top, to.Width(), to.Height(), &strip, from.left, from.top, SRCCOPY);
         }
     }
-    strip.SelectObject(previous);
 }
 
 void UI_ButtonGrid::DrawCellFrom(CBitmap* bitmap, int row, int col)
@@ -186,9 +186,11 @@ void UI_ButtonGrid::DrawCellFrom(CBitmap* bitmap, int row, int col)
         return;
     CDC strip;
     strip.CreateCompatibleDC(dc);
-    CBitmap* previous = strip.SelectObject(bitmap);
-    dc->BitBlt(to.left, to.top, to.Width(), to.Height(), &strip, from.left, from.top, SRCCOPY);
-    strip.SelectObject(previous);
+    {
+        platform::ScopedDCState keep(strip);
+        strip.SelectObject(bitmap);
+        dc->BitBlt(to.left, to.top, to.Width(), to.Height(), &strip, from.left, from.top, SRCCOPY);
+    }
     strip.DeleteDC();
     ReleaseDC(dc);
 }

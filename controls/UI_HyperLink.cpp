@@ -28,19 +28,19 @@ void UI_HyperLink::OnPaint()
     CFont font;
     font.CreateFont(-8 * dc.GetDeviceCaps(LOGPIXELSY) / 72, 0, 0, 0, 600, FALSE, TRUE, FALSE, 0, 0, 0, 0, FF_SWISS,
                     L"Arial");
-    CFont* previousFont = dc.SelectObject(&font);
-    COLORREF previousColor = dc.SetTextColor(m_crText);
+    {
+        platform::ScopedDCState keep(dc);
+        dc.SelectObject(&font);
+        dc.SetTextColor(m_crText);
 
-    // The box is measured from the client area's top-left corner, so its margin is cut off there.
-    CRect box;
-    GetClientRect(&box);
-    dc.DrawText(m_strText, &box, DT_CALCRECT | DT_VCENTER);
-    box.InflateRect(8, 2);
-    dc.FillSolidRect(&box, m_crBox);
-    dc.DrawText(m_strText, &box, DT_CENTER | DT_VCENTER);
-
-    dc.SelectObject(previousFont);
-    dc.SetTextColor(previousColor);
+        // The box is measured from the client area's top-left corner, so its margin is cut off there.
+        CRect box;
+        GetClientRect(&box);
+        dc.DrawText(m_strText, &box, DT_CALCRECT | DT_VCENTER);
+        box.InflateRect(8, 2);
+        dc.FillSolidRect(&box, m_crBox);
+        dc.DrawText(m_strText, &box, DT_CENTER | DT_VCENTER);
+    }
     font.DeleteObject();
 }
 

@@ -13,8 +13,6 @@ UI_ImgView::UI_ImgView() = default;
 
 UI_ImgView::~UI_ImgView()
 {
-    if (m_hPreviousBitmap)
-        ::SelectObject(m_dcSurface.GetSafeHdc(), m_hPreviousBitmap);
     m_bmpSurface.DeleteObject();
     m_dcSurface.DeleteDC();
 }
@@ -31,8 +29,10 @@ int UI_ImgView::OnCreate(LPCREATESTRUCT createStruct)
     m_dcSurface.CreateCompatibleDC(windowDc);
     m_bmpSurface.CreateBitmap(m_nWidth, m_nHeight, 1, m_dcSurface.GetDeviceCaps(BITSPIXEL), nullptr);
     ReleaseDC(windowDc);
-    // The surface stays selected for the life of the window: every change draws into it.
-    m_hPreviousBitmap = ::SelectObject(m_dcSurface.GetSafeHdc(), m_bmpSurface.GetSafeHandle());
+    // The surface is selected only while something draws on it or copies from it, so the DC holds
+    // nothing of its own between operations.
+    platform::ScopedDCState keep(m_dcSurface);
+    m_dcSurface.SelectObject(&m_bmpSurface);
     m_dcSurface.FillSolidRect(0, 0, m_nWidth, m_nHeight, m_crBackground);
     return 0;
 }
@@ -42,6 +42,8 @@ void UI_ImgView::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
+    platform::ScopedDCState keep(m_dcSurface);
+    m_dcSurface.SelectObject(&m_bmpSurface);
     dc.BitBlt(0, 0, client.Width(), client.Height(), &m_dcSurface, 0, 0, SRCCOPY);
 }
 
@@ -58,13 +60,18 @@ void UI_ImgView::ShowImage(CLDIB* picture)
     CDC pictureDc;
     pictureDc.CreateCompatibleDC(windowDc);
     HBITMAP bitmap = picture->CreateDDB(pictureDc.GetSafeHdc(), TRUE);
-    m_dcSurface.FillSolidRect(&client, m_crBackground);
-    if (bitmap) {
-        HGDIOBJ previous = ::SelectObject(pictureDc.GetSafeHdc(), bitmap);
-        m_dcSurface.BitBlt((client.Width() - w) / 2, (client.Height() - h) / 2, w, h, &pictureDc, 0, 0, SRCCOPY);
-        ::SelectObject(pictureDc.GetSafeHdc(), previous);
-        ::DeleteObject(bitmap);
+    {
+        platform::ScopedDCState keepSurface(m_dcSurface);
+        platform::ScopedDCState keepPicture(pictureDc);
+        m_dcSurface.SelectObject(&m_bmpSurface);
+        m_dcSurface.FillSolidRect(&client, m_crBackground);
+        if (bitmap) {
+            ::SelectObject(pictureDc.GetSafeHdc(), bitmap);
+            m_dcSurface.BitBlt((client.Width() - w) / 2, (client.Height() - h) / 2, w, h, &pictureDc, 0, 0, SRCCOPY);
+        }
     }
+    if (bitmap)
+        ::DeleteObject(bitmap);
     Invalidate();
     pictureDc.DeleteDC();
     ReleaseDC(windowDc);
@@ -75,6 +82,8 @@ void UI_ImgView::SetBackground(COLORREF color)
     m_crBackground = color;
     if (!m_hWnd)
         return;
+    platform::ScopedDCState keep(m_dcSurface);
+    m_dcSurface.SelectObject(&m_bmpSurface);
     m_dcSurface.FillSolidRect(0, 0, m_nWidth, m_nHeight, m_crBackground);
     Invalidate();
 }

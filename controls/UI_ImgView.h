@@ -27,7 +27,6 @@ private:
     COLORREF m_crBackground = RGB(255, 250, 205);
     CDC m_dcSurface;
     CBitmap m_bmpSurface;
-    HGDIOBJ m_hPreviousBitmap = nullptr; // a handle: the framework's wrapper for it is temporary
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -16,19 +16,6 @@ namespace {
 
 constexpr UINT kHintPeriod = 5000;
 
-// Selects a bitmap into a DC for the length of one operation.
-class Selected {
-public:
-    Selected(CDC& dc, CBitmap* bitmap) : m_dc(dc), m_previous(dc.SelectObject(bitmap)) {}
-    ~Selected() { m_dc.SelectObject(m_previous); }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    CDC& m_dc;
-    CBitmap* m_previous;
-};
-
 } // namespace
 
 WndColorPicker::WndColorPicker() : m_crBackground(GetSysColor(COLOR_WINDOW)) {}
@@ -129,10 +116,11 @@ void WndColorPicker::BuildSpectrum()
     if (picture && m_bmpSpectrum.CreateBitmap(ws, hs, 1, m_dcMemory.GetDeviceCaps(BITSPIXEL), nullptr)) {
         CDC pictureDc;
         pictureDc.CreateCompatibleDC(&m_dcMemory);
-        HGDIOBJ previous = ::SelectObject(pictureDc.GetSafeHdc(), picture);
-        Selected target(m_dcMemory, &m_bmpSpectrum);
+        platform::ScopedDCState keepPicture(pictureDc);
+        platform::ScopedDCState keep(m_dcMemory);
+        ::SelectObject(pictureDc.GetSafeHdc(), picture);
+        m_dcMemory.SelectObject(&m_bmpSpectrum);
         m_dcMemory.BitBlt(0, 0, ws, hs, &pictureDc, 0, 0, SRCCOPY);
-        ::SelectObject(pictureDc.GetSafeHdc(), previous);
     }
     if (picture)
         ::DeleteObject(picture);
@@ -152,7 +140,8 @@ void WndColorPicker::BuildLightnessBar()
     m_pBar = new CBitmap;
     if (wb <= 0 || hb <= 0 || !m_pBar->CreateBitmap(wb, hb, 1, m_dcMemory.GetDeviceCaps(BITSPIXEL), nullptr))
         return;
-    Selected bar(m_dcMemory, m_pBar);
+    platform::ScopedDCState keep(m_dcMemory);
+    m_dcMemory.SelectObject(m_pBar);
     m_dcMemory.FillSolidRect(0, 0, wb, hb, m_crBackground);
 
     double h = 0;
@@ -173,12 +162,14 @@ void WndColorPicker::OnPaint()
     CPaintDC dc(this);
     dc.FillSolidRect(&dc.m_ps.rcPaint, m_crBackground);
     if (m_bmpSpectrum.GetSafeHandle()) {
-        Selected spectrum(m_dcMemory, &m_bmpSpectrum);
+        platform::ScopedDCState keep(m_dcMemory);
+        m_dcMemory.SelectObject(&m_bmpSpectrum);
         dc.BitBlt(m_rcSpectrum.left, m_rcSpectrum.top, m_rcSpectrum.Width(), m_rcSpectrum.Height(), &m_dcMemory, 0, 0,
                   SRCCOPY);
     }
     if (m_pBar && m_pBar->GetSafeHandle()) {
-        Selected bar(m_dcMemory, m_pBar);
+        platform::ScopedDCState keep(m_dcMemory);
+        m_dcMemory.SelectObject(m_pBar);
         dc.BitBlt(m_rcBar.left, m_rcBar.top, m_rcBar.Width(), m_rcBar.Height(), &m_dcMemory, 0, 0, SRCCOPY);
     }
     dc.Rectangle(&m_rcSwatch);
@@ -200,12 +191,13 @@ void WndColorPicker::DrawHint(CDC& dc, const CRect& inner)
 
     CFont font;
     font.CreateFont(-(inner.Height() / 2), 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, 0, 0, 0, 0, FF_SWISS, L"Arial");
-    CFont* previousFont = dc.SelectObject(&font);
-    COLORREF previousColor = dc.SetTextColor(text);
-    CRect box = inner;
-    dc.DrawText(L"Click here to select", -1, &box, DT_CENTER | DT_VCENTER);
-    dc.SetTextColor(previousColor);
-    dc.SelectObject(previousFont);
+    {
+        platform::ScopedDCState keep(dc);
+        dc.SelectObject(&font);
+        dc.SetTextColor(text);
+        CRect box = inner;
+        dc.DrawText(L"Click here to select", -1, &box, DT_CENTER | DT_VCENTER);
+    }
     font.DeleteObject();
 }
 

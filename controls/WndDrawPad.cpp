@@ -26,19 +26,6 @@ CRect SegmentBox(int x0, int y0, int x1, int y1)
     return CRect(x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 < x1 ? x1 : x0, y0 < y1 ? y1 : y0);
 }
 
-// Selects a bitmap into a memory DC for the length of one operation.
-class SelectedBitmap {
-public:
-    SelectedBitmap(CDC& dc, CBitmap& bitmap) : m_dc(dc), m_previous(dc.SelectObject(&bitmap)) {}
-    ~SelectedBitmap() { m_dc.SelectObject(m_previous); }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-
-private:
-    CDC& m_dc;
-    CBitmap* m_previous;
-};
-
 } // namespace
 
 WndDrawPad::WndDrawPad(CBitmap* penIcons) : m_pPenIcons(penIcons) { ApplySettings(); }
@@ -152,7 +139,8 @@ void WndDrawPad::CreateSurface(CDC& windowDC, CDC& surfaceDC, CBitmap& surface, 
 {
     surfaceDC.CreateCompatibleDC(&windowDC);
     surface.CreateBitmap(width, height, 1, surfaceDC.GetDeviceCaps(BITSPIXEL), nullptr);
-    SelectedBitmap selected(surfaceDC, surface);
+    platform::ScopedDCState keep(surfaceDC);
+    surfaceDC.SelectObject(&surface);
     surfaceDC.FillSolidRect(0, 0, width, height, m_crCanvas);
 }
 
@@ -160,7 +148,8 @@ void WndDrawPad::FillSurface(CDC& surfaceDC, CBitmap& surface)
 {
     BITMAP size{};
     surface.GetBitmap(&size);
-    SelectedBitmap selected(surfaceDC, surface);
+    platform::ScopedDCState keep(surfaceDC);
+    surfaceDC.SelectObject(&surface);
     surfaceDC.FillSolidRect(0, 0, size.bmWidth, size.bmHeight, m_crCanvas);
 }
 
@@ -169,7 +158,8 @@ void WndDrawPad::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    SelectedBitmap selected(m_dcCanvas, m_bmpCanvas);
+    platform::ScopedDCState keep(m_dcCanvas);
+    m_dcCanvas.SelectObject(&m_bmpCanvas);
     dc.BitBlt(0, 0, client.Width(), client.Height(), &m_dcCanvas, 0, 0, SRCCOPY);
 }
 
@@ -181,15 +171,18 @@ BOOL WndDrawPad::OnEraseBkgnd(CDC*)
 
 void WndDrawPad::CopyBackdropToCanvas(const CRect& rect)
 {
-    SelectedBitmap canvas(m_dcCanvas, m_bmpCanvas);
-    SelectedBitmap backdrop(m_dcBackdrop, m_bmpBackdrop);
+    platform::ScopedDCState keepCanvas(m_dcCanvas);
+    platform::ScopedDCState keepBackdrop(m_dcBackdrop);
+    m_dcCanvas.SelectObject(&m_bmpCanvas);
+    m_dcBackdrop.SelectObject(&m_bmpBackdrop);
     m_dcCanvas.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &m_dcBackdrop, rect.left, rect.top, SRCCOPY);
 }
 
 void WndDrawPad::ShowOnWindow(const CRect& rect)
 {
     CClientDC windowDC(this);
-    SelectedBitmap canvas(m_dcCanvas, m_bmpCanvas);
+    platform::ScopedDCState keep(m_dcCanvas);
+    m_dcCanvas.SelectObject(&m_bmpCanvas);
     windowDC.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &m_dcCanvas, rect.left, rect.top, SRCCOPY);
 }
 
@@ -211,10 +204,10 @@ void WndDrawPad::OnPenDown(CPoint point)
         CopyBackdropToCanvas(dot);
     } else {
         CBrush brush(pen->GetColor());
-        SelectedBitmap canvas(m_dcCanvas, m_bmpCanvas);
-        CBrush* previous = m_dcCanvas.SelectObject(&brush);
+        platform::ScopedDCState keep(m_dcCanvas);
+        m_dcCanvas.SelectObject(&m_bmpCanvas);
+        m_dcCanvas.SelectObject(&brush);
         m_dcCanvas.PatBlt(dot.left, dot.top, dot.Width(), dot.Height(), PATCOPY);
-        m_dcCanvas.SelectObject(previous);
     }
     ShowOnWindow(dot);
 }
@@ -228,11 +221,11 @@ void WndDrawPad::OnMouseMove(UINT, CPoint point)
     }
     DrawPadPen* pen = CurrentPen();
     {
-        SelectedBitmap canvas(m_dcCanvas, m_bmpCanvas);
-        CPen* previous = m_dcCanvas.SelectObject(pen);
+        platform::ScopedDCState keep(m_dcCanvas);
+        m_dcCanvas.SelectObject(&m_bmpCanvas);
+        m_dcCanvas.SelectObject(pen);
         m_dcCanvas.MoveTo(m_nLastX, m_nLastY);
         m_dcCanvas.LineTo(point.x, point.y);
-        m_dcCanvas.SelectObject(previous);
     }
     CRect refresh = SegmentBox(m_nLastX, m_nLastY, point.x, point.y);
     refresh.InflateRect(pen->GetWidth(), pen->GetWidth());
@@ -255,11 +248,11 @@ void WndDrawPad::OnLButtonUp(UINT, CPoint point)
         if (m_nPenStyle == SoftEraser) {
             CopyBackdropToCanvas(segment);
         } else {
-            SelectedBitmap canvas(m_dcCanvas, m_bmpCanvas);
-            CPen* previous = m_dcCanvas.SelectObject(pen);
+            platform::ScopedDCState keep(m_dcCanvas);
+            m_dcCanvas.SelectObject(&m_bmpCanvas);
+            m_dcCanvas.SelectObject(pen);
             m_dcCanvas.MoveTo(m_nLastX, m_nLastY);
             m_dcCanvas.LineTo(point.x, point.y);
-            m_dcCanvas.SelectObject(previous);
         }
         ShowOnWindow(segment);
     }
@@ -308,13 +301,15 @@ void WndDrawPad::OnDrawItem(int, LPDRAWITEMSTRUCT item)
         int iconHeight = strip.bmHeight / 5;
         CDC stripDC;
         stripDC.CreateCompatibleDC(dc);
-        CBitmap* previous = stripDC.SelectObject(m_pPenIcons);
-        dc->FillSolidRect(&rect, stripDC.GetPixel(0, 0));
-        int w = strip.bmWidth < rect.Width() ? strip.bmWidth : rect.Width();
-        int h = iconHeight < rect.Height() ? iconHeight : rect.Height();
-        dc->BitBlt(rect.left + (rect.Width() - w) / 2, rect.top + (rect.Height() - h) / 2, w, h, &stripDC, 0,
-                   k * iconHeight, SRCCOPY);
-        stripDC.SelectObject(previous);
+        {
+            platform::ScopedDCState keep(stripDC);
+            stripDC.SelectObject(m_pPenIcons);
+            dc->FillSolidRect(&rect, stripDC.GetPixel(0, 0));
+            int w = strip.bmWidth < rect.Width() ? strip.bmWidth : rect.Width();
+            int h = iconHeight < rect.Height() ? iconHeight : rect.Height();
+            dc->BitBlt(rect.left + (rect.Width() - w) / 2, rect.top + (rect.Height() - h) / 2, w, h, &stripDC, 0,
+                       k * iconHeight, SRCCOPY);
+        }
         stripDC.DeleteDC();
     } else if (id >= 805 && id <= 812) {
         COLORREF color = m_crPalette[(id - 805) % 8];

@@ -13,22 +13,24 @@ int WndDrawPad::SetImage(CLDIB* picture)
     CDC pictureDC;
     pictureDC.CreateCompatibleDC(&windowDC);
     HBITMAP device = picture->CreateDDB(pictureDC.GetSafeHdc(), TRUE);
-    HGDIOBJ previousPicture = ::SelectObject(pictureDC.GetSafeHdc(), device);
-    int width = picture->GetWidth();
-    int height = picture->GetHeight();
+    {
+        platform::ScopedDCState keepPicture(pictureDC);
+        ::SelectObject(pictureDC.GetSafeHdc(), device);
+        int width = picture->GetWidth();
+        int height = picture->GetHeight();
 
-    CRect client;
-    GetClientRect(&client);
-    for (auto surface : {std::pair<CDC*, CBitmap*>{&m_dcCanvas, &m_bmpCanvas},
-                         std::pair<CDC*, CBitmap*>{&m_dcBackdrop, &m_bmpBackdrop}}) {
-        CBitmap* previous = surface.first->SelectObject(surface.second);
-        surface.first->FillSolidRect(&client, m_crCanvas);
-        surface.first->BitBlt(0, 0, width, height, &pictureDC, 0, 0, SRCCOPY);
-        surface.first->SelectObject(previous);
+        CRect client;
+        GetClientRect(&client);
+        for (auto surface : {std::pair<CDC*, CBitmap*>{&m_dcCanvas, &m_bmpCanvas},
+                             std::pair<CDC*, CBitmap*>{&m_dcBackdrop, &m_bmpBackdrop}}) {
+            platform::ScopedDCState keep(*surface.first);
+            surface.first->SelectObject(surface.second);
+            surface.first->FillSolidRect(&client, m_crCanvas);
+            surface.first->BitBlt(0, 0, width, height, &pictureDC, 0, 0, SRCCOPY);
+        }
+
+        InvalidateRect(nullptr, TRUE);
     }
-
-    InvalidateRect(nullptr, TRUE);
-    ::SelectObject(pictureDC.GetSafeHdc(), previousPicture);
     ::DeleteObject(device);
     pictureDC.DeleteDC();
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fuzz/fuzz_device_root.h"
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
+#include "platform/message_box/message_box_script.h"
 #include "settings/Settings.h"
 
 namespace {

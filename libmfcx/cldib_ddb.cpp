@@ -7,6 +7,7 @@
 
 #include "libmfcx/cldib.h"
 #include "libmfcx/cldib_internal.h"
+#include "platform/scoped_dc_state.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
 
@@ -228,14 +229,14 @@ HBITMAP CLDIB::CreateDDB(HDC dc, BOOL useDefaultPalette) const
     int rows = GetHeight();
     HBITMAP bitmap = CreateBitmap(width, rows, 1, GetBitCount(), nullptr);
     if (bitmap != nullptr) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        HPALETTE oldPalette = SelectPalette(dc, palette, FALSE);
+        // The previous bitmap and palette go back when the saved state does.
+        platform::ScopedDCState keep(dc);
+        SelectObject(dc, bitmap);
+        SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
         SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(rows), 0, 0, 0,
                           static_cast<UINT>(rows), m_pBits, reinterpret_cast<const BITMAPINFO*>(m_pHeader),
                           DIB_RGB_COLORS);
-        SelectObject(dc, oldBitmap);
-        SelectPalette(dc, oldPalette, FALSE);
     }
     if (made != nullptr)
         DeleteObject(made);
@@ -255,34 +256,30 @@ BOOL CLDIB::FromBitmap(HBITMAP bitmap, HPALETTE palette)
         return FALSE;
 
     HDC screen = GetDC(nullptr);
-    HPALETTE screenPalette = SelectPalette(screen, palette, FALSE);
-    RealizePalette(screen);
-    HDC from = CreateCompatibleDC(screen);
-    HDC to = CreateCompatibleDC(screen);
     BOOL result = FALSE;
-    if (from != nullptr && to != nullptr) {
-        HPALETTE fromPalette = SelectPalette(from, palette, FALSE);
-        RealizePalette(from);
-        HPALETTE toPalette = SelectPalette(to, palette, FALSE);
-        RealizePalette(to);
-        HGDIOBJ fromBitmap = SelectObject(from, bitmap);
-        HGDIOBJ toBitmap = SelectObject(to, m_hSection);
-        // Success only when both bitmaps were taken and the copy was made; a bitmap another device
-        // context holds cannot be selected, and the picture then stays black.
-        if (fromBitmap != nullptr && toBitmap != nullptr)
-            result = BitBlt(to, 0, 0, description.bmWidth, rows, from, 0, 0, SRCCOPY) ? TRUE : FALSE;
-        if (fromBitmap != nullptr)
-            SelectObject(from, fromBitmap);
-        if (toBitmap != nullptr)
-            SelectObject(to, toBitmap);
-        SelectPalette(from, fromPalette, FALSE);
-        SelectPalette(to, toPalette, FALSE);
+    {
+        platform::ScopedDCState keepScreen(screen);
+        SelectPalette(screen, palette, FALSE);
+        RealizePalette(screen);
+        HDC from = CreateCompatibleDC(screen);
+        HDC to = CreateCompatibleDC(screen);
+        if (from != nullptr && to != nullptr) {
+            platform::ScopedDCState keepFrom(from);
+            platform::ScopedDCState keepTo(to);
+            SelectPalette(from, palette, FALSE);
+            RealizePalette(from);
+            SelectPalette(to, palette, FALSE);
+            RealizePalette(to);
+            // Success only when both bitmaps were taken and the copy was made; a bitmap another
+            // device context holds cannot be selected, and the picture then stays black.
+            if (SelectObject(from, bitmap) != nullptr && SelectObject(to, m_hSection) != nullptr)
+                result = BitBlt(to, 0, 0, description.bmWidth, rows, from, 0, 0, SRCCOPY) ? TRUE : FALSE;
+        }
+        if (from != nullptr)
+            DeleteDC(from);
+        if (to != nullptr)
+            DeleteDC(to);
     }
-    if (from != nullptr)
-        DeleteDC(from);
-    if (to != nullptr)
-        DeleteDC(to);
-    SelectPalette(screen, screenPalette, FALSE);
     ReleaseDC(nullptr, screen);
     return result;
 }

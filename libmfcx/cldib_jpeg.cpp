@@ -16,6 +16,7 @@
 #include "libmfcx/cldib_internal.h"
 #include "libmfcx/codec_credits.h"
 #include "libmfcx/exif_reader.h"
+#include "libmfcx/jpeg_library.h"
 #include "lib/utf8_convert.h"
 #include "platform/file_replacement.h"
 #include "platform/message_box.h"
@@ -36,9 +37,9 @@ struct JpegErrorManager {
 // Warnings (data the library can step over) neither stop the operation nor reach the user.
 void JpegSilentOutput(j_common_ptr) {}
 
-void InstallErrorManager(JpegErrorManager& err)
+void InstallErrorManager(const JpegLibrary& jpeg, JpegErrorManager& err)
 {
-    jpeg_std_error(&err.pub);
+    jpeg.std_error(&err.pub);
     err.pub.error_exit = JpegErrorExit;
     err.pub.output_message = JpegSilentOutput;
 }
@@ -63,16 +64,19 @@ void SamplingFactors(int mode, int* h, int* v)
 
 int CompressRows(FILE* file, const CLDIB& picture, int quality, int mode)
 {
+    const JpegLibrary* jpeg = LoadJpegLibrary();
+    if (jpeg == nullptr)
+        return -1;
     jpeg_compress_struct cinfo{};
     JpegErrorManager err;
-    InstallErrorManager(err);
+    InstallErrorManager(*jpeg, err);
     cinfo.err = &err.pub;
     if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&cinfo);
+        jpeg->destroy_compress(&cinfo);
         return -1;
     }
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
+    jpeg->CreateCompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+    jpeg->stdio_dest(&cinfo, file);
 
     cinfo.image_width = static_cast<JDIMENSION>(picture.GetWidth());
     cinfo.image_height = static_cast<JDIMENSION>(picture.GetHeight());
@@ -80,20 +84,20 @@ int CompressRows(FILE* file, const CLDIB& picture, int quality, int mode)
     // The picture's rows are blue-green-red; the library takes them as they are and writes true
     // colours into the file.
     cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg->set_defaults(&cinfo);
+    jpeg->set_quality(&cinfo, quality, TRUE);
     SamplingFactors(mode, &cinfo.comp_info[0].h_samp_factor, &cinfo.comp_info[0].v_samp_factor);
     for (int c = 1; c < 3; ++c) {
         cinfo.comp_info[c].h_samp_factor = 1;
         cinfo.comp_info[c].v_samp_factor = 1;
     }
-    jpeg_start_compress(&cinfo, TRUE);
+    jpeg->start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = picture.GetScanLine(static_cast<int>(cinfo.next_scanline));
-        jpeg_write_scanlines(&cinfo, &row, 1);
+        jpeg->write_scanlines(&cinfo, &row, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
+    jpeg->finish_compress(&cinfo);
+    jpeg->destroy_compress(&cinfo);
     return 0;
 }
 
@@ -128,27 +132,30 @@ void GreyRowToBgr(const JSAMPLE* in, BYTE* out, JDIMENSION width)
 int DecompressRows(FILE* file, CLDIB& picture, const std::function<SIZE(int, int)>* fit,
                    std::unique_ptr<cldib_detail::RowShrinker>& shrinker)
 {
+    const JpegLibrary* jpeg = LoadJpegLibrary();
+    if (jpeg == nullptr)
+        return -1;
     jpeg_decompress_struct cinfo{};
     JpegErrorManager err;
-    InstallErrorManager(err);
+    InstallErrorManager(*jpeg, err);
     cinfo.err = &err.pub;
     if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg->destroy_decompress(&cinfo);
         return -1;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
+    jpeg->CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+    jpeg->stdio_src(&cinfo, file);
+    jpeg->read_header(&cinfo, TRUE);
     // Colour pictures come out blue-green-red, straight into the picture's rows. Grey and CMYK
     // keep the library's output and are widened through one row buffer.
     if (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB)
         cinfo.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&cinfo);
+    jpeg->start_decompress(&cinfo);
 
     const int components = cinfo.output_components;
     const bool direct = components == 3;
     if (components != 1 && components != 3 && components != 4) {
-        jpeg_destroy_decompress(&cinfo); // no 24-bit form for this layout
+        jpeg->destroy_decompress(&cinfo); // no 24-bit form for this layout
         return -1;
     }
     const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
@@ -158,7 +165,7 @@ int DecompressRows(FILE* file, CLDIB& picture, const std::function<SIZE(int, int
             shrinker = cldib_detail::RowShrinker::Make(width, height, size.cx, size.cy);
         // A shrunk picture is made as the shrink makes its pictures, bottom-up.
         if (shrinker != nullptr && !picture.Create(size.cx, size.cy, 24)) {
-            jpeg_destroy_decompress(&cinfo);
+            jpeg->destroy_decompress(&cinfo);
             return -99;
         }
     }
@@ -176,7 +183,7 @@ int DecompressRows(FILE* file, CLDIB& picture, const std::function<SIZE(int, int
                                                cinfo.output_width * 3 + 64, 1)[0];
         shrinkRow += (64 - reinterpret_cast<std::uintptr_t>(shrinkRow) % 64) % 64 + 1;
     } else if (!picture.Create(width, -height, 24)) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg->destroy_decompress(&cinfo);
         return -99;
     }
     const bool inverted = cinfo.saw_Adobe_marker;
@@ -184,9 +191,9 @@ int DecompressRows(FILE* file, CLDIB& picture, const std::function<SIZE(int, int
         BYTE* target = shrinkRow != nullptr ? shrinkRow : picture.GetScanLine(static_cast<int>(cinfo.output_scanline));
         if (direct) {
             JSAMPROW row = target;
-            jpeg_read_scanlines(&cinfo, &row, 1);
+            jpeg->read_scanlines(&cinfo, &row, 1);
         } else {
-            jpeg_read_scanlines(&cinfo, buffer, 1);
+            jpeg->read_scanlines(&cinfo, buffer, 1);
             if (components == 1)
                 GreyRowToBgr(buffer[0], target, cinfo.output_width);
             else
@@ -195,8 +202,8 @@ int DecompressRows(FILE* file, CLDIB& picture, const std::function<SIZE(int, int
         if (shrinkRow != nullptr)
             shrinker->AddRow(target, picture);
     }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    jpeg->finish_decompress(&cinfo);
+    jpeg->destroy_decompress(&cinfo);
     return 0;
 }
 
@@ -259,9 +266,10 @@ platform::LibraryCredit JpegCredit()
 #else
     credit.version = std::to_wstring(JPEG_LIB_VERSION);
 #endif
+    // The library's own copyright line, when the library can be had.
     jpeg_error_mgr errors{};
-    jpeg_std_error(&errors);
-    if (JMSG_COPYRIGHT <= errors.last_jpeg_message && errors.jpeg_message_table[JMSG_COPYRIGHT] != nullptr)
+    if (const JpegLibrary* jpeg = LoadJpegLibrary(); jpeg != nullptr && jpeg->std_error(&errors) != nullptr &&
+        JMSG_COPYRIGHT <= errors.last_jpeg_message && errors.jpeg_message_table[JMSG_COPYRIGHT] != nullptr)
         credit.authors.push_back(Utf8ToWide(errors.jpeg_message_table[JMSG_COPYRIGHT]).GetString());
     credit.authors.push_back(L"based in part on the work of the Independent JPEG Group");
     return credit;

@@ -7,6 +7,7 @@
 
 #include "platform/afx_string.h"
 #include "platform/afx_types.h"
+#include "platform/scoped_dc_state.h"
 #include "platform/win32.h"
 
 class CGdiObject {
@@ -221,25 +222,3 @@ public:
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const { return ::GetTextMetricsW(m_hDC, metrics); }
 };
-
-namespace platform {
-
-// Saves a DC's state for the length of a scope and restores it, whatever path leaves the scope.
-class ScopedDCState {
-public:
-    explicit ScopedDCState(HDC dc) : m_dc(dc), m_saved(::SaveDC(dc)) {}
-    explicit ScopedDCState(CDC& dc) : ScopedDCState(dc.m_hDC) {}
-    ~ScopedDCState()
-    {
-        if (m_saved != 0)
-            ::RestoreDC(m_dc, m_saved);
-    }
-    ScopedDCState(const ScopedDCState&) = delete;
-    ScopedDCState& operator=(const ScopedDCState&) = delete;
-
-private:
-    HDC m_dc;
-    int m_saved;
-};
-
-} // namespace platform

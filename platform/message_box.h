@@ -1,6 +1,6 @@
 // MessageBoxW: every message box of the program goes through here. The host decides how a box is
 // shown and answered: the window backend shows it on the device screen, the headless screen answers
-// from a test's script (platform/backend/message_box_script.h). Every box is recorded either way.
+// from a test's script (platform/message_box/message_box_script.h). Every box is recorded either way.
 #pragma once
 
 #include "platform/win32_types.h"

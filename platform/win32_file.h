@@ -226,9 +226,4 @@ namespace platform {
 bool MarkStorageCard(const std::wstring& name);
 bool IsStorageCardFolder(const std::string& hostFolder);
 
-// A full storage card for tests: after this many more bytes, WriteFile fails with ERROR_DISK_FULL
-// (writing what still fits) and streams from _wfopen write short counts. Negative: no limit.
-void SetWriteBudgetForTests(long long bytes);
-long long WriteBudgetForTests();
-
 } // namespace platform

@@ -8,9 +8,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 shopt -s nullglob
 
-# The start-up goal is reported but does not fail the run yet: on a busy machine the program's
-# start-up (a wall-clock time, 1.6 to 3.5 times the baseline's from run to run here) swings
-# across its goal, and the work to bring it well inside the goal is not done.
+# The start-up goal is reported but does not fail the run yet. Its figure is wall-clock time, and
+# with every core busy it is decided by the scheduler more than by the program: the baseline ends
+# within its first time slice while the program, at 1.6 to 1.8 times the baseline's processor time
+# before its first wait, needs a second one and waits behind every busy task for it (5.3 to 5.7
+# times the baseline with eight busy loops on two cores; 1.7 to 1.8 on a shared machine).
 not_yet_gating=(startup)
 
 missed=()
@@ -31,7 +33,7 @@ run() {
 }
 
 # Each benchmark runs three times, in random turns with the others of its program, and each goal
-# takes the fastest run of each side: a busy moment then weighs on both sides alike or on neither.
+# takes the median run of each side: one run that a busy or a quiet moment moved decides nothing.
 for bench in "$build"/bench/bench_*; do
   run "$(basename "$bench")" "$bench" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
     --benchmark_enable_random_interleaving=true --benchmark_color=false

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 #include <map>
 
 #include <benchmark/benchmark.h>
@@ -11,12 +12,23 @@ namespace bench {
 namespace {
 
 struct Measured {
-    // Fastest time per iteration, by each clock.
-    double processorSeconds = std::numeric_limits<double>::infinity();
-    double elapsedSeconds = std::numeric_limits<double>::infinity();
-    std::map<std::string, double> counters; // of the run fastest by elapsed time
+    // Per run (one per repetition): time per iteration by each clock, and the run's counters.
+    std::vector<double> processorSeconds;
+    std::vector<double> elapsedSeconds;
+    std::map<std::string, std::vector<double>> counters;
     std::string error;
 };
+
+// The middle of the runs' figures (the mean of the two middle ones for an even count): one run
+// that a busy moment slowed, or that a quiet moment sped up, does not decide a verdict.
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    std::sort(values.begin(), values.end());
+    std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // The console's report, and beside it what each benchmark function measured.
 class GoalReporter : public benchmark::ConsoleReporter {
@@ -33,14 +45,10 @@ public:
                 continue;
             }
             double iterations = run.iterations > 0 ? static_cast<double>(run.iterations) : 1.0;
-            m.processorSeconds = std::min(m.processorSeconds, run.cpu_accumulated_time / iterations);
-            double elapsed = run.real_accumulated_time / iterations;
-            if (elapsed < m.elapsedSeconds) {
-                m.elapsedSeconds = elapsed;
-                m.counters.clear();
-                for (const auto& [name, counter] : run.counters)
-                    m.counters[name] = counter.value;
-            }
+            m.processorSeconds.push_back(run.cpu_accumulated_time / iterations);
+            m.elapsedSeconds.push_back(run.real_accumulated_time / iterations);
+            for (const auto& [name, counter] : run.counters)
+                m.counters[name].push_back(counter.value);
         }
     }
 
@@ -69,7 +77,7 @@ bool SideValue(const GoalReporter& reporter, const std::string& function, const 
         return false;
     }
     if (counter.empty()) {
-        *value = goal.clock == Clock::Processor ? m->processorSeconds : m->elapsedSeconds;
+        *value = Median(goal.clock == Clock::Processor ? m->processorSeconds : m->elapsedSeconds);
         return true;
     }
     auto found = m->counters.find(counter);
@@ -77,7 +85,7 @@ bool SideValue(const GoalReporter& reporter, const std::string& function, const 
         *why = function + " has no counter " + counter;
         return false;
     }
-    *value = found->second;
+    *value = Median(found->second);
     return true;
 }
 

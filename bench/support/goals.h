@@ -16,9 +16,10 @@ namespace bench {
 enum class Clock { Processor, Elapsed };
 
 // One goal: `measured` / `baseline` at most `atMost`. Both name benchmark functions; each side is
-// the fastest time per iteration of that function in the run (the steadiest figure on a busy
-// machine when a benchmark repeats). With `counter` set, each side is that user counter of its
-// benchmark instead, and with `baseline` empty the counter of `measured` is the ratio itself.
+// the median over the function's repetitions of its time per iteration (one run that a busy or a
+// quiet moment moved decides nothing). With `counter` set, each side is the median of that user
+// counter of its benchmark instead, and with `baseline` empty the counter of `measured` is the
+// ratio itself.
 struct Goal {
     std::string what;
     std::string measured;

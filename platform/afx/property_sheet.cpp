@@ -409,7 +409,10 @@ void CPropertySheet::OnPaint()
 {
     CPaintDC paint(this);
     HDC dc = paint.m_hDC;
-    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+    // Made before the saved state, so that it is deselected by the time it is deleted.
+    CPen line(PS_SOLID, 1, kTabLine);
+    platform::ScopedDCState keep(dc);
+    ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
     ::SetBkMode(dc, TRANSPARENT);
 
     // The title row: the sheet's caption.
@@ -419,8 +422,7 @@ void CPropertySheet::OnPaint()
     text.left += ::GetSystemMetrics(SM_CXEDGE) * 4;
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::DrawTextW(dc, m_strCaption, m_strCaption.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    HPEN line = ::CreatePen(PS_SOLID, 1, kTabLine);
-    HGDIOBJ oldPen = ::SelectObject(dc, line);
+    ::SelectObject(dc, line);
     ::MoveToEx(dc, title.left, title.bottom - 1, nullptr);
     ::LineTo(dc, title.right, title.bottom - 1);
 
@@ -446,9 +448,6 @@ void CPropertySheet::OnPaint()
     ::FillRect(dc, &corner, ::GetSysColorBrush(COLOR_BTNFACE));
     ::MoveToEx(dc, corner.left, corner.top, nullptr);
     ::LineTo(dc, corner.right, corner.top);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(line);
-    ::SelectObject(dc, oldFont);
 }
 
 void CPropertySheet::OnLButtonUp(UINT, CPoint point)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/dialog/dialog_manager.h"
+#include "platform/scoped_dc_state.h"
 
 namespace platform {
 namespace {
@@ -113,12 +114,14 @@ SIZE MeasureBaseUnits(HFONT font)
 {
     static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, kLetters, 52, &extent);
-    SelectObject(dc, old);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        GetTextMetricsW(dc, &metrics);
+        GetTextExtentPoint32W(dc, kLetters, 52, &extent);
+    }
     ReleaseDC(nullptr, dc);
     SIZE units{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
     if (units.cx < 1)

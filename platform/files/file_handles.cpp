@@ -93,9 +93,7 @@ bool IsOpenWithoutDeleteShare(const struct stat& info)
     return false;
 }
 
-void SetWriteBudgetForTests(long long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }
-
-long long WriteBudgetForTests() { return g_writeBudget; }
+std::atomic<long long>& WriteBudget() { return g_writeBudget; }
 
 size_t TakeWriteBudget(size_t bytes)
 {

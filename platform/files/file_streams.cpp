@@ -147,7 +147,7 @@ FILE* StreamOnHostFile(int fd, const char* hostMode, int* writeError)
         return nullptr;
     }
     // With a budget in force every fwrite reaches the card at once, so its count tells the truth.
-    if (WriteBudgetForTests() >= 0)
+    if (WriteBudget().load() >= 0)
         std::setvbuf(stream, nullptr, _IONBF, 0);
     return stream;
 }

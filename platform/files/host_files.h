@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -50,12 +51,17 @@ int OpenRegularFileForReading(const std::string& hostPath);
 // when it cannot be opened or read.
 bool ReadRegularFile(const std::string& hostPath, std::string& bytes);
 
-// A C stream over an open host file that writes through the test's write budget; fclose closes
+// A C stream over an open host file that writes through the write budget; fclose closes
 // the descriptor. When `writeError` is given, a failed or short write leaves its errno there.
 // Null when the stream cannot be made (the descriptor stays open then).
 FILE* StreamOnHostFile(int fd, const char* hostMode, int* writeError);
 
-// Takes `bytes` from the test's write budget; returns how many may be written.
+// The bytes the device's storage still takes, negative when it has no limit (as it starts). Every
+// write takes from it: past it WriteFile writes what still fits and fails with ERROR_DISK_FULL,
+// and streams from _wfopen write short counts, as on a full storage card.
+std::atomic<long long>& WriteBudget();
+
+// Takes `bytes` from the write budget; returns how many may be written.
 size_t TakeWriteBudget(size_t bytes);
 
 } // namespace platform

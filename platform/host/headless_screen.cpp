@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/host/close_request.h"
-#include "platform/host/screen_message_box.h"
+#include "platform/message_box/screen_message_box.h"
 #include "platform/system_controls/register_controls.h"
 
 #include "platform/window/modal_loop.h"

@@ -1,7 +1,7 @@
 // The headless screen: the device screen for tests. It starts the screen at a known size, takes
 // stylus and key input as a person gives it, runs the message loop until nothing is left to do,
 // moves a clock that only the test advances (timers fire from it), and shows the screen as pixels.
-// Message boxes are answered from the script in platform/backend/message_box_script.h, or shown on
+// Message boxes are answered from the script in platform/message_box/message_box_script.h, or shown on
 // the screen when a test installs ShowMessageBoxOnScreen as the presenter.
 //
 // Driving nested modal loops. A command that opens a modal loop (a dialog, a message box, a popup
@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/host_screen.h"
+#include "platform/host/host_screen.h"
 #include "platform/win32_window.h"
 
 namespace platform {

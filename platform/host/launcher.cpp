@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "platform/afx_string.h"
-#include "platform/backend/host_screen.h"
 #include "platform/device.h"
+#include "platform/host/host_screen.h"
 #include "platform/program_module.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"

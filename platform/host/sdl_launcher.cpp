@@ -3,15 +3,15 @@
 #include <fstream>
 
 #include "platform/afx_wnd.h"
-#include "platform/backend/host_screen.h"
-#include "platform/backend/message_box_script.h"
 #include "platform/gdi/font_cache.h"
 #include "platform/host/close_request.h"
+#include "platform/host/host_screen.h"
 #include "platform/host/launcher.h"
-#include "platform/host/screen_message_box.h"
-#include "platform/system_controls/register_controls.h"
 #include "platform/host/sdl_screen.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/message_box/screen_message_box.h"
 #include "platform/shell/command_line.h"
+#include "platform/system_controls/register_controls.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/host_screen.h"
+#include "platform/host/host_screen.h"
 #include "platform/host/launcher.h"
 
 namespace platform {

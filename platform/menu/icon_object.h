@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/host_screen.h"
 #include "platform/handles/handle_table.h"
+#include "platform/host/host_screen.h"
 #include "platform/win32_menu.h"
 
 namespace platform {

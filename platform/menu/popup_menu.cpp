@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/menu/menu_object.h"
+#include "platform/scoped_dc_state.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window_manager.h"
 
@@ -82,17 +83,19 @@ SIZE MeasureItem(HWND owner, const MenuItem& item, HDC dc)
 SIZE LayOut(PopupLevel& level, HWND owner)
 {
     HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, MenuFont());
     std::vector<SIZE> sizes;
     LONG width = 0;
-    for (const MenuItem& item : level.object->items) {
-        SIZE size = MeasureItem(owner, item, dc);
-        size.cx = std::max<LONG>(size.cx, 0);
-        size.cy = std::max<LONG>(size.cy, 0);
-        sizes.push_back(size);
-        width = std::max(width, size.cx);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, MenuFont());
+        for (const MenuItem& item : level.object->items) {
+            SIZE size = MeasureItem(owner, item, dc);
+            size.cx = std::max<LONG>(size.cx, 0);
+            size.cy = std::max<LONG>(size.cy, 0);
+            sizes.push_back(size);
+            width = std::max(width, size.cx);
+        }
     }
-    SelectObject(dc, oldFont);
     ReleaseDC(nullptr, dc);
     level.itemRects.clear();
     LONG y = 1;
@@ -161,9 +164,8 @@ void PaintItem(const PopupLevel& level, int index, HDC dc, UINT action)
         draw.hDC = dc;
         draw.rcItem = rect;
         draw.itemData = item.data;
-        int saved = SaveDC(dc);
+        ScopedDCState keep(dc);
         SendMessageW(g_tracking->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
-        RestoreDC(dc, saved);
         return;
     }
     bool highlighted = selected && !item.IsSeparator();
@@ -201,12 +203,12 @@ void PaintItem(const PopupLevel& level, int index, HDC dc, UINT action)
         }
     }
     DeleteObject(inkBrush);
-    HGDIOBJ oldFont = SelectObject(dc, MenuFont());
+    ScopedDCState keep(dc);
+    SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
     RECT textRect{rect.left + margin, rect.top, rect.right - margin, rect.bottom};
     DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &textRect, DT_SINGLELINE | DT_VCENTER);
-    SelectObject(dc, oldFont);
 }
 
 void PaintLevel(const PopupLevel& level, HDC dc)

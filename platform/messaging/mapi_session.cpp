@@ -216,7 +216,7 @@ public:
 
 HRESULT MAPIInitialize(LPVOID)
 {
-    if (platform::MessagingInitializeFailsForTests())
+    if (platform::CurrentMessagingOutage().initializeFails)
         return E_FAIL;
     ++platform::g_initializeCount;
     return S_OK;
@@ -235,7 +235,7 @@ HRESULT MAPILogonEx(ULONG_PTR, LPWSTR, LPWSTR, FLAGS, IMAPISession** session)
     *session = nullptr;
     if (platform::g_initializeCount == 0)
         return MAPI_E_NOT_INITIALIZED;
-    if (platform::MessagingLogonFailsForTests())
+    if (platform::CurrentMessagingOutage().logonFails)
         return MAPI_E_LOGON_FAILED;
     *session = new platform::Session;
     return S_OK;

@@ -16,8 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool g_initializeFails = false;
-bool g_logonFails = false;
+MessagingOutage g_outage;
 
 std::wstring Lower(std::wstring text)
 {
@@ -179,14 +178,6 @@ std::optional<GUID> ParseGuidText(const std::wstring& text)
     return guid;
 }
 
-void SetMessagingFailuresForTests(bool initializeFails, bool logonFails)
-{
-    g_initializeFails = initializeFails;
-    g_logonFails = logonFails;
-}
-
-bool MessagingInitializeFailsForTests() { return g_initializeFails; }
-
-bool MessagingLogonFailsForTests() { return g_logonFails; }
+MessagingOutage& CurrentMessagingOutage() { return g_outage; }
 
 } // namespace platform

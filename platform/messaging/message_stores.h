@@ -40,9 +40,12 @@ std::wstring DraftsFolderOf(const std::wstring& folder);
 std::wstring GuidText(const GUID& guid);
 std::optional<GUID> ParseGuidText(const std::wstring& text);
 
-// Tests make the messaging system unavailable: initialisation or logon then fails.
-void SetMessagingFailuresForTests(bool initializeFails, bool logonFails);
-bool MessagingInitializeFailsForTests();
-bool MessagingLogonFailsForTests();
+// Whether the device's messaging system is out of service: MAPIInitialize fails while
+// `initializeFails`, MAPILogonEx while `logonFails`. Both work until set.
+struct MessagingOutage {
+    bool initializeFails = false;
+    bool logonFails = false;
+};
+MessagingOutage& CurrentMessagingOutage();
 
 } // namespace platform

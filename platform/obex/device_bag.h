@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "platform/obex/com/com_classes.h"
+#include "platform/com/com_classes.h"
 #include "platform/obex/obex_registry.h"
 #include "platform/win32_obex.h"
 #include "platform/win32_registry.h"

@@ -3,7 +3,6 @@
 // events into results.
 #include "platform/obex/obex_session.h"
 
-#include <openobex/obex.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/obex/obex_library.h"
 #include "platform/win32_obex.h"
 #include "platform/win32_text.h"
 
@@ -63,14 +63,18 @@ RequestHeader LengthHeader(std::uint32_t length)
     return header;
 }
 
-ObexSession::ObexSession(int socket, int timeoutMs) : m_socket(socket), m_timeoutMs(timeoutMs)
+ObexSession::ObexSession(int socket, int timeoutMs) : ObexSession(socket, timeoutMs, LoadObexLibrary()) {}
+
+ObexSession::ObexSession(int socket, int timeoutMs, const ObexLibrary* library)
+    : m_socket(socket), m_timeoutMs(timeoutMs), m_obex(library)
 {
-    m_handle = OBEX_Init(OBEX_TRANS_CUSTOM, &ObexSession::OnEvent, 0);
+    // Without the library the session fails as when the library cannot make one.
+    m_handle = m_obex ? m_obex->Init(OBEX_TRANS_CUSTOM, &ObexSession::OnEvent, 0) : nullptr;
     if (!m_handle) {
         Break(E_OUTOFMEMORY);
         return;
     }
-    OBEX_SetUserData(m_handle, this);
+    m_obex->SetUserData(m_handle, this);
     obex_ctrans_t transport{};
     transport.connect = &ObexSession::TransportConnect;
     transport.disconnect = &ObexSession::TransportDisconnect;
@@ -78,19 +82,19 @@ ObexSession::ObexSession(int socket, int timeoutMs) : m_socket(socket), m_timeou
     transport.write = &ObexSession::TransportWrite;
     transport.handleinput = &ObexSession::TransportHandleInput;
     transport.customdata = this;
-    if (OBEX_RegisterCTransport(m_handle, &transport) < 0 ||
-        OBEX_SetTransportMTU(m_handle, OBEX_MAXIMUM_MTU, OBEX_MAXIMUM_MTU) < 0 ||
-        OBEX_TransportConnect(m_handle, nullptr, 0) < 0) {
+    if (m_obex->RegisterCTransport(m_handle, &transport) < 0 ||
+        m_obex->SetTransportMTU(m_handle, OBEX_MAXIMUM_MTU, OBEX_MAXIMUM_MTU) < 0 ||
+        m_obex->TransportConnect(m_handle, nullptr, 0) < 0) {
         Break(E_FAIL);
         return;
     }
-    OBEX_SetTimeout(m_handle, timeoutMs);
+    m_obex->SetTimeout(m_handle, timeoutMs);
 }
 
 ObexSession::~ObexSession()
 {
     if (m_handle)
-        OBEX_Cleanup(m_handle);
+        m_obex->Cleanup(m_handle);
     if (m_socket >= 0)
         ::close(m_socket);
 }
@@ -236,7 +240,7 @@ int ObexSession::TakeWholePackets()
 
 void ObexSession::OnEvent(::obex* handle, ::obex_object* object, int, int event, int command, int response)
 {
-    auto* session = static_cast<ObexSession*>(OBEX_GetUserData(handle));
+    auto* session = static_cast<ObexSession*>(LoadObexLibrary()->GetUserData(handle));
     if (session)
         session->HandleEvent(object, event, command & ~OBEX_FINAL, response & ~OBEX_FINAL);
 }
@@ -251,7 +255,7 @@ void ObexSession::HandleEvent(::obex_object* object, int event, int command, int
             std::uint8_t id = 0;
             obex_headerdata_t value{};
             std::uint32_t size = 0;
-            while (OBEX_ObjectGetNextHeader(m_handle, object, &id, &value, &size) > 0) {
+            while (m_obex->ObjectGetNextHeader(m_handle, object, &id, &value, &size) > 0) {
                 if (id == OBEX_HDR_CONNECTION && size == 4) {
                     m_hasConnectionId = true;
                     m_connectionId = value.bq4;
@@ -285,7 +289,7 @@ void ObexSession::FeedStream(::obex_object* object)
     obex_headerdata_t value{};
     value.bs = m_given.empty() ? nullptr : m_given.data();
     unsigned flags = m_ending ? OBEX_FL_STREAM_DATAEND : OBEX_FL_STREAM_DATA;
-    OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_BODY, value, static_cast<std::uint32_t>(m_given.size()), flags);
+    m_obex->ObjectAddHeader(m_handle, object, OBEX_HDR_BODY, value, static_cast<std::uint32_t>(m_given.size()), flags);
 }
 
 bool ObexSession::AddHeaders(::obex_object* object, const std::vector<RequestHeader>& headers)
@@ -293,7 +297,7 @@ bool ObexSession::AddHeaders(::obex_object* object, const std::vector<RequestHea
     if (m_hasConnectionId) {
         obex_headerdata_t value{};
         value.bq4 = m_connectionId;
-        if (OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_CONNECTION, value, 4, 0) < 0)
+        if (m_obex->ObjectAddHeader(m_handle, object, OBEX_HDR_CONNECTION, value, 4, 0) < 0)
             return false;
     }
     for (const RequestHeader& header : headers) {
@@ -306,7 +310,7 @@ bool ObexSession::AddHeaders(::obex_object* object, const std::vector<RequestHea
             value.bs = header.data.data();
             size = static_cast<std::uint32_t>(header.data.size());
         }
-        if (OBEX_ObjectAddHeader(m_handle, object, header.id, value, size, 0) < 0)
+        if (m_obex->ObjectAddHeader(m_handle, object, header.id, value, size, 0) < 0)
             return false;
     }
     return true;
@@ -318,17 +322,17 @@ HRESULT ObexSession::Start(std::uint8_t command, const std::vector<RequestHeader
         return m_brokenBy;
     if (!m_done || m_putOpen)
         return E_FAIL;
-    ::obex_object* object = OBEX_ObjectNew(m_handle, command);
+    ::obex_object* object = m_obex->ObjectNew(m_handle, command);
     if (!object)
         return E_OUTOFMEMORY;
     if (!AddHeaders(object, headers)) {
-        OBEX_ObjectDelete(m_handle, object);
+        m_obex->ObjectDelete(m_handle, object);
         return E_INVALIDARG;
     }
     if (stream) {
         obex_headerdata_t none{};
-        if (OBEX_ObjectAddHeader(m_handle, object, OBEX_HDR_BODY, none, 0, OBEX_FL_STREAM_START) < 0) {
-            OBEX_ObjectDelete(m_handle, object);
+        if (m_obex->ObjectAddHeader(m_handle, object, OBEX_HDR_BODY, none, 0, OBEX_FL_STREAM_START) < 0) {
+            m_obex->ObjectDelete(m_handle, object);
             return E_FAIL;
         }
     }
@@ -337,9 +341,9 @@ HRESULT ObexSession::Start(std::uint8_t command, const std::vector<RequestHeader
     m_command = command;
     m_staged.clear(); // nothing the peer sent before the request can answer it
     m_ready.clear();
-    if (OBEX_Request(m_handle, object) < 0) {
+    if (m_obex->Request(m_handle, object) < 0) {
         m_done = true;
-        OBEX_ObjectDelete(m_handle, object);
+        m_obex->ObjectDelete(m_handle, object);
         return E_FAIL;
     }
     return S_OK;
@@ -349,10 +353,10 @@ bool ObexSession::Step()
 {
     if (m_done)
         return false;
-    int r = OBEX_Work(m_handle);
+    int r = m_obex->Work(m_handle);
     if (r <= 0 && !m_done) {
         // The request cannot go on: the library lets go of it at once, without asking the peer.
-        OBEX_CancelRequest(m_handle, 0);
+        m_obex->CancelRequest(m_handle, 0);
         Break(r < 0 ? OBEX_E_DISCONNECTED : OBEX_E_TIMEOUT); // 0: the wait for the answer ran out
     }
     return !m_done;

@@ -18,6 +18,8 @@ struct obex_object;
 
 namespace platform::obex {
 
+struct ObexLibrary;
+
 // One request header as the application gives it.
 struct RequestHeader {
     std::uint8_t id = 0;            // the OBEX header id (its type in the two high bits)
@@ -35,6 +37,9 @@ class ObexSession {
 public:
     // Takes the socket (closed with the session). timeoutMs bounds each wait for the peer.
     ObexSession(int socket, int timeoutMs);
+    // The same over `library` as LoadObexLibrary gives it: nullptr when the library could not be
+    // loaded, and every call then fails.
+    ObexSession(int socket, int timeoutMs, const ObexLibrary* library);
     ~ObexSession();
     ObexSession(const ObexSession&) = delete;
     ObexSession& operator=(const ObexSession&) = delete;
@@ -76,6 +81,7 @@ private:
 
     int m_socket = -1;
     int m_timeoutMs = 0;
+    const ObexLibrary* m_obex = nullptr;
     ::obex* m_handle = nullptr;
     bool m_broken = false;
     HRESULT m_brokenBy = 0;

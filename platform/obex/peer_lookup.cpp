@@ -23,7 +23,7 @@ struct PendingLookup {
 
 } // namespace
 
-void SetAddressLookupForTests(AddressLookup lookup) { g_lookup.store(lookup); }
+std::atomic<AddressLookup>& PeerAddressLookup() { return g_lookup; }
 
 addrinfo* LookUpPeer(const std::string& host, unsigned short port, int timeoutMs)
 {

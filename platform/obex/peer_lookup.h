@@ -4,6 +4,7 @@
 
 #include <netdb.h>
 
+#include <atomic>
 #include <string>
 
 namespace platform::obex {
@@ -12,8 +13,8 @@ namespace platform::obex {
 // Free a result with freeaddrinfo.
 addrinfo* LookUpPeer(const std::string& host, unsigned short port, int timeoutMs);
 
-// The lookup LookUpPeer calls (getaddrinfo unless a test sets its own; null puts it back).
+// The lookup LookUpPeer calls; null stands for getaddrinfo (as it starts).
 using AddressLookup = int (*)(const char* host, const char* service, const addrinfo* hints, addrinfo** found);
-void SetAddressLookupForTests(AddressLookup lookup);
+std::atomic<AddressLookup>& PeerAddressLookup();
 
 } // namespace platform::obex

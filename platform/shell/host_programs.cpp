@@ -15,20 +15,18 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// Programs started and not yet waited for. Each start first reaps those that have ended, so a long
-// run leaves no zombies behind.
-std::mutex g_lock;
-std::vector<pid_t> g_started;
+StartedPrograms g_started;
 
+// Called under the list's lock.
 void ReapEnded()
 {
     std::vector<pid_t> running;
-    for (pid_t pid : g_started) {
+    for (pid_t pid : g_started.ids) {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == 0)
             running.push_back(pid);
     }
-    g_started.swap(running);
+    g_started.ids.swap(running);
 }
 
 // Starts argv[0] with its input (and, when `quiet`, its output) from /dev/null. The program and
@@ -137,13 +135,13 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& text)
 
 int StartHostProgram(const std::vector<std::string>& argv)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> hold(g_started.lock);
     ReapEnded();
     pid_t pid = 0;
     int failure = Spawn(argv, /*quiet=*/false, &pid);
     if (failure != 0)
         return failure;
-    g_started.push_back(pid);
+    g_started.ids.push_back(pid);
     return 0;
 }
 
@@ -153,14 +151,6 @@ bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs)
     return Spawn(argv, /*quiet=*/true, &pid) == 0 && WaitWithTimeLimit(pid, timeoutMs);
 }
 
-void WaitForStartedProgramsForTests()
-{
-    std::lock_guard<std::mutex> hold(g_lock);
-    for (pid_t pid : g_started) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }
-    g_started.clear();
-}
+StartedPrograms& ProgramsStarted() { return g_started; }
 
 } // namespace platform

@@ -2,6 +2,9 @@
 // through a command interpreter. Internal to the platform layer.
 #pragma once
 
+#include <sys/types.h>
+
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,12 @@ int StartHostProgram(const std::vector<std::string>& argv);
 // `timeoutMs`, killing it past that. True when it ran and ended with 0.
 bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs);
 
-// Tests wait for every program started so far to end, so that what they recorded can be read.
-void WaitForStartedProgramsForTests();
+// The programs StartHostProgram started and nobody has waited for yet (host process ids); each
+// start first reaps those that have ended, so a long run leaves no zombies behind.
+struct StartedPrograms {
+    std::mutex lock;
+    std::vector<pid_t> ids;
+};
+StartedPrograms& ProgramsStarted();
 
 } // namespace platform

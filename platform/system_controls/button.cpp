@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/button.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/press_tracker.h"
@@ -155,22 +156,24 @@ void DrawLabel(HDC dc, HWND window, RECT r, UINT format, const TextLook& look)
     std::wstring text = WindowTextOf(window);
     if (text.empty())
         return;
-    HGDIOBJ oldFont = SelectObject(dc, look.font);
+    ScopedDCState keep(dc);
+    SelectObject(dc, look.font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, look.color);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
-    SelectObject(dc, oldFont);
 }
 
 // The rectangle the label takes inside r (for the focus frame of check boxes and radio buttons).
 RECT LabelBounds(HDC dc, HWND window, const RECT& r, UINT format, HFONT font)
 {
     std::wstring text = WindowTextOf(window);
-    HGDIOBJ oldFont = SelectObject(dc, font);
     RECT measured = r;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
-              (format & ~(DT_VCENTER | DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
-    SelectObject(dc, oldFont);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, font);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+                  (format & ~(DT_VCENTER | DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
+    }
     int width = measured.right - measured.left;
     int height = measured.bottom - measured.top;
     RECT bounds{r.left, r.top + (r.bottom - r.top - height) / 2, r.left + width, 0};
@@ -279,10 +282,12 @@ void PaintCheckOrRadio(HWND window, HDC dc, const RECT& client, const ButtonStat
 // Only the frame and the label: the inside belongs to the parent and the controls framed.
 void PaintGroupBox(HWND window, HDC dc, const RECT& client, const TextLook& look, HBRUSH background)
 {
-    HGDIOBJ oldFont = SelectObject(dc, look.font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, oldFont);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, look.font);
+        GetTextMetricsW(dc, &metrics);
+    }
     int scale = LookScale();
     RECT frame{client.left, client.top + metrics.tmHeight / 2, client.right, client.bottom};
     FrameTwoTone(dc, frame, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));

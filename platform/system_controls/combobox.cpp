@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/listbox.h"
 #include "platform/win32_lists.h"
 #include "platform/window/modal_loop.h"
@@ -230,10 +231,12 @@ void DrawArrow(HDC dc, const RECT& button, bool enabled)
 {
     FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
     HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ old = SelectObject(dc, shadow);
-    MoveToEx(dc, button.left, button.top, nullptr);
-    LineTo(dc, button.left, button.bottom);
-    SelectObject(dc, old);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, shadow);
+        MoveToEx(dc, button.left, button.top, nullptr);
+        LineTo(dc, button.left, button.bottom);
+    }
     DeleteObject(shadow);
     // A triangle pointing down, drawn as shrinking rows.
     COLORREF color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
@@ -275,10 +278,10 @@ void Paint(ComboState& combo)
             }
             text.left += 2;
             SetBkMode(dc, TRANSPARENT);
-            HGDIOBJ oldFont = SelectObject(dc, ControlFont(combo.font));
+            ScopedDCState keep(dc);
+            SelectObject(dc, ControlFont(combo.font));
             std::wstring shown = ItemText(combo, selected);
             DrawTextW(dc, shown.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(dc, oldFont);
         }
     } else {
         RECT around{client.left, client.top, button.left, client.bottom};

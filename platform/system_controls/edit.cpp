@@ -5,7 +5,9 @@
 // EN_KILLFOCUS.
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/edit.h"
 #include "platform/system_controls/edit_model.h"
@@ -54,15 +56,16 @@ class MeasureDc {
 public:
     MeasureDc(HWND window, const EditState& s) : m_window(window), m_dc(GetDC(window))
     {
-        if (m_dc)
-            m_old = SelectObject(m_dc, ControlFontOrDefault(s.font));
+        if (m_dc) {
+            m_state.emplace(m_dc);
+            SelectObject(m_dc, ControlFontOrDefault(s.font));
+        }
     }
     ~MeasureDc()
     {
-        if (m_dc) {
-            SelectObject(m_dc, m_old);
+        m_state.reset(); // the font goes out before the DC goes back
+        if (m_dc)
             ReleaseDC(m_window, m_dc);
-        }
     }
     MeasureDc(const MeasureDc&) = delete;
     MeasureDc& operator=(const MeasureDc&) = delete;
@@ -71,7 +74,7 @@ public:
 private:
     HWND m_window;
     HDC m_dc;
-    HGDIOBJ m_old = nullptr;
+    std::optional<ScopedDCState> m_state;
 };
 
 wchar_t Shown(const EditState& s, wchar_t ch) { return s.passwordChar ? s.passwordChar : ch; }
@@ -506,7 +509,8 @@ void Paint(HWND window)
     HBRUSH background = ControlColors(window, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     FillRect(dc, &client, background);
     COLORREF textColor = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
-    HGDIOBJ oldFont = SelectObject(dc, ControlFontOrDefault(s->font));
+    ScopedDCState keep(dc);
+    SelectObject(dc, ControlFontOrDefault(s->font));
     SetBkMode(dc, TRANSPARENT);
     IntersectClipRect(dc, s->area.left, client.top, s->area.right, client.bottom);
 
@@ -537,7 +541,6 @@ void Paint(HWND window)
             FillSolid(dc, {cx, y, cx + LookScale(), y + s->lineHeight}, GetSysColor(COLOR_WINDOWTEXT));
         }
     }
-    SelectObject(dc, oldFont);
 }
 
 // --- The window procedure -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/list_support.h"
 #include "platform/win32_lists.h"
 
@@ -57,35 +58,38 @@ void Paint(HeaderState& header)
     RECT client;
     GetClientRect(header.window, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(header.font));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
-    HBRUSH shadow = GetSysColorBrush(COLOR_BTNSHADOW);
-    for (int i = 0; i < static_cast<int>(header.items.size()); ++i) {
-        RECT cell = ItemRect(header, i);
-        if (cell.right <= paint.rcPaint.left || cell.left >= paint.rcPaint.right)
-            continue;
-        // A raised button: light on the top and left, shadow on the right and bottom.
-        RECT edge{cell.left, cell.top, cell.right, cell.top + 1};
-        FillRect(dc, &edge, light);
-        edge = RECT{cell.left, cell.top, cell.left + 1, cell.bottom};
-        FillRect(dc, &edge, light);
-        edge = RECT{cell.right - 1, cell.top, cell.right, cell.bottom};
-        FillRect(dc, &edge, shadow);
-        edge = RECT{cell.left, cell.bottom - 1, cell.right, cell.bottom};
-        FillRect(dc, &edge, shadow);
-        const HeaderItem& item = header.items[static_cast<std::size_t>(i)];
-        UINT align = DT_LEFT;
-        if ((item.format & HDF_JUSTIFYMASK) == HDF_CENTER)
-            align = DT_CENTER;
-        else if ((item.format & HDF_JUSTIFYMASK) == HDF_RIGHT)
-            align = DT_RIGHT;
-        RECT text = cell;
-        InflateRect(&text, -4, 0);
-        DrawTextW(dc, item.text.c_str(), -1, &text, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, ControlFont(header.font));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
+        HBRUSH shadow = GetSysColorBrush(COLOR_BTNSHADOW);
+        for (int i = 0; i < static_cast<int>(header.items.size()); ++i) {
+            RECT cell = ItemRect(header, i);
+            if (cell.right <= paint.rcPaint.left || cell.left >= paint.rcPaint.right)
+                continue;
+            // A raised button: light on the top and left, shadow on the right and bottom.
+            RECT edge{cell.left, cell.top, cell.right, cell.top + 1};
+            FillRect(dc, &edge, light);
+            edge = RECT{cell.left, cell.top, cell.left + 1, cell.bottom};
+            FillRect(dc, &edge, light);
+            edge = RECT{cell.right - 1, cell.top, cell.right, cell.bottom};
+            FillRect(dc, &edge, shadow);
+            edge = RECT{cell.left, cell.bottom - 1, cell.right, cell.bottom};
+            FillRect(dc, &edge, shadow);
+            const HeaderItem& item = header.items[static_cast<std::size_t>(i)];
+            UINT align = DT_LEFT;
+            if ((item.format & HDF_JUSTIFYMASK) == HDF_CENTER)
+                align = DT_CENTER;
+            else if ((item.format & HDF_JUSTIFYMASK) == HDF_RIGHT)
+                align = DT_RIGHT;
+            RECT text = cell;
+            InflateRect(&text, -4, 0);
+            DrawTextW(dc, item.text.c_str(), -1, &text,
+                      align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
     }
-    SelectObject(dc, oldFont);
     EndPaint(header.window, &paint);
 }
 

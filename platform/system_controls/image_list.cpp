@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/handles/handle_table.h"
+#include "platform/scoped_dc_state.h"
 #include "platform/win32_lists.h"
 #include "platform/win32_menu.h"
 
@@ -117,11 +118,14 @@ public:
             return -1;
         }
         HDC target = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(target, image.colors.bitmap);
-        bool drawn = DrawIconEx(target, 0, 0, icon, m_cx, m_cy, 0, nullptr, DI_IMAGE) != FALSE;
-        SelectObject(target, image.mask.bitmap);
-        drawn = drawn && DrawIconEx(target, 0, 0, icon, m_cx, m_cy, 0, nullptr, DI_MASK) != FALSE;
-        SelectObject(target, old);
+        bool drawn;
+        {
+            ScopedDCState keep(target);
+            SelectObject(target, image.colors.bitmap);
+            drawn = DrawIconEx(target, 0, 0, icon, m_cx, m_cy, 0, nullptr, DI_IMAGE) != FALSE;
+            SelectObject(target, image.mask.bitmap);
+            drawn = drawn && DrawIconEx(target, 0, 0, icon, m_cx, m_cy, 0, nullptr, DI_MASK) != FALSE;
+        }
         DeleteDC(target);
         if (!drawn) {
             Free(image);
@@ -159,9 +163,11 @@ public:
         const Image& image = m_images[static_cast<std::size_t>(index)];
         HDC memory = CreateCompatibleDC(dc);
         if ((style & ILD_MASK) != 0) {
-            HGDIOBJ old = SelectObject(memory, image.mask.bitmap);
-            BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
+            {
+                ScopedDCState keep(memory);
+                SelectObject(memory, image.mask.bitmap);
+                BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, SRCCOPY);
+            }
             DeleteDC(memory);
             return true;
         }
@@ -182,12 +188,14 @@ public:
             FillRect(dc, &area, brush);
             DeleteObject(brush);
         }
-        HGDIOBJ old = SelectObject(memory, image.mask.bitmap);
-        if (Masked())
-            BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, SRCAND);
-        SelectObject(memory, colors);
-        BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, Masked() ? SRCPAINT : SRCCOPY);
-        SelectObject(memory, old);
+        {
+            ScopedDCState keep(memory);
+            SelectObject(memory, image.mask.bitmap);
+            if (Masked())
+                BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, SRCAND);
+            SelectObject(memory, colors);
+            BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, Masked() ? SRCPAINT : SRCCOPY);
+        }
         DeleteDC(memory);
         if (blended.bitmap != nullptr)
             DeleteObject(blended.bitmap);
@@ -209,11 +217,11 @@ private:
 
     void Copy(HDC source, HBITMAP from, HDC target, HBITMAP to, int index) const
     {
-        HGDIOBJ oldSource = SelectObject(source, from);
-        HGDIOBJ oldTarget = SelectObject(target, to);
+        ScopedDCState keepSource(source);
+        ScopedDCState keepTarget(target);
+        SelectObject(source, from);
+        SelectObject(target, to);
         BitBlt(target, 0, 0, m_cx, m_cy, source, index * m_cx, 0, SRCCOPY);
-        SelectObject(source, oldSource);
-        SelectObject(target, oldTarget);
     }
 
     // One part highlight to (parts - 1) parts image, on the opaque pixels only.

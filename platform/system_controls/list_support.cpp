@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/win32_lists.h"
 
 namespace platform {
@@ -39,10 +40,12 @@ HFONT ControlFont(HFONT chosen)
 int FontLineHeight(HFONT font)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ControlFont(font));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, ControlFont(font));
+        GetTextMetricsW(dc, &metrics);
+    }
     DeleteDC(dc);
     return std::max<int>(metrics.tmHeight, 1);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/win32_lists.h"
 
@@ -142,27 +143,29 @@ void Paint(ListBoxState& box)
     GetClientRect(box.window, &client);
     HBRUSH background = ControlBackground(box.window, dc, WM_CTLCOLORLISTBOX);
     COLORREF textColor = GetTextColor(dc);
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(box.font));
-    SetBkMode(dc, TRANSPARENT);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, ControlFont(box.font));
+        SetBkMode(dc, TRANSPARENT);
 
-    // Only the rows that meet the update area are drawn.
-    int first = box.rows.top + std::max<int>(paint.rcPaint.top, 0) / box.itemHeight;
-    int last = box.rows.top + (std::max<int>(paint.rcPaint.bottom, 1) - 1) / box.itemHeight;
-    int count = static_cast<int>(box.items.size());
-    for (int row = first; row <= last; ++row) {
-        RECT rect = RowRect(box, row);
-        if (row >= count) {
-            FillRect(dc, &rect, background);
-            continue;
+        // Only the rows that meet the update area are drawn.
+        int first = box.rows.top + std::max<int>(paint.rcPaint.top, 0) / box.itemHeight;
+        int last = box.rows.top + (std::max<int>(paint.rcPaint.bottom, 1) - 1) / box.itemHeight;
+        int count = static_cast<int>(box.items.size());
+        for (int row = first; row <= last; ++row) {
+            RECT rect = RowRect(box, row);
+            if (row >= count) {
+                FillRect(dc, &rect, background);
+                continue;
+            }
+            bool selected = row == box.selected;
+            FillRect(dc, &rect, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
+            SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
+            RECT text = rect;
+            text.left += kTextInset;
+            DrawTextW(dc, box.items[row].text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
-        bool selected = row == box.selected;
-        FillRect(dc, &rect, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
-        SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
-        RECT text = rect;
-        text.left += kTextInset;
-        DrawTextW(dc, box.items[row].text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    SelectObject(dc, oldFont);
     EndPaint(box.window, &paint);
 }
 

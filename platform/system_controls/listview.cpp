@@ -1,6 +1,7 @@
 // The list view's messages: items and sub-items, columns, states and their notifications, hit
 // testing, scrolling, and the stylus and keys. Painting is in listview_paint.cpp.
 #include "platform/system_controls/listview.h"
+#include "platform/scoped_dc_state.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -144,10 +145,12 @@ void SyncHeader(ListViewState& view, int column, bool inserted)
 int TextWidth(const ListViewState& view, std::wstring_view text)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ControlFont(view.font));
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, ControlFont(view.font));
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    }
     DeleteDC(dc);
     return size.cx;
 }

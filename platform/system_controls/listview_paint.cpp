@@ -2,6 +2,7 @@
 // so a list of any length costs what its visible rows cost.
 #include <algorithm>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/listview.h"
 
 namespace platform {
@@ -195,68 +196,70 @@ void PaintListView(ListViewState& view)
     COLORREF background = Resolve(view.background, COLOR_WINDOW);
     COLORREF text = Resolve(view.textColor, COLOR_WINDOWTEXT);
     HBRUSH backgroundBrush = CreateSolidBrush(background);
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(view.font));
-    SetBkMode(dc, TRANSPARENT);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, ControlFont(view.font));
+        SetBkMode(dc, TRANSPARENT);
 
-    bool focused = GetFocus() == view.window;
-    bool showSelection = focused || (view.Style() & LVS_SHOWSELALWAYS);
-    // Without the keyboard, a selection that stays shown is drawn in the button face colour.
-    int selectionColor = focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
-    int selectionText = focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
-    bool fullRow = (view.exStyle & LVS_EX_FULLROWSELECT) != 0;
-    int columnCount = static_cast<int>(view.columns.size());
+        bool focused = GetFocus() == view.window;
+        bool showSelection = focused || (view.Style() & LVS_SHOWSELALWAYS);
+        // Without the keyboard, a selection that stays shown is drawn in the button face colour.
+        int selectionColor = focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
+        int selectionText = focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
+        bool fullRow = (view.exStyle & LVS_EX_FULLROWSELECT) != 0;
+        int columnCount = static_cast<int>(view.columns.size());
 
-    int firstY = std::max<int>(paint.rcPaint.top, view.headerHeight);
-    int first = view.rows.top + (firstY - view.headerHeight) / view.rowHeight;
-    int last = view.rows.top +
-        (std::max<int>(paint.rcPaint.bottom, view.headerHeight + 1) - 1 - view.headerHeight) / view.rowHeight;
-    for (int row = first; row <= last; ++row) {
-        RECT line{0, view.RowTop(row), client.right, view.RowTop(row) + view.rowHeight};
-        FillRect(dc, &line, backgroundBrush);
-        if (!view.HasItem(row))
-            continue;
-        const ListViewItem& item = view.items[static_cast<std::size_t>(row)];
-        bool selected = showSelection && (item.state & LVIS_SELECTED);
-        if (selected) {
-            RECT band = fullRow ? view.ItemRect(row, LVIR_BOUNDS) : view.SubItemRect(row, 0, LVIR_LABEL);
-            if (!fullRow) {
-                // Only the first column's text is highlighted: as wide as the text needs.
-                SIZE size{};
-                std::wstring_view label = item.Text(0);
-                GetTextExtentPoint32W(dc, label.data(), static_cast<int>(label.size()), &size);
-                band.right = std::min<LONG>(band.right, band.left + size.cx + 2 * kCellInset);
-            }
-            FillRect(dc, &band, GetSysColorBrush(selectionColor));
-        }
-        if (view.smallImages != nullptr && item.image >= 0) {
-            RECT icon = view.SubItemRect(row, 0, LVIR_ICON);
-            int cx = 0;
-            int cy = 0;
-            ImageList_GetIconSize(view.smallImages, &cx, &cy);
-            if (icon.left < icon.right && icon.right > 0)
-                ImageList_Draw(view.smallImages, item.image, dc, icon.left, icon.top + (view.rowHeight - cy) / 2,
-                               selected && focused ? ILD_SELECTED : ILD_NORMAL);
-        }
-        for (int column = 0; column < columnCount; ++column) {
-            RECT cell = view.SubItemRect(row, column, LVIR_LABEL);
-            if (cell.right <= paint.rcPaint.left || cell.left >= paint.rcPaint.right)
+        int firstY = std::max<int>(paint.rcPaint.top, view.headerHeight);
+        int first = view.rows.top + (firstY - view.headerHeight) / view.rowHeight;
+        int last = view.rows.top +
+            (std::max<int>(paint.rcPaint.bottom, view.headerHeight + 1) - 1 - view.headerHeight) / view.rowHeight;
+        for (int row = first; row <= last; ++row) {
+            RECT line{0, view.RowTop(row), client.right, view.RowTop(row) + view.rowHeight};
+            FillRect(dc, &line, backgroundBrush);
+            if (!view.HasItem(row))
                 continue;
-            bool highlighted = selected && (column == 0 || fullRow);
-            SetTextColor(dc, highlighted ? GetSysColor(selectionText) : text);
-            InflateRect(&cell, -kCellInset, 0);
-            int subItem = view.columns[static_cast<std::size_t>(column)].subItem;
-            std::wstring_view value = item.Text(subItem);
-            UINT format = AlignmentOf(view.columns[static_cast<std::size_t>(column)].format, column);
-            DrawTextW(dc, value.data(), static_cast<int>(value.size()), &cell,
-                      format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            const ListViewItem& item = view.items[static_cast<std::size_t>(row)];
+            bool selected = showSelection && (item.state & LVIS_SELECTED);
+            if (selected) {
+                RECT band = fullRow ? view.ItemRect(row, LVIR_BOUNDS) : view.SubItemRect(row, 0, LVIR_LABEL);
+                if (!fullRow) {
+                    // Only the first column's text is highlighted: as wide as the text needs.
+                    SIZE size{};
+                    std::wstring_view label = item.Text(0);
+                    GetTextExtentPoint32W(dc, label.data(), static_cast<int>(label.size()), &size);
+                    band.right = std::min<LONG>(band.right, band.left + size.cx + 2 * kCellInset);
+                }
+                FillRect(dc, &band, GetSysColorBrush(selectionColor));
+            }
+            if (view.smallImages != nullptr && item.image >= 0) {
+                RECT icon = view.SubItemRect(row, 0, LVIR_ICON);
+                int cx = 0;
+                int cy = 0;
+                ImageList_GetIconSize(view.smallImages, &cx, &cy);
+                if (icon.left < icon.right && icon.right > 0)
+                    ImageList_Draw(view.smallImages, item.image, dc, icon.left, icon.top + (view.rowHeight - cy) / 2,
+                                   selected && focused ? ILD_SELECTED : ILD_NORMAL);
+            }
+            for (int column = 0; column < columnCount; ++column) {
+                RECT cell = view.SubItemRect(row, column, LVIR_LABEL);
+                if (cell.right <= paint.rcPaint.left || cell.left >= paint.rcPaint.right)
+                    continue;
+                bool highlighted = selected && (column == 0 || fullRow);
+                SetTextColor(dc, highlighted ? GetSysColor(selectionText) : text);
+                InflateRect(&cell, -kCellInset, 0);
+                int subItem = view.columns[static_cast<std::size_t>(column)].subItem;
+                std::wstring_view value = item.Text(subItem);
+                UINT format = AlignmentOf(view.columns[static_cast<std::size_t>(column)].format, column);
+                DrawTextW(dc, value.data(), static_cast<int>(value.size()), &cell,
+                          format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            }
+        }
+        // Below the rows (a short list) and above them (no header) only the background shows.
+        if (paint.rcPaint.top < view.headerHeight) {
+            RECT above{0, 0, client.right, view.headerHeight};
+            FillRect(dc, &above, backgroundBrush);
         }
     }
-    // Below the rows (a short list) and above them (no header) only the background shows.
-    if (paint.rcPaint.top < view.headerHeight) {
-        RECT above{0, 0, client.right, view.headerHeight};
-        FillRect(dc, &above, backgroundBrush);
-    }
-    SelectObject(dc, oldFont);
     DeleteObject(backgroundBrush);
     EndPaint(view.window, &paint);
 }

@@ -2,6 +2,7 @@
 // pictures (SS_BITMAP) and icons (SS_ICON), and taps reported with SS_NOTIFY.
 #include <string>
 
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/press_tracker.h"
 #include "platform/system_controls/static_control.h"
@@ -60,9 +61,11 @@ void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& client, bool centred)
     int x = centred ? (client.right - info.bmWidth) / 2 : 0;
     int y = centred ? (client.bottom - info.bmHeight) / 2 : 0;
     HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
+    {
+        ScopedDCState keep(source);
+        SelectObject(source, bitmap);
+        BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    }
     DeleteDC(source);
 }
 
@@ -113,10 +116,10 @@ void Paint(HWND window)
         std::wstring text = WindowTextOf(window);
         if (!IsWindowEnabled(window))
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        HGDIOBJ oldFont = SelectObject(dc, ControlFontOrDefault(s->font));
+        ScopedDCState keep(dc);
+        SelectObject(dc, ControlFontOrDefault(s->font));
         RECT box = client;
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, TextFormat(style));
-        SelectObject(dc, oldFont);
         break;
     }
     }

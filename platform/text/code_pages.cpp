@@ -10,6 +10,21 @@ namespace {
 
 bool IsUtf8Page(UINT codePage) { return codePage == CP_UTF8 || codePage == CP_ACP || codePage == CP_OEMCP; }
 
+// Both calls' ending: with no room given, the length the result needs; else the result copied
+// into the caller's room when it fits.
+template <class Char>
+int HandOver(const std::basic_string<Char>& result, Char* out, int capacity)
+{
+    if (capacity == 0)
+        return static_cast<int>(result.size());
+    if (result.size() > static_cast<size_t>(capacity)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    result.copy(out, result.size());
+    return static_cast<int>(result.size());
+}
+
 } // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide, int capacity)
@@ -26,14 +41,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPW
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }
-    if (capacity == 0)
-        return static_cast<int>(result.size());
-    if (result.size() > static_cast<size_t>(capacity)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    result.copy(wide, result.size());
-    return static_cast<int>(result.size());
+    return HandOver(result, wide, capacity);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int capacity,
@@ -55,12 +63,5 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LP
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }
-    if (capacity == 0)
-        return static_cast<int>(result.size());
-    if (result.size() > static_cast<size_t>(capacity)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    result.copy(text, result.size());
-    return static_cast<int>(result.size());
+    return HandOver(result, text, capacity);
 }

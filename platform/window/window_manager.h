@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/host_screen.h"
-#include "platform/handles/handle_table.h"
-#include "platform/win32_window.h"
 #include "platform/geometry/rect_region.h"
+#include "platform/handles/handle_table.h"
+#include "platform/host/host_screen.h"
+#include "platform/win32_window.h"
 
 namespace platform {
 

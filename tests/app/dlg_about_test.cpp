@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "app/DlgAbout.h"
 #include "lib/utf8_convert.h"
-#include "platform/backend/host_screen.h"
+#include "platform/host/host_screen.h"
 #include "platform/win32.h"
 #include "platform/win32_version.h"
 #include "resources/resource.h"

@@ -8,7 +8,7 @@
 #include "app/SettingsPageProtocol.h"
 #include "controls/WndColorPicker.h"
 #include "lib/hsl.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/app/config_sheet_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "app/EmbeddedFiles.h"
 #include "tests/platform/file_test_root.h"
+#include "platform/testing/write_budget.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ TEST_F(EmbeddedFilesTest, MissingFilesAreWrittenAndChangedOnesKept)
 
 TEST_F(EmbeddedFilesTest, AFullCardLeavesNoHalfFile)
 {
-    platform::SetWriteBudgetForTests(3);
+    platform::testing::SetWriteBudget(3);
     EXPECT_FALSE(InstallMissingFiles(L"\\Skins\\", {{"Plain/menu.bmp", kPicture, sizeof kPicture}}));
-    platform::SetWriteBudgetForTests(-1);
+    platform::testing::SetWriteBudget(-1);
     EXPECT_TRUE(std::filesystem::is_empty(Host("Skins/Plain")));
     // The next start finishes the install.
     EXPECT_TRUE(InstallMissingFiles(L"\\Skins\\", {{"Plain/menu.bmp", kPicture, sizeof kPicture}}));

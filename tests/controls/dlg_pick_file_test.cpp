@@ -2,7 +2,7 @@
 // empty entry, a pattern and a name, and Close.
 #include "controls/DlgPickFile.h"
 #include "controls/WndFilePicker.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/support/headless_device.h"
 
 using test_support::HeadlessDeviceTest;

@@ -1,6 +1,6 @@
 #include "tests/controls/file_picker_fixture.h"
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 
 namespace test_support {
 

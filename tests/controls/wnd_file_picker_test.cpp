@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend/message_box_script.h"
 #include "platform/host/launcher.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/controls/file_picker_fixture.h"
 
 using test_support::FilePickerTest;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "lib/nobug.h"
-#include "platform/backend/message_box_script.h"
 #include "platform/message_box.h"
+#include "platform/message_box/message_box_script.h"
 
 namespace {
 

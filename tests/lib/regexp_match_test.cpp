@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lib/regexp.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/program_locale.h"
 #include "tests/lib/regexp_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lib/regexp.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/lib/regexp_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "lib/membuffer.h"
 #include "lib/utf8_convert.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 
 namespace {
 

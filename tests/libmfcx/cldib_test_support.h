@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "libmfcx/cldib.h"
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
 #include "platform/message_box.h"
+#include "platform/message_box/message_box_script.h"
 
 namespace cldib_test {
 

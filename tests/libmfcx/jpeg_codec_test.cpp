@@ -9,6 +9,7 @@
 
 #include "tests/libmfcx/exif_fixture.h"
 #include "tests/libmfcx/jpeg_png_test_support.h"
+#include "platform/testing/write_budget.h"
 
 using namespace codec_test;
 
@@ -359,10 +360,10 @@ TEST_F(JpegCodec, FullCardFailsTheSave)
     // Nothing fits, the header fits but not the scan, and all but the last bytes fit.
     for (long long budget : {0LL, 700LL, 2000LL}) {
         SCOPED_TRACE(budget);
-        platform::SetWriteBudgetForTests(budget);
+        platform::testing::SetWriteBudget(budget);
         EXPECT_EQ(picture.SaveJPEG(Device("full.jpg").c_str(), 100, 1), -1);
     }
-    platform::SetWriteBudgetForTests(-1);
+    platform::testing::SetWriteBudget(-1);
     ASSERT_EQ(picture.SaveJPEG(Device("fits.jpg").c_str(), 100, 1), 0);
     ASSERT_GT(ReadBytes("fits.jpg").size(), 2000u);
 }

@@ -14,9 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "libmfcx/cldib.h"
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
 #include "platform/message_box.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32_file.h"
 
 namespace codec_test {
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::SetWriteBudgetForTests(-1);
+        platform::testing::SetWriteBudget(-1);
         platform::SetDeviceRoot(m_previousRoot);
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);

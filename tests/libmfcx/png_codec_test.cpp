@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include "tests/libmfcx/jpeg_png_test_support.h"
+#include "platform/testing/write_budget.h"
 
 using namespace codec_test;
 
@@ -427,7 +428,7 @@ TEST_F(PngCodec, FullCardFailsTheSave)
     // Nothing fits; signature and IHDR (33 bytes) fit but the rows do not; most of the rows fit.
     for (long long budget : {0LL, 40LL, 6000LL}) {
         SCOPED_TRACE(budget);
-        platform::SetWriteBudgetForTests(budget);
+        platform::testing::SetWriteBudget(budget);
         int result = picture.SavePNG(Device("full.png").c_str());
         if (budget == 0) {
             EXPECT_TRUE(result == -5 || result == -8) << result; // the stream may report the loss late
@@ -435,7 +436,7 @@ TEST_F(PngCodec, FullCardFailsTheSave)
             EXPECT_EQ(result, -8);
         }
     }
-    platform::SetWriteBudgetForTests(-1);
+    platform::testing::SetWriteBudget(-1);
     ASSERT_EQ(picture.SavePNG(Device("fits.png").c_str()), 0);
     ASSERT_GT(ReadBytes("fits.png").size(), 6000u);
 }

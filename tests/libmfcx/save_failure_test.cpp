@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/libmfcx/jpeg_png_test_support.h"
+#include "platform/testing/write_budget.h"
 
 using namespace codec_test;
 
@@ -49,9 +50,9 @@ TEST_P(SaveOnFullCard, KeepsTheOldFileWhole)
     // Nothing fits; the first bytes fit; half the file fits; all but its last byte fits.
     for (long long budget : {0LL, 20LL, newSize / 2, newSize - 1}) {
         SCOPED_TRACE(budget);
-        platform::SetWriteBudgetForTests(budget);
+        platform::testing::SetWriteBudget(budget);
         EXPECT_NE(c.save(fresh, target.c_str()), 0);
-        platform::SetWriteBudgetForTests(-1);
+        platform::testing::SetWriteBudget(-1);
         EXPECT_EQ(ReadBytes(c.file), oldBytes);
         EXPECT_EQ(FolderNames(), std::vector<std::string>{c.file});
     }

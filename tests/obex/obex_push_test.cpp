@@ -5,13 +5,13 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <filesystem>
+#include <mutex>
 
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/obex/obex_session.h"
-#include "platform/obex/peer_lookup.h"
+#include "platform/testing/address_lookup.h"
 #include "sending/ObexConnection.h"
 #include "tests/obex/obex_peers.h"
 #include "tests/support/headless_device.h"
@@ -199,7 +199,7 @@ int SilentResolver(const char*, const char*, const addrinfo*, addrinfo**)
 
 TEST_F(ObexPushTest, APeerNamedByAHostThatCannotBeLookedUpFailsAfterTheBoundedWait)
 {
-    platform::obex::SetAddressLookupForTests(&SilentResolver);
+    platform::testing::SetAddressLookup(&SilentResolver);
     platform::obex::SetResponseTimeoutMs(300);
     ObexConnection connection(BindAddress(L"phone.example:650"));
     auto start = std::chrono::steady_clock::now();
@@ -210,7 +210,7 @@ TEST_F(ObexPushTest, APeerNamedByAHostThatCannotBeLookedUpFailsAfterTheBoundedWa
         g_resolverFree = true;
     }
     g_resolverReleased.notify_all();
-    platform::obex::SetAddressLookupForTests(nullptr);
+    platform::testing::SetAddressLookup(nullptr);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // radio group, Tab, Enter and Escape.
 #include <gtest/gtest.h>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/win32.h"
 #include "tests/platform/dialog_test_controls.h"
 #include "tests/platform/dialog_test_support.h"

@@ -3,7 +3,7 @@
 // failing control, and property sheets whose page refuses to be left.
 #include <gtest/gtest.h>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/mfc.h"
 #include "tests/platform/dialog_test_controls.h"
 #include "tests/platform/dialog_test_support.h"

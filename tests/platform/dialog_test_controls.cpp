@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/backend/host_screen.h"
+#include "platform/host/host_screen.h"
 
 namespace dialog_test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/message_box_script.h"
 #include "platform/host/launcher.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/mfc.h"
 #include "platform/shell/command_line.h"
 #include "tests/support/headless_device.h"

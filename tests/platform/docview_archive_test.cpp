@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/mfc.h"
 #include "tests/support/headless_device.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/mfc.h"
 #include "tests/support/headless_device.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/platform/file_test_root.h"
 
@@ -207,7 +208,7 @@ TEST_F(FileApi, StreamsOnDevicePaths)
 // A full card: the write that does not fit fails, and what fit was written.
 TEST_F(FileApi, WriteBudgetActsAsAFullCard)
 {
-    platform::SetWriteBudgetForTests(10);
+    platform::testing::SetWriteBudget(10);
     HANDLE file = OpenFor(L"\\big.bin", GENERIC_WRITE, 0, CREATE_ALWAYS);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
@@ -218,7 +219,7 @@ TEST_F(FileApi, WriteBudgetActsAsAFullCard)
     CloseHandle(file);
     EXPECT_EQ(ReadHostFile("big.bin"), "123456789a");
 
-    platform::SetWriteBudgetForTests(5);
+    platform::testing::SetWriteBudget(5);
     FILE* stream = _wfopen(L"\\stream.bin", L"wb");
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(std::fwrite("abc", 1, 3, stream), 3u);
@@ -227,7 +228,7 @@ TEST_F(FileApi, WriteBudgetActsAsAFullCard)
     std::fclose(stream);
     EXPECT_EQ(ReadHostFile("stream.bin"), "abcde");
 
-    platform::SetWriteBudgetForTests(-1);
+    platform::testing::SetWriteBudget(-1);
     FILE* again = _wfopen(L"\\stream.bin", L"wb");
     EXPECT_EQ(std::fwrite("free", 1, 4, again), 4u);
     EXPECT_EQ(std::fclose(again), 0);

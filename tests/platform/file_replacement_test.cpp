@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_replacement.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/platform/file_test_root.h"
 
@@ -57,23 +58,23 @@ TEST_F(FileReplacementTest, AFullCardKeepsTheOldFileAndSaysTheCardIsFull)
     WriteHostFile("record.bin", previous);
     // Full before the first byte, part way, and one byte short.
     for (long long budget : {0LL, 1LL, 2500LL, 4999LL}) {
-        platform::SetWriteBudgetForTests(budget);
+        platform::testing::SetWriteBudget(budget);
         SetLastError(ERROR_SUCCESS);
         EXPECT_FALSE(Replace(L"\\record.bin", next)) << budget;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL)) << budget;
-        platform::SetWriteBudgetForTests(-1);
+        platform::testing::SetWriteBudget(-1);
         EXPECT_EQ(ReadHostFile("record.bin"), previous) << budget;
         EXPECT_EQ(Names(), std::vector<std::string>{"record.bin"}) << budget;
     }
     // A writer that gives up after the card filled tells the same when it abandons the write.
-    platform::SetWriteBudgetForTests(10);
+    platform::testing::SetWriteBudget(10);
     {
         platform::FileReplacement replacement(L"\\record.bin");
         std::fwrite(next.data(), 1, next.size(), replacement.Stream());
         SetLastError(ERROR_SUCCESS);
     }
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
-    platform::SetWriteBudgetForTests(5000);
+    platform::testing::SetWriteBudget(5000);
     EXPECT_TRUE(Replace(L"\\record.bin", next));
     EXPECT_EQ(ReadHostFile("record.bin"), next);
 }

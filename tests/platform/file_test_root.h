@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32_file.h"
 
 class FileTestRoot : public ::testing::Test {
@@ -19,11 +20,11 @@ protected:
         m_root = pattern;
         m_previousRoot = platform::DeviceRoot();
         platform::SetDeviceRoot(m_root);
-        platform::SetWriteBudgetForTests(-1);
+        platform::testing::SetWriteBudget(-1);
     }
     void TearDown() override
     {
-        platform::SetWriteBudgetForTests(-1);
+        platform::testing::SetWriteBudget(-1);
         platform::SetDeviceRoot(m_previousRoot);
         std::error_code ignored;
         // Read-only entries would stop the removal for an ordinary user.

@@ -144,6 +144,64 @@ TEST(GdiSaveDC, RestoreBringsBackObjectsColoursOriginAndClip)
     EXPECT_TRUE(DeleteObject(pen));
 }
 
+TEST(GdiSaveDC, RestoreBringsBackTheBitmapFontBrushAndPosition)
+{
+    Surface s(4, 4, kWhite);
+    HBITMAP other = CreateBitmap(4, 4, 1, 32, nullptr);
+    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+    HBRUSH brush = CreateSolidBrush(kRed);
+    HGDIOBJ fontBefore = GetCurrentObject(s.dc, OBJ_FONT);
+    HGDIOBJ brushBefore = GetCurrentObject(s.dc, OBJ_BRUSH);
+    MoveToEx(s.dc, 1, 2, nullptr);
+
+    int saved = SaveDC(s.dc);
+    ASSERT_NE(SelectObject(s.dc, other), nullptr);
+    SelectObject(s.dc, font);
+    SelectObject(s.dc, brush);
+    MoveToEx(s.dc, 3, 3, nullptr);
+    SetPixel(s.dc, 0, 0, kBlue); // into the other bitmap
+    EXPECT_FALSE(DeleteObject(other)) << "selected";
+    ASSERT_TRUE(RestoreDC(s.dc, saved));
+
+    EXPECT_EQ(GetCurrentObject(s.dc, OBJ_BITMAP), s.bitmap);
+    EXPECT_EQ(GetCurrentObject(s.dc, OBJ_FONT), fontBefore);
+    EXPECT_EQ(GetCurrentObject(s.dc, OBJ_BRUSH), brushBefore);
+    POINT at{};
+    GetCurrentPositionEx(s.dc, &at);
+    EXPECT_EQ(at.x, 1);
+    EXPECT_EQ(at.y, 2);
+    EXPECT_EQ(s.At(0, 0), kWhite) << "the pixel went into the bitmap selected then";
+    SetPixel(s.dc, 3, 3, kRed);
+    EXPECT_EQ(s.At(3, 3), kRed) << "drawing reaches the restored bitmap";
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(other), static_cast<HGDIOBJ>(font), static_cast<HGDIOBJ>(brush)})
+        EXPECT_TRUE(DeleteObject(object)) << "nothing holds it after the restore";
+}
+
+TEST(GdiSaveDC, ADCDeletedWithObjectsSelectedAndStatesSavedLetsThemGo)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    int objectsBefore = platform::LiveGdiObjects(); // the stock objects are made with the first DC
+    HBITMAP first = CreateBitmap(2, 2, 1, 32, nullptr);
+    HBITMAP second = CreateBitmap(2, 2, 1, 32, nullptr);
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    SelectObject(dc, first);
+    SaveDC(dc);
+    SelectObject(dc, second);
+    SelectObject(dc, pen);
+    SaveDC(dc);
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(RestoreDC(dc, -1)) << "the handle names nothing now";
+
+    HDC another = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(another, first);
+    EXPECT_NE(old, nullptr) << "a bitmap held only by a deleted DC is free for another";
+    SelectObject(another, old);
+    DeleteDC(another);
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(first), static_cast<HGDIOBJ>(second), static_cast<HGDIOBJ>(pen)})
+        EXPECT_TRUE(DeleteObject(object));
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
+}
+
 TEST(GdiSaveDC, ExcludedAndSelectedClipRegions)
 {
     Surface s(6, 1, kWhite);

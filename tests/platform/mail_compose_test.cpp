@@ -8,7 +8,7 @@
 #include "platform/device.h"
 #include "platform/messaging/message_stores.h"
 #include "platform/program_locale.h"
-#include "platform/shell/host_programs.h"
+#include "platform/testing/started_programs.h"
 #include "platform/win32.h"
 #include "tests/support/mail_drafts.h"
 #include "tests/support/recording_programs.h"
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::WaitForStartedProgramsForTests();
+        platform::testing::WaitForStartedPrograms();
         platform::SetDeviceRoot(previousRoot);
         std::error_code ignored;
         fs::remove_all(root, ignored);

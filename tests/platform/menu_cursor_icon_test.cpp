@@ -2,8 +2,8 @@
 // through their masks.
 #include <gtest/gtest.h>
 
-#include "platform/backend/host_screen.h"
 #include "platform/handles/handle_table.h"
+#include "platform/host/host_screen.h"
 #include "platform/win32.h"
 #include "tests/platform/menu_test_support.h"
 

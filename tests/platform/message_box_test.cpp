@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/win32.h"
 
 namespace {

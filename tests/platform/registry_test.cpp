@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/registry/registry_store.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/platform/file_test_root.h"
 
@@ -161,11 +162,11 @@ TEST_F(Registry, AFileThatCannotBeWrittenKeepsTheOldRegistryFile)
         }
         auto contents = [&] { return row.folderInTheWay ? std::string() : ReadHostFile("Windows/Registry.txt"); };
         const std::string before = contents();
-        platform::SetWriteBudgetForTests(row.budget);
+        platform::testing::SetWriteBudget(row.budget);
         DWORD number = 42;
         EXPECT_EQ(RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4),
                   ERROR_SUCCESS);
-        platform::SetWriteBudgetForTests(-1);
+        platform::testing::SetWriteBudget(-1);
         EXPECT_EQ(contents(), before);
         auto entries = std::filesystem::directory_iterator(Host("Windows"));
         EXPECT_EQ(std::distance(entries, std::filesystem::directory_iterator()), 1) << "nothing left beside it";

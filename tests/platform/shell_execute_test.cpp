@@ -10,6 +10,7 @@
 
 #include "platform/device.h"
 #include "platform/shell/host_programs.h"
+#include "platform/testing/started_programs.h"
 #include "platform/win32.h"
 #include "tests/support/recording_programs.h"
 
@@ -137,7 +138,7 @@ TEST_F(ShellExecute, DeviceProgramGetsTheSplitParameters)
     std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"${0%/*}/args\"\n";
     ::chmod(program.c_str(), 0755);
     ASSERT_TRUE(Execute(L"\\My Documents\\tool", L"one \"two three\" $HOME;four"));
-    platform::WaitForStartedProgramsForTests();
+    platform::testing::WaitForStartedPrograms();
     std::ifstream file(root + "/My Documents/args", std::ios::binary);
     std::string recorded((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(recorded, std::string("one\0two three\0$HOME;four\0", 25));

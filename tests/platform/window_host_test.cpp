@@ -6,10 +6,10 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
 #include "platform/host/launcher.h"
-#include "platform/host/screen_message_box.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/message_box/screen_message_box.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/headless_device.h"
 

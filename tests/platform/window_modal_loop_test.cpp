@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/message_box_script.h"
-#include "platform/host/screen_message_box.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/message_box/screen_message_box.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window_hooks.h"
 #include "tests/platform/window_test_support.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/messaging/message_stores.h"
+#include "platform/testing/messaging_outage.h"
 #include "sending/MailAccountList.h"
 #include "tests/support/headless_device.h"
 
@@ -128,14 +129,14 @@ TEST(Messaging, LogonNeedsInitialisationAndTestsCanMakeEitherFail)
     test_support::HeadlessDevice device;
     IMAPISession* session = nullptr;
     EXPECT_EQ(MAPILogonEx(0, nullptr, nullptr, 0, &session), MAPI_E_NOT_INITIALIZED);
-    platform::SetMessagingFailuresForTests(true, false);
+    platform::testing::SetMessagingFailures(true, false);
     EXPECT_LT(MAPIInitialize(nullptr), 0);
-    platform::SetMessagingFailuresForTests(false, true);
+    platform::testing::SetMessagingFailures(false, true);
     ASSERT_EQ(MAPIInitialize(nullptr), S_OK);
     EXPECT_LT(MAPILogonEx(0, nullptr, nullptr, 0, &session), 0);
     EXPECT_EQ(session, nullptr);
     MAPIUninitialize();
-    platform::SetMessagingFailuresForTests(false, false);
+    platform::testing::SetMessagingFailures(false, false);
 }
 
 TEST(Messaging, EntryIdsThatNameNoStoreAreRefused)

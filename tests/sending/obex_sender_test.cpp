@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/message_box_script.h"
-#include "platform/host/screen_message_box.h"
-#include "platform/obex/com/com_classes.h"
+#include "platform/com/com_classes.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/message_box/screen_message_box.h"
 #include "platform/obex/device_bag.h"
 #include "platform/obex/obex_registry.h"
 #include "sending/ObexConnection.h"

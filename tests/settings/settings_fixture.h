@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
+#include "platform/message_box/message_box_script.h"
 #include "settings/Settings.h"
 
 class SettingsFileTest : public ::testing::Test {

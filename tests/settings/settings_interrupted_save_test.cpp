@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 // Gives the card back its space whatever the test does.
 struct WriteBudget {
-    explicit WriteBudget(long long bytes) { platform::SetWriteBudgetForTests(bytes); }
-    ~WriteBudget() { platform::SetWriteBudgetForTests(-1); }
+    explicit WriteBudget(long long bytes) { platform::testing::SetWriteBudget(bytes); }
+    ~WriteBudget() { platform::testing::SetWriteBudget(-1); }
 };
 
 class InterruptedSaveTest : public SettingsFileTest {

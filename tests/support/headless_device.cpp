@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/backend/message_box_script.h"
 #include "platform/device.h"
+#include "platform/message_box/message_box_script.h"
 
 namespace test_support {
 

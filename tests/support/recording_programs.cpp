@@ -7,7 +7,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "platform/shell/host_programs.h"
+#include "platform/testing/started_programs.h"
 
 namespace test_support {
 namespace fs = std::filesystem;
@@ -45,7 +45,7 @@ RecordingPrograms::RecordingPrograms(const std::vector<std::string>& names)
 
 RecordingPrograms::~RecordingPrograms()
 {
-    platform::WaitForStartedProgramsForTests();
+    platform::testing::WaitForStartedPrograms();
     ::setenv("PATH", m_previousPath.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
@@ -53,7 +53,7 @@ RecordingPrograms::~RecordingPrograms()
 
 std::vector<std::vector<std::string>> RecordingPrograms::Calls(const std::string& name) const
 {
-    platform::WaitForStartedProgramsForTests();
+    platform::testing::WaitForStartedPrograms();
     std::vector<std::vector<std::string>> calls;
     for (int n = 0;; ++n) {
         std::ifstream file(fs::path(m_folder) / "calls" / (name + "." + std::to_string(n)), std::ios::binary);

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/backend/host_screen.h"
 #include "platform/gdi/font_cache.h"
+#include "platform/host/host_screen.h"
 
 namespace test_support {
 namespace {

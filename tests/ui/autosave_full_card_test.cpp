@@ -7,7 +7,8 @@
 #include <filesystem>
 
 #include "controls/WndDrawPad.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32_file.h"
 #include "tests/ui/program_steps.h"
 
@@ -17,7 +18,7 @@ using namespace ui_test;
 
 // The card is full only while the test says so.
 struct FullCard {
-    ~FullCard() { platform::SetWriteBudgetForTests(-1); }
+    ~FullCard() { platform::testing::SetWriteBudget(-1); }
 };
 
 std::vector<std::string> FilesIn(const std::string& hostFolder)
@@ -66,11 +67,11 @@ TEST_P(AutosaveOnAFullCard, KeepsThePreviousAutosaveWhole)
             View()->GetCanvas()->SaveJpeg(L"\\My Documents\\measure.jpg", 100, 1);
             budget = static_cast<long long>(ReadBytes(program.HostPath("\\My Documents\\measure.jpg")).size()) / 2;
         }
-        platform::SetWriteBudgetForTests(budget);
+        platform::testing::SetWriteBudget(budget);
     });
     Stroke(script, CPoint(300, 200), CPoint(320, 260)).Call([] { PostExit(); }).Answer(IDNO);
     EXPECT_EQ(program.Run(), 0);
-    platform::SetWriteBudgetForTests(-1);
+    platform::testing::SetWriteBudget(-1);
     ExpectRanThrough(program);
 
     EXPECT_EQ(ReadBytes(autosave), earlierBytes);

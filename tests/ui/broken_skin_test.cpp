@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/ui/program_steps.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/backend/message_box_script.h"
-#include "platform/host/screen_message_box.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/message_box/screen_message_box.h"
 #include "tests/ui/program_steps.h"
 
 namespace {

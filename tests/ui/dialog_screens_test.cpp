@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "resources/resource.h"
 #include "tests/support/screen_png.h"
 #include "tests/support/stylus_taps.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/DlgRotateImage.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "resources/resource.h"
 #include "tests/support/headless_device.h"
 #include "tests/support/settings_sheet_driver.h"

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "controls/WndDrawPad.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/messaging/message_stores.h"
 #include "settings/Settings.h"
 #include "tests/ui/program_steps.h"

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/messaging/message_stores.h"
+#include "platform/testing/messaging_outage.h"
 #include "tests/ui/program_steps.h"
 
 namespace {
@@ -122,11 +123,11 @@ TEST_P(MessagingUnavailable, OneBoxAnEmptyListAndTheProgramRuns)
 {
     const UnavailableCase& c = GetParam();
     struct Failures {
-        ~Failures() { platform::SetMessagingFailuresForTests(false, false); }
+        ~Failures() { platform::testing::SetMessagingFailures(false, false); }
     } failures;
     ProgramRun program;
     PlantSettings(program);
-    platform::SetMessagingFailuresForTests(c.initializeFails, c.logonFails);
+    platform::testing::SetMessagingFailures(c.initializeFails, c.logonFails);
     platform::ClearRecordedMessageBoxes();
     std::size_t accounts = 99;
     program.Screen().Script().Answer(IDOK).Call([&] {
@@ -135,7 +136,7 @@ TEST_P(MessagingUnavailable, OneBoxAnEmptyListAndTheProgramRuns)
     });
     EXPECT_EQ(program.Run(), 0);
     ExpectRanThrough(program);
-    platform::SetMessagingFailuresForTests(false, false);
+    platform::testing::SetMessagingFailures(false, false);
     ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
     const auto& box = platform::RecordedMessageBoxes()[0].request;
     EXPECT_EQ(box.text, c.box);

@@ -6,8 +6,8 @@
 #include "app/VellumoraIds.h"
 #include "controls/WndDrawPad.h"
 #include "libmfcx/cldib.h"
-#include "platform/backend/host_screen.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/host/host_screen.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/ui/program_steps.h"
 
 namespace {

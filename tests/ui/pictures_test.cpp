@@ -19,7 +19,7 @@
 #include "controls/WndDrawPad.h"
 #include "controls/WndFilePicker.h"
 #include "libmfcx/cldib.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "platform/win32.h"
 #include "settings/Settings.h"
 #include "tests/ui/program_fixture.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/device.h"
-#include "platform/host/screen_message_box.h"
+#include "platform/message_box/screen_message_box.h"
 #include "platform/shell/command_line.h"
 
 namespace ui_test {

@@ -9,7 +9,7 @@
 #include "app/MainFrm.h"
 #include "app/VellumoraApp.h"
 #include "app/VellumoraView.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/support/headless_device.h"
 
 namespace ui_test {

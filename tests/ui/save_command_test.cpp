@@ -20,7 +20,8 @@
 #include "controls/UI_ButtonGrid.h"
 #include "controls/WndDrawPad.h"
 #include "controls/WndFilePicker.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32_file.h"
 #include "settings/Settings.h"
 #include "tests/ui/program_fixture.h"
@@ -198,7 +199,7 @@ protected:
     void SetUp() override { platform::ClearRecordedMessageBoxes(); }
     void TearDown() override
     {
-        platform::SetWriteBudgetForTests(-1);
+        platform::testing::SetWriteBudget(-1);
         platform::ClearRecordedMessageBoxes();
     }
 
@@ -314,7 +315,7 @@ TEST_F(SaveCommand, OldFileSurvivesARefusedOrFailedOverwrite)
             if (std::string(cases[i].file) == "busy.jpg")
                 busy = ::CreateFileW(L"\\My Documents\\busy.jpg", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             if (std::string(cases[i].file) == "card.jpg")
-                platform::SetWriteBudgetForTests(2000); // far less than the picture needs
+                platform::testing::SetWriteBudget(2000); // far less than the picture needs
             PostSave();
         });
         std::wstring typed = L"\\My Documents\\" + std::wstring(c.file, c.file + std::strlen(c.file) - 4);
@@ -322,7 +323,7 @@ TEST_F(SaveCommand, OldFileSurvivesARefusedOrFailedOverwrite)
         if (c.box)
             script.Answer(IDOK);
         script.Call([&, i] {
-            platform::SetWriteBudgetForTests(-1);
+            platform::testing::SetWriteBudget(-1);
             after[i] = Capture(boxes[i]);
         });
     }

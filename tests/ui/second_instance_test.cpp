@@ -4,7 +4,7 @@
 // is entered by a second launcher on the device.
 #include <gtest/gtest.h>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "settings/Settings.h"
 #include "tests/ui/program_steps.h"
 

@@ -8,6 +8,7 @@
 #include "app/VellumoraIds.h"
 #include "platform/obex/device_bag.h"
 #include "platform/obex/obex_registry.h"
+#include "platform/testing/write_budget.h"
 #include "sending/ObexSender.h"
 #include "tests/ui/program_fixture.h"
 #include "tests/ui/program_steps.h"
@@ -117,12 +118,12 @@ TEST(SendBluetooth, OnAFullCardNothingIsSentAndTheUserIsTold)
         .Script()
         .Answer(IDOK)
         .Call([] {
-            platform::SetWriteBudgetForTests(100);
+            platform::testing::SetWriteBudget(100);
             MainFrame()->PostMessage(WM_COMMAND, kCmdSendBluetooth, 0);
         })
         .Answer(IDOK)
         .Call([&] {
-            platform::SetWriteBudgetForTests(-1);
+            platform::testing::SetWriteBudget(-1);
             pickerShown = Picker() != nullptr;
         })
         .Call([] { ui_test::PostExit(); });

@@ -9,7 +9,8 @@
 #include "app/VellumoraIds.h"
 #include "platform/device.h"
 #include "platform/messaging/message_stores.h"
-#include "platform/shell/host_programs.h"
+#include "platform/testing/started_programs.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "settings/Settings.h"
 #include "tests/support/mail_drafts.h"
@@ -95,7 +96,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::WaitForStartedProgramsForTests();
+        platform::testing::WaitForStartedPrograms();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
@@ -241,6 +242,53 @@ INSTANTIATE_TEST_SUITE_P(RegistryValues, SendMailto,
                                            MailtoCase{"whole", L"XDG-Email %1", L"xdg-email %1", false}),
                          [](const ::testing::TestParamInfo<MailtoCase>& info) { return std::string(info.param.why); });
 
+// What the last run left in the send log; the log holds this run's lines alone whatever it was.
+struct EarlierLogCase {
+    const char* why;
+    bool exists;
+    std::string bytes;
+};
+
+class SendLogAfterAnEarlierRun : public SendMail, public ::testing::WithParamInterface<EarlierLogCase> {
+protected:
+    void LeaveEarlierLog()
+    {
+        if (GetParam().exists)
+            std::ofstream(AppFile("scrivelog.txt"), std::ios::binary) << GetParam().bytes;
+    }
+};
+
+TEST_P(SendLogAfterAnEarlierRun, HoldsThisRunsLinesOnly)
+{
+    LeaveEarlierLog();
+    SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, L"\"xdg-email.exe\" %1");
+    SendEmail(L"jpg", L"mailto:");
+    bool byteOrderMark = false;
+    EXPECT_EQ(ReadSendLog(AppFile("scrivelog.txt"), &byteOrderMark),
+              L"Default MailApp:'\"xdg-email.exe\" %1'\r\nCleaned MailApp:'\"xdg-email.exe\"'\r\nMailTo CmdLine:'-to "
+              L"\"recipient@example.com\" -subject \"Scrivelark Drawing\" -attach "
+              L"\"\\Program Files\\Scrivelark\\tmpmms.jpg\"'\r\n");
+    EXPECT_TRUE(byteOrderMark);
+}
+
+TEST_P(SendLogAfterAnEarlierRun, HoldsTheMarkAloneWhenNothingIsLogged)
+{
+    LeaveEarlierLog();
+    RunProgram([](platform::HeadlessScript&) {});
+    EXPECT_EQ(test_support::ReadHostFile(AppFile("scrivelog.txt")), "\xFF\xFE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EarlierLogs, SendLogAfterAnEarlierRun,
+    ::testing::Values(EarlierLogCase{"none", false, ""},
+                      // The last run logged nothing: the file is kept and the lines go after its mark.
+                      EarlierLogCase{"mark", true, std::string("\xFF\xFE", 2)},
+                      EarlierLogCase{"lines", true, std::string("\xFF\xFEo\0l\0d\0\r\0\n\0", 12)},
+                      EarlierLogCase{"empty", true, ""},
+                      // Two bytes that are not the mark, and the mark followed by one stray byte.
+                      EarlierLogCase{"other", true, "ab"}, EarlierLogCase{"markAndMore", true, "\xFF\xFE\x41"}),
+    [](const ::testing::TestParamInfo<EarlierLogCase>& info) { return std::string(info.param.why); });
+
 TEST_F(SendMail, WithoutTheCommandKeyMailtoOpensTheFixedUrlAndLogsNothing)
 {
     ASSERT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, kMailtoKey), ERROR_SUCCESS);
@@ -353,7 +401,7 @@ TEST_P(SendOnAFullCard, SendsNothingAndSaysTheSketchWasNotSent)
     RunProgram([&](platform::HeadlessScript& script) {
         script.Call([&] {
             platform::ClearRecordedMessageBoxes();
-            platform::SetWriteBudgetForTests(100);
+            platform::testing::SetWriteBudget(100);
             PostCommand(c.command);
         });
         if (c.asksForTheAddress) {
@@ -364,7 +412,7 @@ TEST_P(SendOnAFullCard, SendsNothingAndSaysTheSketchWasNotSent)
             script.Key(VK_RETURN);
         }
         script.Answer(IDOK).Call([&] {
-            platform::SetWriteBudgetForTests(-1);
+            platform::testing::SetWriteBudget(-1);
             for (const platform::MessageBoxRecord& box : platform::RecordedMessageBoxes())
                 boxes.push_back(box.request.text);
         });

@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/ui/program_steps.h"
 
 namespace {

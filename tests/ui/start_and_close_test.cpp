@@ -7,7 +7,7 @@
 
 #include "controls/UI_ButtonGrid.h"
 #include "controls/WndDrawPad.h"
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "settings/Settings.h"
 #include "tests/ui/program_fixture.h"
 

@@ -3,7 +3,7 @@
 // the toolbar.
 #include <gtest/gtest.h>
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 #include "tests/ui/program_steps.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "controls/WndDrawPad.h"
 #include "controls/WndFilePicker.h"
 #include "libmfcx/cldib.h"
-#include "platform/backend/message_box_script.h"
-#include "platform/shell/host_programs.h"
+#include "platform/message_box/message_box_script.h"
+#include "platform/testing/started_programs.h"
 #include "resources/resource.h"
 #include "settings/Settings.h"
 #include "tests/support/mail_drafts.h"
@@ -213,7 +213,7 @@ TEST(SendByTaps, TheAccountChosenGetsTheDraft)
     EXPECT_EQ(drafts[0]["From"], "Work <sketcher@example.org>");
     EXPECT_EQ(drafts[0]["attachments"], "1");
     EXPECT_TRUE(test_support::DraftFiles(root + "/Windows/Messaging/Home/Drafts").empty());
-    platform::WaitForStartedProgramsForTests();
+    platform::testing::WaitForStartedPrograms();
     EXPECT_EQ(programs.Calls("xdg-email").size(), 1u);
 }
 

@@ -4,9 +4,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/obex/com/com_classes.h"
+#include "platform/com/com_classes.h"
 #include "platform/win32_com.h"
-#include "platform/win32_thread.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IStream = {0x0000000C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -165,7 +164,3 @@ HRESULT VariantClear(VARIANT* value)
     VariantInit(value);
     return S_OK;
 }
-
-LONG InterlockedIncrement(LONG volatile* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
-
-LONG InterlockedDecrement(LONG volatile* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }

@@ -1,4 +1,4 @@
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 
 #include <deque>
 #include <mutex>

@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
+#include <vector>
 
 #include "platform/text/utf8.h"
 
@@ -34,13 +36,20 @@ bool SameWithoutCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case, or `name` itself. A name
-// without a host form (the file layer refuses those first) is taken as text.
-std::string ResolveComponent(const std::string& folder, const std::wstring& name)
+// The host name written as `name`. A name without a host form (the file layer refuses those
+// first) is taken as text.
+std::string ExactHostName(const std::wstring& name)
 {
     std::string exact;
     if (!HostNameFromWide(name, exact))
         exact = NarrowFromWide(name);
+    return exact;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case, or `name` itself.
+std::string ResolveComponent(const std::string& folder, const std::wstring& name)
+{
+    std::string exact = ExactHostName(name);
     if (Exists(folder + "/" + exact))
         return exact;
     DIR* dir = ::opendir(folder.c_str());
@@ -80,24 +89,41 @@ std::string DefaultDeviceRoot()
 
 std::string HostPathFromDevicePath(const std::wstring& devicePath)
 {
-    std::string host = DeviceRoot();
-    size_t start = 0;
-    while (start <= devicePath.size()) {
+    std::vector<std::wstring> components;
+    for (size_t start = 0; start <= devicePath.size();) {
         size_t end = devicePath.find_first_of(L"\\/", start);
         if (end == std::wstring::npos)
             end = devicePath.size();
-        std::wstring component = devicePath.substr(start, end - start);
-        if (!component.empty() && component != L".") {
-            if (component == L"..") {
-                // Never above the device root.
-                size_t slash = host.rfind('/');
-                if (host.size() > DeviceRoot().size() && slash != std::string::npos)
-                    host.erase(slash);
-            } else {
-                host += "/" + ResolveComponent(host, component);
-            }
-        }
+        if (end > start)
+            components.push_back(devicePath.substr(start, end - start));
         start = end + 1;
+    }
+
+    // Most paths are written as they lie on the host: when the whole path exists as written, every
+    // folder on it does too and each component would resolve to itself, so one look at the host
+    // answers for all of them. Paths that climb or name the current folder take the long way.
+    bool plain = std::none_of(components.begin(), components.end(),
+                              [](const std::wstring& c) { return c == L"." || c == L".."; });
+    if (plain) {
+        std::string exact = DeviceRoot();
+        for (const std::wstring& component : components)
+            exact += "/" + ExactHostName(component);
+        if (Exists(exact))
+            return exact;
+    }
+
+    std::string host = DeviceRoot();
+    for (const std::wstring& component : components) {
+        if (component == L".")
+            continue;
+        if (component == L"..") {
+            // Never above the device root.
+            size_t slash = host.rfind('/');
+            if (host.size() > DeviceRoot().size() && slash != std::string::npos)
+                host.erase(slash);
+        } else {
+            host += "/" + ResolveComponent(host, component);
+        }
     }
     return host;
 }

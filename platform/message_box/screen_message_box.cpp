@@ -2,12 +2,13 @@
 // buttons, drawn with the GDI. It runs the layer's modal loop until a button is tapped (pressed and
 // let go on the same button), Enter (the default button) or Esc (Cancel, else No, else OK). A box
 // that the close of a window below it takes away answers IDCANCEL (see modal_loop.h).
-#include "platform/host/screen_message_box.h"
+#include "platform/message_box/screen_message_box.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/scoped_dc_state.h"
 #include "platform/system_controls/press_tracker.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
@@ -78,7 +79,8 @@ void PaintBox(HWND window, BoxState& box)
         RECT client;
         GetClientRect(window, &client);
         Fill(dc, client, GetSysColor(COLOR_BTNFACE));
-        HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        ScopedDCState keep(dc);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         RECT text = box.textRect;
@@ -94,7 +96,6 @@ void PaintBox(HWND window, BoxState& box)
             RECT label = face;
             DrawTextW(dc, b.label, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
-        SelectObject(dc, oldFont);
     }
     EndPaint(window, &ps);
 }
@@ -196,17 +197,20 @@ RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
     int clientWidth = boxWidth - 2 * frame;
 
     HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     RECT text{margin, margin, clientWidth - margin, margin + unit};
-    DrawTextW(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-    text.right = clientWidth - margin;
     int buttonWidth = unit * 3;
-    for (const BoxButton& b : box.buttons) {
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, b.label, static_cast<int>(std::wcslen(b.label)), &extent);
-        buttonWidth = std::max<int>(buttonWidth, extent.cx + unit);
+    {
+        ScopedDCState keep(dc);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextW(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text,
+                  DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        text.right = clientWidth - margin;
+        for (const BoxButton& b : box.buttons) {
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, b.label, static_cast<int>(std::wcslen(b.label)), &extent);
+            buttonWidth = std::max<int>(buttonWidth, extent.cx + unit);
+        }
     }
-    SelectObject(dc, oldFont);
     ReleaseDC(nullptr, dc);
 
     int count = static_cast<int>(box.buttons.size());

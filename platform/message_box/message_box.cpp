@@ -1,7 +1,7 @@
 // Routes MessageBoxW to whichever presenter the host installed, recording every box.
 #include "platform/message_box.h"
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {

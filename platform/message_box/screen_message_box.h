@@ -3,7 +3,7 @@
 // SetMessageBoxPresenter; the headless screen keeps the scripted answers.
 #pragma once
 
-#include "platform/backend/message_box_script.h"
+#include "platform/message_box/message_box_script.h"
 
 namespace platform {
 

@@ -1,0 +1,27 @@
+// Libraries of the system opened on first use instead of linked: a start does not pay for loading
+// a library that only some command needs, and a missing one fails that command alone. The
+// functions are the library's own, called through pointers to them.
+#pragma once
+
+namespace platform {
+
+// Opens the installed library of that file name (its soname) and keeps it loaded for the life of
+// the process; nullptr, with "scrivelark: cannot load the WHAT: REASON" on stderr, when it cannot
+// be opened.
+void* OpenSharedLibrary(const char* fileName, const char* what);
+
+// Lets go of a library opened above (one that lacks a function it must have).
+void CloseSharedLibrary(void* library);
+
+// The library's function of that name; nullptr, said on stderr, when it has none.
+void* SharedLibraryFunction(void* library, const char* name, const char* what);
+
+// The same into a pointer of the function's own type; false when the library has none.
+template <typename Function>
+bool BindLibraryFunction(void* library, const char* name, Function& function, const char* what)
+{
+    function = reinterpret_cast<Function>(SharedLibraryFunction(library, name, what));
+    return function != nullptr;
+}
+
+} // namespace platform
