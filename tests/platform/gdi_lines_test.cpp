@@ -2,6 +2,7 @@
 // segment's box grown by the width and covering the path, and the pen/brush parts of Rectangle.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -219,3 +220,41 @@ TEST_P(RectangleTest, OutlineWithThePenAndInsideWithTheBrush)
 INSTANTIATE_TEST_SUITE_P(Gdi, RectangleTest, ::testing::ValuesIn(kRectangleCases));
 
 } // namespace
+
+// Strokes of every common pen width at scattered angles, lengths and joins, some running off the
+// surface. The figure is a digest of every pixel they paint, as the capsule rule has painted them
+// since it was set: a faster way of drawing must paint exactly these.
+TEST(GdiLines, WideStrokesPaintTheSamePixelsAsEver)
+{
+    Surface s(160, 160, kWhite);
+    std::uint32_t state = 2024;
+    auto next = [&state](int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+    };
+    const COLORREF colours[] = {kBlue, kRed, kGreen, kBlack};
+    for (int width = 2; width <= 12; ++width) {
+        HPEN pen = CreatePen(PS_SOLID, width, colours[width % 4]);
+        HGDIOBJ old = SelectObject(s.dc, pen);
+        MoveToEx(s.dc, next(180) - 10, next(180) - 10, nullptr);
+        for (int i = 0; i < 30; ++i) {
+            // Mostly short steps, as a stylus drag makes them, with now and then a long one.
+            if (i % 7 == 6)
+                LineTo(s.dc, next(180) - 10, next(180) - 10);
+            else {
+                POINT at{};
+                GetCurrentPositionEx(s.dc, &at);
+                LineTo(s.dc, at.x + next(13) - 6, at.y + next(13) - 6);
+            }
+        }
+        SelectObject(s.dc, old);
+        DeleteObject(pen);
+    }
+    std::uint64_t digest = 1469598103934665603ull;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            digest ^= s.At(x, y);
+            digest *= 1099511628211ull;
+        }
+    EXPECT_EQ(digest, 4901872928005774527ull);
+}
