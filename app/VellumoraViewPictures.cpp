@@ -24,6 +24,25 @@ constexpr int kDefaultCameraHeight = 480;
 
 float Ratio(int width, int height) { return static_cast<float>(width) / static_cast<float>(height); }
 
+// The turn of a camera picture of pw x ph for a canvas of cw x ch by the camera setting (other than
+// asking the user): -2 follows the picture's Exif orientation, -3 turns a picture held the other
+// way round from the canvas, any other value is the turn in degrees.
+int CameraAngle(int rotation, const ExifOrientation& orientation, int pw, int ph, int cw, int ch)
+{
+    switch (rotation) {
+    case -2:
+        return orientation.value == 6 ? 90 : orientation.value == 8 ? -90 : 0;
+    case -3: {
+        const float pictureRatio = Ratio(pw, ph), canvasRatio = Ratio(cw, ch);
+        const bool sameWay =
+            (pictureRatio <= 1.0f && canvasRatio <= 1.0f) || (pictureRatio >= 1.0f && canvasRatio >= 1.0f);
+        return sameWay ? 0 : 90;
+    }
+    default:
+        return rotation;
+    }
+}
+
 // Asks the user how to turn the picture; 0 when the dialog is cancelled or says "None", else the
 // turn in degrees (-90 for "90 Left", +90 for "90 Right").
 int AskTurn(CLDIB* picture)
@@ -202,59 +221,56 @@ void CVellumoraView::OnFileCamera()
         return;
     }
 
+    int cw = 0, ch = 0;
+    m_pDrawPad->GetCanvasSize(&cw, &ch);
+    const int rotation = settings->GetCameraRotation();
     ExifOrientation orientation;
+    int pw = 0, ph = 0, angle = 0;
+    // The size the picture goes on the canvas at, before it is turned: its own when it fits.
+    auto canvasSize = [&]() -> SIZE {
+        if (angle == -90 || angle == 90) {
+            if (cw >= ph && ch >= pw)
+                return SIZE{pw, ph};
+            const double scale = std::min(static_cast<double>(cw) / ph, static_cast<double>(ch) / pw);
+            return SIZE{static_cast<int>(pw * scale), static_cast<int>(ph * scale)};
+        }
+        if (cw >= pw && ch >= ph)
+            return SIZE{pw, ph};
+        const float scale =
+            std::min(static_cast<float>(cw) / static_cast<float>(pw), static_cast<float>(ch) / static_cast<float>(ph));
+        return SIZE{static_cast<int>(static_cast<float>(pw) * scale), static_cast<int>(static_cast<float>(ph) * scale)};
+    };
+    // Unless the user is to see the whole picture to choose its turn, the turn follows from the
+    // picture's size and orientation alone, so the picture is shrunk as it is read: a camera
+    // picture is tens of megabytes whole and a few hundred kilobytes on the canvas.
+    auto fit = [&](int width, int height) -> SIZE {
+        pw = width;
+        ph = height;
+        if (rotation == -1)
+            return SIZE{pw, ph};
+        angle = CameraAngle(rotation, orientation, pw, ph, cw, ch);
+        return canvasSize();
+    };
     CLDIB picture;
-    if (picture.LoadJPEG(request.szFile, &orientation) != 0) {
+    if (picture.LoadJPEGShrunk(request.szFile, &orientation, fit) != 0) {
         ::MessageBoxW(m_hWnd, L"Error Loading Camera Captured File", AfxGetAppName(), MB_OK);
         return;
     }
-    int cw = 0, ch = 0;
-    m_pDrawPad->GetCanvasSize(&cw, &ch);
-    const int pw = picture.GetWidth(), ph = picture.GetHeight();
-
-    int angle = 0;
-    switch (settings->GetCameraRotation()) {
-    case -1:
+    if (rotation == -1)
         angle = AskTurn(&picture);
-        break;
-    case -2:
-        angle = orientation.value == 6 ? 90 : orientation.value == 8 ? -90 : 0;
-        break;
-    case -3: {
-        const float pictureRatio = Ratio(pw, ph), canvasRatio = Ratio(cw, ch);
-        const bool sameWay =
-            (pictureRatio <= 1.0f && canvasRatio <= 1.0f) || (pictureRatio >= 1.0f && canvasRatio >= 1.0f);
-        angle = sameWay ? 0 : 90;
-        break;
-    }
-    default:
-        angle = settings->GetCameraRotation();
-        break;
-    }
 
     // The camera shrinks before it turns, so only the small copy is ever turned.
+    const SIZE size = canvasSize();
+    CLDIB* shown = &picture;
     std::unique_ptr<CLDIB> shrunk, turned;
-    if (angle == -90 || angle == 90) {
-        if (cw >= ph && ch >= pw) {
-            turned.reset(picture.Rotate(angle));
-        } else {
-            const double scale = std::min(static_cast<double>(cw) / ph, static_cast<double>(ch) / pw);
-            shrunk.reset(picture.Shrink(static_cast<int>(pw * scale), static_cast<int>(ph * scale)));
-            if (shrunk)
-                turned.reset(shrunk->Rotate(angle));
-        }
-        if (turned)
-            m_pDrawPad->SetImage(turned.get());
-        return;
+    if ((size.cx != pw || size.cy != ph) && (picture.GetWidth() != size.cx || picture.GetHeight() != size.cy)) {
+        shrunk.reset(picture.Shrink(size.cx, size.cy)); // not shrunk while read: null for a size it refuses
+        shown = shrunk.get();
     }
-    if (cw >= pw && ch >= ph) {
-        m_pDrawPad->SetImage(&picture);
-        return;
+    if (shown != nullptr && (angle == -90 || angle == 90)) {
+        turned.reset(shown->Rotate(angle));
+        shown = turned.get();
     }
-    const float scale =
-        std::min(static_cast<float>(cw) / static_cast<float>(pw), static_cast<float>(ch) / static_cast<float>(ph));
-    shrunk.reset(picture.Shrink(static_cast<int>(static_cast<float>(pw) * scale),
-                                static_cast<int>(static_cast<float>(ph) * scale)));
-    if (shrunk)
-        m_pDrawPad->SetImage(shrunk.get());
+    if (shown != nullptr)
+        m_pDrawPad->SetImage(shown);
 }

@@ -31,10 +31,25 @@ CString FilePickerSizeText(DWORD sizeHigh, DWORD sizeLow)
             ++unit;
         }
     }
-    CString text;
-    if (value != 0)
-        text.Format(L"%d %ls", static_cast<int>(value), kUnits[unit]);
-    return text;
+    if (value == 0)
+        return CString();
+    // The number as "%d" writes it, a space and the unit: one text a row in a folder of
+    // thousands, so made by hand rather than through the formatter.
+    wchar_t text[32];
+    wchar_t* end = text + 16;
+    wchar_t* digits = end;
+    int number = static_cast<int>(value);
+    unsigned magnitude = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    do {
+        *--digits = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--digits = L'-';
+    *end++ = L' ';
+    for (const wchar_t* u = kUnits[unit]; *u; ++u)
+        *end++ = *u;
+    return CString(digits, static_cast<int>(end - digits));
 }
 
 IMPLEMENT_DYNAMIC(WndFilePicker, CWnd)
@@ -242,12 +257,11 @@ void WndFilePicker::SetDateText(int row, const FILETIME& lastWrite)
     m_list->SetItemText(row, 1, date);
 }
 
-// The folder rows come first. Where they ended last time is checked first (two rows), and found
+// The folder rows come first, of the list's `count` rows. Where they ended last time is checked first (two rows), and found
 // again by halving when rows came or went in between: in a folder of thousands a row-by-row look
 // at every insertion would cost the square of the rows.
-int WndFilePicker::FolderRowCount() const
+int WndFilePicker::FolderRowCount(int count) const
 {
-    int count = m_list->GetItemCount();
     // Rows go in only here; while the count is what it was after the last of them, so is the
     // boundary.
     if (count == m_rowsWhenCounted)
@@ -266,18 +280,26 @@ int WndFilePicker::FolderRowCount() const
     return lo;
 }
 
+int WndFilePicker::CompareRowName(int row, const wchar_t* name) const
+{
+    // Every row's name is a found file's name or "..": it fits the find record's name field.
+    wchar_t text[MAX_PATH + 1];
+    m_list->GetItemText(row, 0, text, MAX_PATH + 1);
+    return std::wcscmp(text, name);
+}
+
 void WndFilePicker::InsertFolderItem(const WIN32_FIND_DATAW& record)
 {
     // After the folder rows whose names sort before or equal to the new one ("..", first, sorts
     // before every name), found by halving: the folder rows are already in name order.
     int lo = 0;
-    int hi = FolderRowCount();
+    int hi = FolderRowCount(m_list->GetItemCount());
     // As with files, a new folder most often goes after the last folder row.
-    if (lo < hi && std::wcscmp(m_list->GetItemText(hi - 1, 0), record.cFileName) <= 0)
+    if (lo < hi && CompareRowName(hi - 1, record.cFileName) <= 0)
         lo = hi;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) <= 0)
+        if (CompareRowName(mid, record.cFileName) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -292,15 +314,15 @@ void WndFilePicker::InsertFolderItem(const WIN32_FIND_DATAW& record)
 
 void WndFilePicker::InsertFileItem(const WIN32_FIND_DATAW& record)
 {
-    int lo = FolderRowCount();
     int hi = m_list->GetItemCount();
+    int lo = FolderRowCount(hi);
     // The folder search hands out names in the order the rows keep, so a new row most often goes
     // after the last one: that is looked at first, and halving is left for the rest.
-    if (lo < hi && std::wcscmp(m_list->GetItemText(hi - 1, 0), record.cFileName) < 0)
+    if (lo < hi && CompareRowName(hi - 1, record.cFileName) < 0)
         lo = hi;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (std::wcscmp(m_list->GetItemText(mid, 0), record.cFileName) < 0)
+        if (CompareRowName(mid, record.cFileName) < 0)
             lo = mid + 1;
         else
             hi = mid;

@@ -59,7 +59,9 @@ private:
     Layout ComputeLayout(int cx, int cy);
     void SyncFolderCombo(const wchar_t* path);
     void AddFindRecord(const WIN32_FIND_DATAW& record);
-    int FolderRowCount() const;
+    int FolderRowCount(int count) const;
+    // wcscmp of row `row`'s name against `name`.
+    int CompareRowName(int row, const wchar_t* name) const;
     void InsertFolderItem(const WIN32_FIND_DATAW& record);
     void InsertFileItem(const WIN32_FIND_DATAW& record);
     void SetDateText(int row, const FILETIME& lastWrite);

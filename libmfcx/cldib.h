@@ -8,6 +8,8 @@
 // cldib_jpeg.cpp and cldib_png.cpp (codecs).
 #pragma once
 
+#include <functional>
+
 #include "platform/win32_types.h"
 
 // Orientation reported by the JPEG loader from the Exif Orientation tag; 0 means not known.
@@ -69,6 +71,11 @@ public:
     // JPEG files: 0 on success, -1 on failure, -99 (load) when the picture cannot be created.
     int SaveJPEG(const wchar_t* path, int quality, int subSampling) const;
     int LoadJPEG(const wchar_t* path, ExifOrientation* orientation);
+    // LoadJPEG, shrunk as the rows are read to the size `fit` gives for the file's width and
+    // height (asked once they are known, the orientation read by then): the pixels of LoadJPEG
+    // followed by Shrink, without the whole picture ever being held. A size Shrink would refuse,
+    // or the picture's own, leaves the picture whole.
+    int LoadJPEGShrunk(const wchar_t* path, ExifOrientation* orientation, const std::function<SIZE(int, int)>& fit);
 
     // PNG files: 0 on success or the negative code of the failing stage.
     int SavePNG(const wchar_t* path) const;
@@ -96,6 +103,7 @@ public:
                       int glyphWidth, int glyphHeight, const unsigned char* font);
 
 private:
+    int LoadJPEGShrunk(const wchar_t* path, ExifOrientation* orientation, const std::function<SIZE(int, int)>* fit);
     int ReadBMP(cldib_detail::BmpSource& source);
 
     BYTE* m_pHeader;        // BITMAPINFOHEADER followed by the colour table; owned

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/win32_types.h"
+
+class CLDIB;
 
 namespace cldib_detail {
 
@@ -52,5 +55,17 @@ inline std::int64_t ImageBytesOf(std::int64_t width, int bitCount, LONG height)
 // the colour table below 16 bits per pixel (biClrUsed may shorten it), the three channel masks of
 // a bit-field picture, nothing otherwise.
 int FileTableEntries(const BITMAPINFOHEADER& header);
+
+// The area-averaging shrink of a 24-bit picture handed over one row at a time, from the top:
+// each output row is written into the result (a 24-bit picture of the new size) once its last
+// source row has been added. Shrinking a picture row by row as it is read gives the same pixels
+// as shrinking it whole.
+class RowShrinker {
+public:
+    virtual ~RowShrinker() = default;
+    // Null for a size the shrink refuses: not smaller or equal in each direction, or empty.
+    static std::unique_ptr<RowShrinker> Make(int width, int height, int newWidth, int newHeight);
+    virtual void AddRow(const BYTE* row, CLDIB& result) = 0;
+};
 
 } // namespace cldib_detail

@@ -3,7 +3,10 @@
 // that made the library object, so a broken file ends one load or save with -1 and nothing else.
 // No C++ object with a destructor lives between a setjmp and the library calls it guards.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <jpeglib.h>
@@ -122,7 +125,12 @@ void GreyRowToBgr(const JSAMPLE* in, BYTE* out, JDIMENSION width)
         out[0] = out[1] = out[2] = in[x];
 }
 
-int DecompressRows(FILE* file, CLDIB& picture)
+// Decodes the file into `picture`. With `fit`, the picture is shrunk as its rows come, to the size
+// `fit` gives for the file's width and height, when that is a size the shrink takes other than
+// the picture's own; `shrinker` (the caller's, so that it goes whichever way the decode ends)
+// then holds the shrink.
+int DecompressRows(FILE* file, CLDIB& picture, const std::function<SIZE(int, int)>* fit,
+                   std::unique_ptr<cldib_detail::RowShrinker>& shrinker)
 {
     const JpegLibrary* jpeg = LoadJpegLibrary();
     if (jpeg == nullptr)
@@ -150,18 +158,37 @@ int DecompressRows(FILE* file, CLDIB& picture)
         jpeg->destroy_decompress(&cinfo); // no 24-bit form for this layout
         return -1;
     }
+    const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
+    if (fit != nullptr) {
+        const SIZE size = (*fit)(width, height);
+        if (size.cx != width || size.cy != height)
+            shrinker = cldib_detail::RowShrinker::Make(width, height, size.cx, size.cy);
+        // A shrunk picture is made as the shrink makes its pictures, bottom-up.
+        if (shrinker != nullptr && !picture.Create(size.cx, size.cy, 24)) {
+            jpeg->destroy_decompress(&cinfo);
+            return -99;
+        }
+    }
     JSAMPARRAY buffer = nullptr;
     if (!direct) {
         buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                             cinfo.output_width * components, 1);
     }
-    if (!picture.Create(static_cast<int>(cinfo.output_width), -static_cast<int>(cinfo.output_height), 24)) {
+    // A row being shrunk is decoded into a row of its own, which the shrink then takes at once.
+    // The row starts off any vector boundary: the library writes aligned rows past the cache,
+    // which suits a picture read much later, not a row read straight after.
+    BYTE* shrinkRow = nullptr;
+    if (shrinker != nullptr) {
+        shrinkRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                               cinfo.output_width * 3 + 64, 1)[0];
+        shrinkRow += (64 - reinterpret_cast<std::uintptr_t>(shrinkRow) % 64) % 64 + 1;
+    } else if (!picture.Create(width, -height, 24)) {
         jpeg->destroy_decompress(&cinfo);
         return -99;
     }
     const bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
-        BYTE* target = picture.GetScanLine(static_cast<int>(cinfo.output_scanline));
+        BYTE* target = shrinkRow != nullptr ? shrinkRow : picture.GetScanLine(static_cast<int>(cinfo.output_scanline));
         if (direct) {
             JSAMPROW row = target;
             jpeg->read_scanlines(&cinfo, &row, 1);
@@ -172,6 +199,8 @@ int DecompressRows(FILE* file, CLDIB& picture)
             else
                 CmykRowToBgr(buffer[0], target, cinfo.output_width, inverted);
         }
+        if (shrinkRow != nullptr)
+            shrinker->AddRow(target, picture);
     }
     jpeg->finish_decompress(&cinfo);
     jpeg->destroy_decompress(&cinfo);
@@ -197,7 +226,14 @@ int CLDIB::SaveJPEG(const wchar_t* path, int quality, int subSampling) const
     return 0;
 }
 
-int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)
+int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation) { return LoadJPEGShrunk(path, orientation, nullptr); }
+
+int CLDIB::LoadJPEGShrunk(const wchar_t* path, ExifOrientation* orientation, const std::function<SIZE(int, int)>& fit)
+{
+    return LoadJPEGShrunk(path, orientation, &fit);
+}
+
+int CLDIB::LoadJPEGShrunk(const wchar_t* path, ExifOrientation* orientation, const std::function<SIZE(int, int)>* fit)
 {
     // Whatever happens below, a failed load leaves the picture empty, never the previous one.
     Free();
@@ -211,7 +247,8 @@ int CLDIB::LoadJPEG(const wchar_t* path, ExifOrientation* orientation)
         if (reader.Read() > 0 && reader.GetShort(ExifReader::kTagOrientation, &value))
             orientation->value = value;
     }
-    int result = DecompressRows(file, *this);
+    std::unique_ptr<cldib_detail::RowShrinker> shrinker;
+    int result = DecompressRows(file, *this, fit, shrinker);
     std::fclose(file);
     if (result != 0)
         Free(); // no half-decoded picture either

@@ -24,10 +24,10 @@ std::unique_ptr<CLDIB> NewPicture(int width, int height)
 }
 
 // Adds one row of channel bytes into the running column sums: most of a shrink's work. The
-// pointers are declared apart (bytes may alias anything) and the loop goes in fixed runs of 32, so
+// pointers are declared apart (bytes may alias anything) and the loop goes in fixed runs of 64, so
 // that the compiler vectorises it at every optimisation level that vectorises at all.
 template <typename Sum>
-void AddRow(Sum* __restrict sums, const BYTE* __restrict row, int count)
+inline __attribute__((always_inline)) void AddRowTo(Sum* __restrict sums, const BYTE* __restrict row, int count)
 {
     constexpr int kRun = 64;
     int i = 0;
@@ -36,6 +36,19 @@ void AddRow(Sum* __restrict sums, const BYTE* __restrict row, int count)
             sums[i + k] += row[i + k];
     for (; i < count; ++i)
         sums[i] += row[i];
+}
+
+// The same adds in vectors twice as wide, for processors that have them: the sums are the same.
+template <typename Sum>
+__attribute__((target("avx2"))) void AddRowWide(Sum* __restrict sums, const BYTE* __restrict row, int count)
+{
+    AddRowTo(sums, row, count);
+}
+
+template <typename Sum>
+void AddRowNarrow(Sum* __restrict sums, const BYTE* __restrict row, int count)
+{
+    AddRowTo(sums, row, count);
 }
 
 // Divides a block's channel sum by its pixel count. Dividing is most of the cost of averaging
@@ -69,63 +82,100 @@ private:
 
 // Area-averaging shrink. The source rows of one output row are added channel by channel into
 // per-column sums; each output pixel then adds its block of columns from those sums and divides
-// by the block's pixel count. The sum types are chosen per call, as narrow as the largest block
+// by the block's pixel count. The sum types are chosen per picture, as narrow as the largest block
 // allows: the narrower the column sums, the less memory the row adds go through.
 template <typename ColumnSum, typename Sum>
-void ShrinkRows(const CLDIB& source, CLDIB& result, int width, int height, int newWidth, int newHeight,
-                const BlockDivider& divider)
-{
-    // The source column each output pixel's block ends before, from the column accumulator rule:
-    // column x belongs to output column floor(x * newWidth / width).
-    std::vector<int> blockEnd(static_cast<size_t>(newWidth));
+class BlockShrinker : public RowShrinker {
+public:
+    BlockShrinker(int width, int height, int newWidth, int newHeight, unsigned long long mostPixels)
+        : m_height(height), m_newHeight(newHeight), m_rowBytes(width * kPixelBytes),
+          m_blockEnd(static_cast<size_t>(newWidth)), m_columnSums(static_cast<size_t>(m_rowBytes), 0),
+          m_divider(mostPixels)
     {
+        // The source column each output pixel's block ends before, from the column accumulator
+        // rule: column x belongs to output column floor(x * newWidth / width).
         int column = 0;
         long long accumulator = 0;
         for (int x = 0; x < width; ++x) {
             accumulator += newWidth;
             if (accumulator >= width) {
-                blockEnd[static_cast<size_t>(column)] = x + 1;
+                m_blockEnd[static_cast<size_t>(column)] = x + 1;
                 ++column;
                 accumulator -= width;
             }
         }
     }
-    const int rowBytes = width * kPixelBytes;
-    std::vector<ColumnSum> columnSums(static_cast<size_t>(rowBytes), 0);
-    int rowsInBlock = 0;
-    long long rowAccumulator = 0;
-    int outputRow = 0;
-    for (int y = 0; y < height; ++y) {
-        rowAccumulator += newHeight;
-        AddRow(columnSums.data(), source.GetScanLine(y), rowBytes);
-        ++rowsInBlock;
-        if (rowAccumulator < height)
-            continue;
-        rowAccumulator -= height;
-        BYTE* out = result.GetScanLine(outputRow);
-        const ColumnSum* sum = columnSums.data();
+
+    void AddRow(const BYTE* row, CLDIB& result) override
+    {
+        m_rowAccumulator += m_newHeight;
+        if (m_wide)
+            AddRowWide(m_columnSums.data(), row, m_rowBytes);
+        else
+            AddRowNarrow(m_columnSums.data(), row, m_rowBytes);
+        ++m_rowsInBlock;
+        if (m_rowAccumulator < m_height)
+            return;
+        m_rowAccumulator -= m_height;
+        BYTE* out = result.GetScanLine(m_outputRow);
+        const ColumnSum* sum = m_columnSums.data();
         int blockStart = 0;
-        for (int column = 0; column < newWidth; ++column, out += kPixelBytes) {
-            const int end = blockEnd[static_cast<size_t>(column)];
+        for (int end : m_blockEnd) {
             Sum blue = 0, green = 0, red = 0;
             for (int x = blockStart; x < end; ++x) {
                 blue += sum[kPixelBytes * x];
                 green += sum[kPixelBytes * x + 1];
                 red += sum[kPixelBytes * x + 2];
             }
-            const Sum count = static_cast<Sum>(end - blockStart) * static_cast<Sum>(rowsInBlock);
+            const Sum count = static_cast<Sum>(end - blockStart) * static_cast<Sum>(m_rowsInBlock);
             blockStart = end;
-            out[0] = divider.Mean(blue, count);
-            out[1] = divider.Mean(green, count);
-            out[2] = divider.Mean(red, count);
+            out[0] = m_divider.Mean(blue, count);
+            out[1] = m_divider.Mean(green, count);
+            out[2] = m_divider.Mean(red, count);
+            out += kPixelBytes;
         }
-        std::fill(columnSums.begin(), columnSums.end(), ColumnSum{0});
-        rowsInBlock = 0;
-        ++outputRow;
+        std::fill(m_columnSums.begin(), m_columnSums.end(), ColumnSum{0});
+        m_rowsInBlock = 0;
+        ++m_outputRow;
     }
-}
+
+private:
+    const int m_height, m_newHeight, m_rowBytes;
+    std::vector<int> m_blockEnd;
+    std::vector<ColumnSum> m_columnSums;
+    const BlockDivider m_divider;
+    const bool m_wide = __builtin_cpu_supports("avx2");
+    int m_rowsInBlock = 0;
+    long long m_rowAccumulator = 0;
+    int m_outputRow = 0;
+};
 
 } // namespace
+
+namespace cldib_detail {
+
+std::unique_ptr<RowShrinker> RowShrinker::Make(int width, int height, int newWidth, int newHeight)
+{
+    if (newWidth < 1 || newHeight < 1 || newWidth > width || newHeight > height)
+        return nullptr;
+    // The largest block spans ceil(width / newWidth) columns and ceil(height / newHeight) rows.
+    unsigned long long blockColumns = (static_cast<unsigned long long>(width) + newWidth - 1) / newWidth;
+    unsigned long long blockRows = (static_cast<unsigned long long>(height) + newHeight - 1) / newHeight;
+    unsigned long long mostPixels = blockColumns * blockRows;
+    RowShrinker* shrinker = nullptr;
+    if (blockRows * 255 <= UINT16_MAX)
+        shrinker = new (std::nothrow)
+            BlockShrinker<std::uint16_t, std::uint32_t>(width, height, newWidth, newHeight, mostPixels);
+    else if (mostPixels * 255 <= UINT32_MAX)
+        shrinker = new (std::nothrow)
+            BlockShrinker<std::uint32_t, std::uint32_t>(width, height, newWidth, newHeight, mostPixels);
+    else
+        shrinker = new (std::nothrow)
+            BlockShrinker<std::uint64_t, std::uint64_t>(width, height, newWidth, newHeight, mostPixels);
+    return std::unique_ptr<RowShrinker>(shrinker);
+}
+
+} // namespace cldib_detail
 
 CLDIB* CLDIB::Clone() const
 {
@@ -201,19 +251,12 @@ CLDIB* CLDIB::Shrink(int newWidth, int newHeight) const
         return Clone();
     if (newWidth < 1 || newHeight < 1)
         return nullptr;
+    std::unique_ptr<RowShrinker> shrinker = RowShrinker::Make(width, height, newWidth, newHeight);
     std::unique_ptr<CLDIB> result = NewPicture(newWidth, newHeight);
-    if (result == nullptr)
+    if (shrinker == nullptr || result == nullptr)
         return nullptr;
-    // The largest block spans ceil(width / newWidth) columns and ceil(height / newHeight) rows.
-    unsigned long long blockColumns = (static_cast<unsigned long long>(width) + newWidth - 1) / newWidth;
-    unsigned long long blockRows = (static_cast<unsigned long long>(height) + newHeight - 1) / newHeight;
-    const BlockDivider divider(blockColumns * blockRows);
-    if (blockRows * 255 <= UINT16_MAX)
-        ShrinkRows<std::uint16_t, std::uint32_t>(*this, *result, width, height, newWidth, newHeight, divider);
-    else if (blockColumns * blockRows * 255 <= UINT32_MAX)
-        ShrinkRows<std::uint32_t, std::uint32_t>(*this, *result, width, height, newWidth, newHeight, divider);
-    else
-        ShrinkRows<std::uint64_t, std::uint64_t>(*this, *result, width, height, newWidth, newHeight, divider);
+    for (int y = 0; y < height; ++y)
+        shrinker->AddRow(GetScanLine(y), *result);
     return result.release();
 }
 
@@ -229,12 +272,16 @@ CLDIB* CLDIB::Rotate(int degrees) const
     // Other depths read as black: the new picture stays as created.
     if (GetBitCount() != 24)
         return turned.release();
+    // Clockwise, (x, y) goes to (height - 1 - y, x); counter-clockwise to (y, width - 1 - x): each
+    // source row is a column of the turned picture, whose rows are found once.
+    std::vector<BYTE*> rows(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        rows[static_cast<size_t>(x)] = turned->GetScanLine(degrees == 90 ? x : width - 1 - x);
     for (int y = 0; y < height; ++y) {
         const BYTE* from = GetScanLine(y);
+        const size_t column = static_cast<size_t>(degrees == 90 ? height - 1 - y : y) * kPixelBytes;
         for (int x = 0; x < width; ++x, from += kPixelBytes) {
-            // Clockwise, (x, y) goes to (height - 1 - y, x); counter-clockwise to (y, width - 1 - x).
-            BYTE* to = degrees == 90 ? turned->GetScanLine(x) + static_cast<size_t>(height - 1 - y) * kPixelBytes
-                                     : turned->GetScanLine(width - 1 - x) + static_cast<size_t>(y) * kPixelBytes;
+            BYTE* to = rows[static_cast<size_t>(x)] + column;
             to[0] = from[0];
             to[1] = from[1];
             to[2] = from[2];

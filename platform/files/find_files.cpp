@@ -1,6 +1,8 @@
 // Directory search (FindFirstFileW and friends) and the storage-card enumeration.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,14 +24,24 @@ namespace {
 
 // One search: the host names of the matching entries, in one block and sorted, each looked at
 // (stat) only when it is handed out. A folder of 100,000 files then costs its names' bytes and an
-// index, not a full record per file, and an entry removed meanwhile is simply left out.
+// index, not a full record per file, and an entry removed meanwhile is simply left out. The folder
+// stays open while the search lasts, so that each entry is looked up by its name in the folder
+// rather than by walking its whole path again.
 class SearchObject : public KernelObject {
 public:
+    ~SearchObject() override
+    {
+        if (m_folderFd >= 0)
+            ::close(m_folderFd);
+    }
+
     std::string m_folder;               // the host folder the names are in
+    int m_folderFd = -1;                // that folder, open; -1 when it could not be opened
     std::string m_names;                // the names, each ended by '\0'
     std::vector<std::uint32_t> m_order; // where each name starts, sorted by name
     size_t m_next = 0;
     DWORD m_required = 0; // attributes an entry must all have to be handed out
+    std::string m_path;   // the entry being handed out, its buffer kept from entry to entry
 };
 
 bool MatchesWildcard(const wchar_t* pattern, const wchar_t* name)
@@ -84,6 +96,7 @@ bool ListFolder(const std::string& folder, const std::wstring& pattern, SearchOb
     if (!dir)
         return false;
     search.m_folder = folder;
+    search.m_folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (dirent* entry = ::readdir(dir)) {
         const char* hostName = entry->d_name;
         if (std::strcmp(hostName, ".") == 0 || std::strcmp(hostName, "..") == 0)
@@ -107,9 +120,12 @@ bool NextRecord(SearchObject& search, WIN32_FIND_DATAW& record)
 {
     while (search.m_next < search.m_order.size()) {
         const char* hostName = search.m_names.data() + search.m_order[search.m_next++];
-        std::string path = search.m_folder + "/" + hostName;
+        std::string& path = search.m_path;
+        path.assign(search.m_folder).append(1, '/').append(hostName);
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0)
+        int found = search.m_folderFd >= 0 ? ::fstatat(search.m_folderFd, hostName, &info, 0)
+                                           : ::stat(path.c_str(), &info);
+        if (found != 0)
             continue;
         record = RecordFor(path, info, WideFromHostName(hostName));
         if ((record.dwFileAttributes & search.m_required) == search.m_required)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <string_view>
 
 #include "platform/device.h"
 #include "platform/text/utf8.h"
@@ -178,9 +179,9 @@ DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info)
         attributes |= FILE_ATTRIBUTE_READONLY;
     // A dot-name is hidden on the host; the device says so in its own words. The device root
     // itself is never hidden, whatever its host name.
-    std::string path = hostPath.substr(0, hostPath.find_last_not_of('/') + 1);
+    std::string_view path = std::string_view(hostPath).substr(0, hostPath.find_last_not_of('/') + 1);
     size_t slash = path.rfind('/');
-    if (path != DeviceRoot() && slash != std::string::npos && path.compare(slash + 1, 1, ".") == 0)
+    if (path != DeviceRoot() && slash != std::string_view::npos && path.compare(slash + 1, 1, ".") == 0)
         attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes;
 }

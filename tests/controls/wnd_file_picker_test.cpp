@@ -43,6 +43,8 @@ TEST(FilePickerSizeText, UnitsStepAtEachThousand)
         {0, 1001000, L"1 MB"},
         {0, 4294967295u, L"4 GB"}, // unsigned all the way
         {3, 12, L"3 BOG"},         // beyond 32 bits only the high word is told
+        {0x80000000u, 0, L"-2147483648 BOG"}, // the number is told as a signed one
+        {0xFFFFFFFFu, 0, L"-1 BOG"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::wstring(FilePickerSizeText(c.high, c.low)), c.text) << c.high << ":" << c.low;

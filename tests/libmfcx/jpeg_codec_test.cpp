@@ -1,7 +1,9 @@
 // CLDIB's JPEG files: sampling, true colours, orientation of rows, grey and CMYK files, Exif
-// orientation, and files that are broken.
+// orientation, files that are broken, and pictures shrunk as they are read.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include <jpeglib.h>
 
@@ -411,6 +413,102 @@ TEST_F(JpegCodec, MissingFileGivesMinusOne)
     ExifOrientation orientation;
     EXPECT_EQ(picture.LoadJPEG(Device("none.jpg").c_str(), &orientation), -1);
     EXPECT_FALSE(picture.IsValid());
+}
+
+// A picture whose every pixel differs from its neighbours, so that any block or row shrunk out
+// of place shows.
+void FillNoise(CLDIB& picture, int width, int height)
+{
+    ASSERT_TRUE(picture.Create(width, -height, 24));
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            picture.SetPixelRGB(x, y, static_cast<int>(state >> 24), (x * 7 + y * 3) & 0xFF, static_cast<int>(state >> 16) & 0xFF);
+        }
+}
+
+struct ShrunkLoadCase {
+    const char* name;
+    const char* file; // made by the test: "noise.jpg", "grey.jpg" or "cmyk.jpg"
+    int width, height;
+};
+
+void PrintTo(const ShrunkLoadCase& c, std::ostream* os) { *os << c.name; }
+
+class JpegShrunkLoad : public DeviceFolder, public testing::WithParamInterface<ShrunkLoadCase> {
+protected:
+    void SetUp() override
+    {
+        DeviceFolder::SetUp();
+        CLDIB noise;
+        FillNoise(noise, 53, 41);
+        ASSERT_EQ(noise.SaveJPEG(Device("noise.jpg").c_str(), 90, 3), 0);
+        ASSERT_TRUE(EncodeSolidWithLibrary(Host("grey.jpg"), JCS_GRAYSCALE, 1, {77}, 21, 17));
+        ASSERT_TRUE(EncodeSolidWithLibrary(Host("cmyk.jpg"), JCS_CMYK, 4, {255, 40, 0, 200}, 19, 11));
+    }
+};
+
+TEST_P(JpegShrunkLoad, GivesThePixelsOfTheWholeLoadShrunk)
+{
+    const ShrunkLoadCase& c = GetParam();
+    const std::wstring path = Device(c.file);
+    CLDIB whole;
+    ASSERT_EQ(whole.LoadJPEG(path.c_str(), nullptr), 0);
+    std::unique_ptr<CLDIB> expected(whole.Shrink(c.width, c.height));
+    ASSERT_NE(expected, nullptr);
+
+    int askedWidth = 0, askedHeight = 0;
+    CLDIB shrunk;
+    ASSERT_EQ(shrunk.LoadJPEGShrunk(path.c_str(), nullptr,
+                                    [&](int width, int height) {
+                                        askedWidth = width;
+                                        askedHeight = height;
+                                        return SIZE{c.width, c.height};
+                                    }),
+              0);
+    EXPECT_EQ(askedWidth, whole.GetWidth());
+    EXPECT_EQ(askedHeight, whole.GetHeight());
+    ASSERT_EQ(shrunk.GetWidth(), c.width);
+    ASSERT_EQ(shrunk.GetHeight(), c.height);
+    EXPECT_EQ(shrunk.IsBottomUp(), expected->IsBottomUp());
+    EXPECT_EQ(MaxDifference(shrunk, *expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegShrunkLoad,
+                         testing::Values(ShrunkLoadCase{"UnevenBlocks", "noise.jpg", 17, 12},
+                                         ShrunkLoadCase{"OneRowOfBlocks", "noise.jpg", 53, 5},
+                                         ShrunkLoadCase{"OneColumnOfBlocks", "noise.jpg", 4, 41},
+                                         ShrunkLoadCase{"OnePixel", "noise.jpg", 1, 1},
+                                         ShrunkLoadCase{"Grey", "grey.jpg", 6, 5},
+                                         ShrunkLoadCase{"Cmyk", "cmyk.jpg", 5, 4}),
+                         [](const testing::TestParamInfo<ShrunkLoadCase>& info) { return info.param.name; });
+
+TEST_F(JpegCodec, ShrunkLoadKeepsThePictureWholeForASizeTheShrinkRefuses)
+{
+    using namespace exif_fixture;
+    CLDIB picture;
+    FillNoise(picture, 30, 20);
+    ASSERT_EQ(picture.SaveJPEG(Device("plain.jpg").c_str(), 90, 3), 0);
+    WriteBytes("exif.jpg", SpliceAfterSoi(ReadBytes("plain.jpg"), App1(Order::Little, {{274, 3, 1, 6}})));
+    CLDIB whole;
+    ASSERT_EQ(whole.LoadJPEG(Device("exif.jpg").c_str(), nullptr), 0);
+    // Its own size, larger, empty, smaller one way and larger the other.
+    for (SIZE size : {SIZE{30, 20}, SIZE{31, 20}, SIZE{0, 10}, SIZE{10, 0}, SIZE{10, 21}}) {
+        ExifOrientation orientation;
+        WORD seenByFit = 0;
+        CLDIB loaded;
+        ASSERT_EQ(loaded.LoadJPEGShrunk(Device("exif.jpg").c_str(), &orientation,
+                                        [&](int, int) {
+                                            seenByFit = orientation.value; // read before the size is asked
+                                            return size;
+                                        }),
+                  0);
+        EXPECT_EQ(seenByFit, 6);
+        ASSERT_EQ(loaded.GetWidth(), 30) << size.cx << "x" << size.cy;
+        ASSERT_EQ(loaded.GetHeight(), 20);
+        EXPECT_EQ(MaxDifference(loaded, whole), 0);
+    }
 }
 
 } // namespace
