@@ -74,7 +74,4 @@ namespace platform {
 // The registry file's device path.
 constexpr const wchar_t* kRegistryFile = L"\\Windows\\Registry.txt";
 
-// Reads the registry file again at the next call (for tests that write the file themselves).
-void ReloadRegistry();
-
 } // namespace platform

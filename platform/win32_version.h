@@ -42,27 +42,3 @@ BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, PUINT lengt
 #define GetFileVersionInfoSize GetFileVersionInfoSizeW
 #define GetFileVersionInfo GetFileVersionInfoW
 #define VerQueryValue VerQueryValueW
-
-namespace platform {
-
-struct VersionStringTable {
-    std::wstring name; // language and code page in hexadecimal, "040904E4"
-    std::vector<std::pair<std::wstring, std::wstring>> strings;
-};
-
-struct VersionInfo {
-    WORD fileVersion[4] = {};
-    WORD productVersion[4] = {};
-    std::vector<VersionStringTable> tables;
-    std::vector<std::pair<WORD, WORD>> translations; // language, code page
-};
-
-// The binary block for a description.
-std::vector<BYTE> BuildVersionBlock(const VersionInfo& info);
-
-// The module's block is its compiled VERSIONINFO resource. Tests give the module another block
-// (std::nullopt: none), and ResetModuleVersionBlock brings back the resource's.
-void SetModuleVersionBlock(std::optional<std::vector<BYTE>> block);
-void ResetModuleVersionBlock();
-
-} // namespace platform

@@ -1,6 +1,9 @@
 // What both start-up programs print at their first wait for input: the wall-clock time (to set
-// against the moment the benchmark started the process) and the peak memory so far.
+// against the moment the benchmark started the process), the peak memory so far, and the
+// processor time the whole process has spent since it was made (loading included).
 #pragma once
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +12,7 @@
 
 namespace startup_bench {
 
-// Prints "idle NANOSECONDS VMHWM_KB" once, on the first call.
+// Prints "idle NANOSECONDS VMHWM_KB PROCESSOR_NANOSECONDS" once, on the first call.
 inline void ReportIdleOnce()
 {
     static bool reported = false;
@@ -24,7 +27,10 @@ inline void ReportIdleOnce()
         if (line.rfind("VmHWM:", 0) == 0)
             peakKb = std::stol(line.substr(6));
     }
-    std::printf("idle %lld %ld\n", nanoseconds, peakKb);
+    timespec processor{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &processor);
+    long long processorNs = static_cast<long long>(processor.tv_sec) * 1000000000LL + processor.tv_nsec;
+    std::printf("idle %lld %ld %lld\n", nanoseconds, peakKb, processorNs);
     std::fflush(stdout);
 }
 

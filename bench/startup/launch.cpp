@@ -1,8 +1,9 @@
 // Start-up benchmark, the launcher: starts the program its arguments name, as a shell would, and
 // prints how long it took from the moment the process was made to the "idle" line the program
-// prints at its first wait for input, and the peak memory that line reports:
-//   "MICROSECONDS PEAK_KB". The clock is read just before the process is made, by a spawn that
-// costs a small fraction of a millisecond, so that little but the program's own start is counted.
+// prints at its first wait for input, and the peak memory and processor time that line reports:
+//   "MICROSECONDS PEAK_KB PROCESSOR_MICROSECONDS". The clock is read just before the process is
+// made, by a spawn that costs a small fraction of a millisecond, so that little but the program's
+// own start is counted.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,9 @@ int main(int argc, char** argv)
     char line[256];
     long long idle = -1;
     long peak = 0;
+    long long processorNs = 0;
     while (output && std::fgets(line, sizeof line, output)) {
-        if (idle < 0 && std::sscanf(line, "idle %lld %ld", &idle, &peak) == 2)
+        if (idle < 0 && std::sscanf(line, "idle %lld %ld %lld", &idle, &peak, &processorNs) == 3)
             continue;
     }
     int status = 0;
@@ -45,6 +47,6 @@ int main(int argc, char** argv)
     if (idle < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return 1;
     long long startedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(started).count();
-    std::printf("%lld %ld\n", (idle - startedNs) / 1000, peak);
+    std::printf("%lld %ld %lld\n", (idle - startedNs) / 1000, peak, processorNs / 1000);
     return 0;
 }

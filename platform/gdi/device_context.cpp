@@ -112,8 +112,6 @@ DeviceContext* DcFromHandle(HDC dc)
     return static_cast<DeviceContext*>(PeekHandle(HandleValue(dc), HandleKind::DeviceContext));
 }
 
-int LiveDeviceContexts() { return CountHandles(HandleKind::DeviceContext); }
-
 void HoldObject(GdiObject* object)
 {
     if (object != nullptr)

@@ -38,8 +38,6 @@ GdiObject* ObjectFromHandle(HGDIOBJ handle)
     return static_cast<GdiObject*>(PeekHandle(HandleValue(handle), HandleKind::GdiObject));
 }
 
-int LiveGdiObjects() { return CountHandles(HandleKind::GdiObject); }
-
 GdiBitmap* BitmapFromHandle(HGDIOBJ handle) { return Typed<GdiBitmap>(handle, GdiKind::Bitmap); }
 GdiPen* PenFromHandle(HGDIOBJ handle) { return Typed<GdiPen>(handle, GdiKind::Pen); }
 GdiBrush* BrushFromHandle(HGDIOBJ handle) { return Typed<GdiBrush>(handle, GdiKind::Brush); }

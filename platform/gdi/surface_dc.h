@@ -32,10 +32,6 @@ RECT SurfaceDCTouched(HDC dc);
 // The colour of a surface pixel, or CLR_INVALID outside the surface.
 COLORREF SurfacePixel(const PixelSurface& surface, int x, int y);
 
-// How many DCs and GDI objects (stock ones included) exist: lets tests show that nothing leaks.
-int LiveDeviceContexts();
-int LiveGdiObjects();
-
 // Dots per inch of the display (LOGPIXELSX/LOGPIXELSY); 96 until the host sets it.
 void SetDisplayDpi(int dpi);
 int DisplayDpi();

@@ -11,8 +11,8 @@ namespace platform::net {
 
 int LastSocketError();
 
-// The host descriptor behind a live socket handle of the layer (a SOCKET's value), or -1; for
-// tests that look at the host's side of a socket.
+// The host descriptor behind a live socket handle of the layer (a SOCKET's value), or -1 for
+// anything else: every socket call of the layer reaches the host through it.
 int HostDescriptor(std::uintptr_t socket);
 
 int Create(int family, int type, int protocol);

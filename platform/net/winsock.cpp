@@ -47,12 +47,7 @@ struct SocketObject : HandleObject {
     const int fd;
 };
 
-// The descriptor of a live socket handle, or -1 for anything else.
-int Fd(SOCKET s)
-{
-    HandleObject* object = PeekHandle(static_cast<std::uintptr_t>(s), HandleKind::Socket);
-    return object ? static_cast<SocketObject*>(object)->fd : -1;
-}
+int Fd(SOCKET s) { return net::HostDescriptor(static_cast<std::uintptr_t>(s)); }
 
 // Registers a new descriptor; closes it again when the table is full.
 SOCKET NewSocket(int fd)
@@ -126,7 +121,11 @@ hostent* FillHost(HostRecord& record)
 
 } // namespace
 
-int net::HostDescriptor(std::uintptr_t socket) { return Fd(static_cast<SOCKET>(socket)); }
+int net::HostDescriptor(std::uintptr_t socket)
+{
+    HandleObject* object = PeekHandle(socket, HandleKind::Socket);
+    return object ? static_cast<SocketObject*>(object)->fd : -1;
+}
 
 void FdSetAdd(SOCKET socket, fd_set* set)
 {

@@ -220,13 +220,6 @@ HKEY NewHandle(Registry& state, OpenKey key)
 
 } // namespace
 
-void ReloadRegistry()
-{
-    Registry& state = State();
-    std::lock_guard guard(state.lock);
-    state.loadedFrom.clear();
-}
-
 } // namespace platform
 
 using platform::State;

@@ -1,4 +1,4 @@
-// Building and reading version blocks, and the module's block behind the version calls. The
+// Reading version blocks, and the module's block behind the version calls. The
 // module's block is its compiled VERSIONINFO resource, whose UTF-16 texts are rewritten here in
 // wchar_t units.
 #include <cstring>
@@ -9,44 +9,12 @@
 #include "platform/device.h"
 #include "platform/program_module.h"
 #include "platform/resources/resource_module.h"
+#include "platform/version/version_layout.h"
 #include "platform/win32_file.h"
 #include "platform/win32_version.h"
 
 namespace platform {
 namespace {
-
-constexpr WORD kBinary = 0;
-constexpr WORD kText = 1;
-constexpr size_t kHeader = 6;
-
-size_t Align4(size_t offset) { return (offset + 3) & ~size_t(3); }
-
-void PadTo4(std::vector<BYTE>& out) { out.resize(Align4(out.size()), 0); }
-
-void PutWord(std::vector<BYTE>& out, size_t at, WORD value) { std::memcpy(out.data() + at, &value, 2); }
-
-// Appends one node; `children` appends the nodes below it. Lengths are filled in at the end.
-template <typename Children>
-void AppendNode(std::vector<BYTE>& out, const std::wstring& key, WORD type, const void* value, size_t valueBytes,
-                WORD valueLength, Children children)
-{
-    PadTo4(out);
-    size_t start = out.size();
-    out.resize(start + kHeader, 0);
-    PutWord(out, start + 2, valueLength);
-    PutWord(out, start + 4, type);
-    PadTo4(out);
-    const auto* keyBytes = reinterpret_cast<const BYTE*>(key.c_str());
-    out.insert(out.end(), keyBytes, keyBytes + (key.size() + 1) * sizeof(wchar_t));
-    PadTo4(out);
-    const auto* valueData = static_cast<const BYTE*>(value);
-    if (valueBytes)
-        out.insert(out.end(), valueData, valueData + valueBytes);
-    children(out);
-    PutWord(out, start, static_cast<WORD>(out.size() - start));
-}
-
-void NoChildren(std::vector<BYTE>&) {}
 
 std::wstring Lower(std::wstring text)
 {
@@ -103,18 +71,6 @@ bool ReadNode(const BYTE* block, size_t offset, size_t limit, Node& node)
     }
     node.children = Align4(node.value + node.valueBytes);
     return true;
-}
-
-struct ModuleBlock {
-    std::mutex lock;
-    bool overridden = false;
-    std::optional<std::vector<BYTE>> block;
-};
-
-ModuleBlock& Module()
-{
-    static ModuleBlock module;
-    return module;
 }
 
 // Nodes nest no deeper than this in any block a resource compiler writes.
@@ -187,9 +143,9 @@ std::optional<std::vector<BYTE>> CompiledModuleBlock()
 std::optional<std::vector<BYTE>> CurrentModuleBlock()
 {
     {
-        ModuleBlock& module = Module();
+        ModuleVersion& module = TheModuleVersion();
         std::lock_guard guard(module.lock);
-        if (module.overridden)
+        if (module.replaced)
             return module.block;
     }
     return CompiledModuleBlock();
@@ -210,59 +166,10 @@ bool IsModuleFile(LPCWSTR file)
 
 } // namespace
 
-std::vector<BYTE> BuildVersionBlock(const VersionInfo& info)
+ModuleVersion& TheModuleVersion()
 {
-    VS_FIXEDFILEINFO fixed{};
-    fixed.dwSignature = 0xFEEF04BD;
-    fixed.dwStrucVersion = 0x00010000;
-    fixed.dwFileVersionMS = (DWORD(info.fileVersion[0]) << 16) | info.fileVersion[1];
-    fixed.dwFileVersionLS = (DWORD(info.fileVersion[2]) << 16) | info.fileVersion[3];
-    fixed.dwProductVersionMS = (DWORD(info.productVersion[0]) << 16) | info.productVersion[1];
-    fixed.dwProductVersionLS = (DWORD(info.productVersion[2]) << 16) | info.productVersion[3];
-    fixed.dwFileFlagsMask = 0x3F;
-    fixed.dwFileOS = 0x00050004; // the handheld's system, 32-bit
-    fixed.dwFileType = 1;        // an application
-
-    std::vector<BYTE> out;
-    AppendNode(out, L"VS_VERSION_INFO", kBinary, &fixed, sizeof fixed, sizeof fixed, [&](std::vector<BYTE>& block) {
-        if (!info.tables.empty()) {
-            AppendNode(block, L"StringFileInfo", kText, nullptr, 0, 0, [&](std::vector<BYTE>& files) {
-                for (const VersionStringTable& table : info.tables) {
-                    AppendNode(files, table.name, kText, nullptr, 0, 0, [&](std::vector<BYTE>& strings) {
-                        for (const auto& [name, text] : table.strings)
-                            AppendNode(strings, name, kText, text.c_str(), (text.size() + 1) * sizeof(wchar_t),
-                                       static_cast<WORD>(text.size() + 1), NoChildren);
-                    });
-                }
-            });
-        }
-        if (!info.translations.empty()) {
-            std::vector<DWORD> pairs;
-            for (const auto& [language, codePage] : info.translations)
-                pairs.push_back(DWORD(language) | (DWORD(codePage) << 16));
-            AppendNode(block, L"VarFileInfo", kText, nullptr, 0, 0, [&](std::vector<BYTE>& vars) {
-                AppendNode(vars, L"Translation", kBinary, pairs.data(), pairs.size() * sizeof(DWORD),
-                           static_cast<WORD>(pairs.size() * sizeof(DWORD)), NoChildren);
-            });
-        }
-    });
-    return out;
-}
-
-void SetModuleVersionBlock(std::optional<std::vector<BYTE>> block)
-{
-    ModuleBlock& module = Module();
-    std::lock_guard guard(module.lock);
-    module.overridden = true;
-    module.block = std::move(block);
-}
-
-void ResetModuleVersionBlock()
-{
-    ModuleBlock& module = Module();
-    std::lock_guard guard(module.lock);
-    module.overridden = false;
-    module.block.reset();
+    static ModuleVersion module;
+    return module;
 }
 
 // Walks a query path through the block; exposed to the reader below.

@@ -17,6 +17,7 @@
 #include "app/DlgAbout.h"
 #include "lib/utf8_convert.h"
 #include "platform/host/host_screen.h"
+#include "platform/testing/version_block.h"
 #include "platform/win32.h"
 #include "platform/win32_version.h"
 #include "resources/resource.h"
@@ -80,7 +81,7 @@ std::string ShownPicture(const platform::HeadlessScreen& screen, HWND dialog)
 // one taps Close.
 class AboutBoxTest : public ::testing::Test {
 protected:
-    void TearDown() override { platform::ResetModuleVersionBlock(); }
+    void TearDown() override { platform::testing::ResetModuleVersionBlock(); }
 
     INT_PTR Run(DlgAbout& about, const std::function<void(platform::HeadlessScript&)>& steps)
     {
@@ -111,7 +112,7 @@ TEST_F(AboutBoxTest, TitleCarriesTheProductVersionOfTheVersionBlock)
     };
     for (const Case& c : cases) {
         if (c.emptyBlock)
-            platform::SetModuleVersionBlock(std::nullopt);
+            platform::testing::SetModuleVersionBlock(std::nullopt);
         DlgAbout about;
         std::wstring title, caption;
         INT_PTR result = Run(about, [&](platform::HeadlessScript& script) {

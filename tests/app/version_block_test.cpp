@@ -6,13 +6,14 @@
 
 #include "platform/device.h"
 #include "platform/program_module.h"
+#include "platform/testing/version_block.h"
 #include "platform/win32.h"
 
 namespace {
 
 class VersionBlock : public ::testing::Test {
 protected:
-    void TearDown() override { platform::ResetModuleVersionBlock(); }
+    void TearDown() override { platform::testing::ResetModuleVersionBlock(); }
 
     static std::vector<BYTE> ModuleBlock()
     {
@@ -63,7 +64,7 @@ TEST_F(VersionBlock, OnlyTheModuleHasABlockAndShortBuffersAreRefused)
     EXPECT_FALSE(GetFileVersionInfoW(platform::InstalledProgramModule().fileName.c_str(), 0, sizeof small, small));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 
-    platform::SetModuleVersionBlock(std::nullopt);
+    platform::testing::SetModuleVersionBlock(std::nullopt);
     EXPECT_EQ(GetFileVersionInfoSizeW(platform::InstalledProgramModule().fileName.c_str(), &handle), 0u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/product_version.h"
 #include "platform/program_module.h"
+#include "platform/testing/version_block.h"
 #include "platform/win32_version.h"
 
 namespace {
@@ -11,15 +12,15 @@ protected:
     void SetUp() override { platform::InstallProgramModule({L"\\Program Files\\Sketcher\\Sketcher.exe"}); }
     void TearDown() override
     {
-        platform::ResetModuleVersionBlock();
+        platform::testing::ResetModuleVersionBlock();
         platform::InstallProgramModule({});
     }
 
-    static void UseTables(std::vector<platform::VersionStringTable> tables)
+    static void UseTables(std::vector<platform::testing::VersionStringTable> tables)
     {
-        platform::VersionInfo info;
+        platform::testing::VersionInfo info;
         info.tables = std::move(tables);
-        platform::SetModuleVersionBlock(platform::BuildVersionBlock(info));
+        platform::testing::SetModuleVersionBlock(platform::testing::BuildVersionBlock(info));
     }
 };
 
@@ -29,7 +30,7 @@ TEST_F(ProductVersion, TablesAndTexts)
 {
     struct Case {
         const char* why;
-        std::vector<platform::VersionStringTable> tables;
+        std::vector<platform::testing::VersionStringTable> tables;
         std::wstring result;
     } cases[] = {
         {"the Unicode table alone", {{L"040904B0", {{L"ProductVersion", L"2.0"}}}}, L"2.0"},
@@ -49,7 +50,7 @@ TEST_F(ProductVersion, TablesAndTexts)
 
 TEST_F(ProductVersion, NoBlockGivesTheEmptyText)
 {
-    platform::SetModuleVersionBlock(std::nullopt);
+    platform::testing::SetModuleVersionBlock(std::nullopt);
     EXPECT_STREQ(GetProductVersion(), L"");
 }
 

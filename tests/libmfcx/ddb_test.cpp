@@ -6,6 +6,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/handles/handle_table.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
 #include "tests/libmfcx/bmp_fixture.h"
@@ -144,12 +145,12 @@ TEST(CldibFromBitmap, CopiesADeviceBitmapIntoABottomUpPicture)
 TEST(CldibFromBitmap, RepeatedCopiesLeaveNothingBehind)
 {
     HBITMAP bitmap = DeviceBitmap5x4();
-    int contexts = platform::LiveDeviceContexts();
+    int contexts = platform::CountHandles(platform::HandleKind::DeviceContext);
     for (int i = 0; i < 1000; ++i) {
         CLDIB picture;
         ASSERT_TRUE(picture.FromBitmap(bitmap, nullptr)) << i;
     }
-    EXPECT_EQ(platform::LiveDeviceContexts(), contexts);
+    EXPECT_EQ(platform::CountHandles(platform::HandleKind::DeviceContext), contexts);
     EXPECT_TRUE(DeleteObject(bitmap));
 }
 
@@ -166,9 +167,9 @@ TEST(CldibFromBitmap, Failures)
     HBITMAP bitmap = DeviceBitmap5x4();
     HDC holder = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(holder, bitmap);
-    int contexts = platform::LiveDeviceContexts();
+    int contexts = platform::CountHandles(platform::HandleKind::DeviceContext);
     EXPECT_FALSE(picture.FromBitmap(bitmap, nullptr));
-    EXPECT_EQ(platform::LiveDeviceContexts(), contexts);
+    EXPECT_EQ(platform::CountHandles(platform::HandleKind::DeviceContext), contexts);
     ASSERT_TRUE(picture.IsValid());
     EXPECT_EQ(picture.GetWidth(), 5);
     EXPECT_EQ(picture.GetHeight(), 4);

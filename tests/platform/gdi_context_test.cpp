@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/surface_dc.h"
+#include "platform/handles/handle_table.h"
 #include "platform/win32.h"
 #include "tests/platform/gdi_fixture.h"
 
@@ -180,7 +181,7 @@ TEST(GdiSaveDC, RestoreBringsBackTheBitmapFontBrushAndPosition)
 TEST(GdiSaveDC, ADCDeletedWithObjectsSelectedAndStatesSavedLetsThemGo)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    int objectsBefore = platform::LiveGdiObjects(); // the stock objects are made with the first DC
+    int objectsBefore = platform::CountHandles(platform::HandleKind::GdiObject); // the stock objects are made with the first DC
     HBITMAP first = CreateBitmap(2, 2, 1, 32, nullptr);
     HBITMAP second = CreateBitmap(2, 2, 1, 32, nullptr);
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
@@ -199,7 +200,7 @@ TEST(GdiSaveDC, ADCDeletedWithObjectsSelectedAndStatesSavedLetsThemGo)
     DeleteDC(another);
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(first), static_cast<HGDIOBJ>(second), static_cast<HGDIOBJ>(pen)})
         EXPECT_TRUE(DeleteObject(object));
-    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
+    EXPECT_EQ(platform::CountHandles(platform::HandleKind::GdiObject), objectsBefore);
 }
 
 TEST(GdiSaveDC, ExcludedAndSelectedClipRegions)

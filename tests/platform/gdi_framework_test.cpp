@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/surface_dc.h"
+#include "platform/handles/handle_table.h"
 #include "platform/mfc.h"
 #include "tests/platform/gdi_fixture.h"
 
@@ -114,7 +115,7 @@ TEST(FrameworkGdi, SelectObjectGivesBackTheProgramsOwnObjectsAndTemporaryWrapper
 TEST(FrameworkGdi, TemporaryWrappersGoWithTheirHandles)
 {
     DeleteDC(CreateCompatibleDC(nullptr)); // the stock objects exist from the first DC on
-    int dcsBefore = platform::LiveDeviceContexts(), objectsBefore = platform::LiveGdiObjects();
+    int dcsBefore = platform::CountHandles(platform::HandleKind::DeviceContext), objectsBefore = platform::CountHandles(platform::HandleKind::GdiObject);
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
     CPen* wrapper = CPen::FromHandle(pen);
     ASSERT_NE(wrapper, nullptr);
@@ -136,8 +137,8 @@ TEST(FrameworkGdi, TemporaryWrappersGoWithTheirHandles)
     EXPECT_EQ(owner.Detach(), attached);
     EXPECT_NE(CDC::FromHandle(attached), &owner);
     DeleteDC(attached);
-    EXPECT_EQ(platform::LiveDeviceContexts(), dcsBefore);
-    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
+    EXPECT_EQ(platform::CountHandles(platform::HandleKind::DeviceContext), dcsBefore);
+    EXPECT_EQ(platform::CountHandles(platform::HandleKind::GdiObject), objectsBefore);
 }
 
 TEST(FrameworkGdi, DrawingThroughTheDCClass)

@@ -7,6 +7,7 @@
 
 #include "platform/afx_gdi.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/handles/handle_table.h"
 #include "platform/scoped_dc_state.h"
 #include "tests/platform/gdi_fixture.h"
 
@@ -75,7 +76,7 @@ TEST(ScopedDCState, ADCThatGoesFirstIsLeftAlone)
         platform::ScopedDCState nothing(static_cast<HDC>(nullptr));
     }
 
-    int dcsBefore = platform::LiveDeviceContexts();
+    int dcsBefore = platform::CountHandles(platform::HandleKind::DeviceContext);
     HDC gone = CreateCompatibleDC(nullptr);
     HDC next = nullptr;
     {
@@ -94,7 +95,7 @@ TEST(ScopedDCState, ADCThatGoesFirstIsLeftAlone)
         platform::ScopedDCState keep(owner);
         owner.DeleteDC();
     }
-    EXPECT_EQ(platform::LiveDeviceContexts(), dcsBefore);
+    EXPECT_EQ(platform::CountHandles(platform::HandleKind::DeviceContext), dcsBefore);
 }
 
 } // namespace

@@ -23,6 +23,14 @@ protected:
         WriteHostFile("Windows/Registry.txt", text);
     }
     std::string File() { return ReadHostFile("Windows/Registry.txt"); }
+    // The registry as the device reads it when it starts: the layer reads a device root's registry
+    // afresh after another device root was in use.
+    void StartAfresh()
+    {
+        platform::SetDeviceRoot(Host("another-device"));
+        HasKey(HKEY_CLASSES_ROOT, L"mailto");
+        platform::SetDeviceRoot(m_root);
+    }
 
     static LONG SetNumber(const wchar_t* keyPath, const wchar_t* name, DWORD number)
     {
@@ -95,7 +103,6 @@ TEST_F(RegistryFile, AChangeRewritesItsOwnLinesAndKeepsEverythingElse)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Plant(kHandEdited);
-        platform::ReloadRegistry();
         row.change();
         EXPECT_EQ(File(), row.expected);
     }
@@ -104,7 +111,6 @@ TEST_F(RegistryFile, AChangeRewritesItsOwnLinesAndKeepsEverythingElse)
 TEST_F(RegistryFile, AnEditOnDiskIsSeenAtTheNextCallAndKeptByTheNextChange)
 {
     Plant(kHandEdited);
-    platform::ReloadRegistry();
     EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, L"Comm\\Bluetooth\\Neighbourhood\\Tablet"));
     // The user adds a peer while the program runs.
     const std::string added = std::string(kHandEdited) + "\r\n[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth\\Neighbourhood\\Tablet]\r\n";
@@ -158,7 +164,7 @@ TEST_F(RegistryFile, AFileThatCannotBeUsedIsLeftAloneAndSaidOnce)
         std::filesystem::file_time_type before = std::filesystem::last_write_time(Host("Windows/Registry.txt"));
         std::string content =
             std::filesystem::is_regular_file(Host("Windows/Registry.txt")) ? File() : std::string();
-        platform::ReloadRegistry();
+        StartAfresh();
         testing::internal::CaptureStderr();
         EXPECT_TRUE(HasKey(HKEY_CLASSES_ROOT, L"mailto\\Shell\\Open\\Command")) << "the defaults are in memory";
         EXPECT_EQ(SetNumber(L"Software\\Scrivelark", L"N", 5), ERROR_SUCCESS);
@@ -185,7 +191,7 @@ TEST_F(RegistryFile, AKeyDeeperThanTheFileMayHoldIsRefused)
     HKEY deeper = nullptr;
     EXPECT_EQ(RegCreateKeyExW(key, L"one\\more", 0, nullptr, 0, 0, nullptr, &deeper, nullptr), ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
-    platform::ReloadRegistry();
+    StartAfresh();
     EXPECT_TRUE(HasKey(HKEY_CURRENT_USER, path.c_str())) << "the file with the deepest key is read back";
 }
 

@@ -97,7 +97,6 @@ TEST_F(Registry, DeletedKeysAndAFileWrittenByHand)
     EXPECT_EQ(ReadHostFile("Windows/Registry.txt").find("mailto"), std::string::npos);
 
     WriteHostFile("Windows/Registry.txt", "[HKEY_LOCAL_MACHINE\\Peers\\Phone]\n\"Address\"=sz:\"00:11\"\n");
-    platform::ReloadRegistry();
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Peers\\Phone", 0, 0, &key), ERROR_SUCCESS);
     EXPECT_EQ(ReadString(key, L"Address"), L"00:11");
     RegCloseKey(key);
