@@ -682,17 +682,27 @@ void ListViewTexts::Set(int subItem, std::wstring_view text)
 {
     if (subItem < 0)
         return;
+    // Rows are set text by text as they go in, thousands of them in a big folder: the kept texts
+    // are walked once to size the new block and once to copy them, and the new block is only
+    // written, never cleared first.
     int count = std::max(m_count, subItem + 1);
+    auto each = [&](auto&& use) {
+        const wchar_t* kept = m_block.get();
+        for (int i = 0; i < count; ++i) {
+            std::wstring_view keptText = i < m_count ? std::wstring_view(kept) : std::wstring_view();
+            if (i < m_count)
+                kept += keptText.size() + 1;
+            use(i == subItem ? text : keptText);
+        }
+    };
     std::size_t length = 0;
-    for (int i = 0; i < count; ++i)
-        length += (i == subItem ? text.size() : Get(i).size()) + 1;
-    auto block = std::make_unique<wchar_t[]>(length);
+    each([&length](std::wstring_view part) { length += part.size() + 1; });
+    std::unique_ptr<wchar_t[]> block(new wchar_t[length]);
     wchar_t* out = block.get();
-    for (int i = 0; i < count; ++i) {
-        std::wstring_view part = i == subItem ? text : Get(i);
+    each([&out](std::wstring_view part) {
         out = std::copy(part.begin(), part.end(), out);
         *out++ = L'\0';
-    }
+    });
     m_block = std::move(block);
     m_count = count;
 }
