@@ -176,19 +176,19 @@ void ReadStatSort(benchmark::State& state, const Folder& folder)
 }
 
 // Each listing before its baseline, and the 100,000 mixed-case files first of all, so that its
-// peak memory is measured on a process that has listed nothing yet. The big folders run three
-// times each and the median run is the figure: the steadiest on a busy machine.
+// peak memory is measured on a process that has listed nothing yet. Each runs as many times as
+// scripts/bench.sh asks (three, seven on its retry) and the median run is the figure.
 #define LISTING(function, folder, seconds) \
     BENCHMARK_CAPTURE(function, folder, k##folder)->Unit(benchmark::kMillisecond)->MinTime(seconds)
 
-LISTING(BrowserLists, MixedCase, 0.5)->Repetitions(3);
-LISTING(ReadStatSort, MixedCase, 0.5)->Repetitions(3);
-LISTING(BrowserLists, HundredThousand, 0.5)->Repetitions(3);
-LISTING(ReadStatSort, HundredThousand, 0.5)->Repetitions(3);
+LISTING(BrowserLists, MixedCase, 0.5);
+LISTING(ReadStatSort, MixedCase, 0.5);
+LISTING(BrowserLists, HundredThousand, 0.5);
+LISTING(ReadStatSort, HundredThousand, 0.5);
 LISTING(BrowserLists, Thousand, 0.5);
 LISTING(ReadStatSort, Thousand, 0.5);
-LISTING(BrowserLists, SubFolders, 0.5)->Repetitions(3);
-LISTING(ReadStatSort, SubFolders, 0.5)->Repetitions(3);
+LISTING(BrowserLists, SubFolders, 0.5);
+LISTING(ReadStatSort, SubFolders, 0.5);
 
 } // namespace
 

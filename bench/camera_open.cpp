@@ -157,9 +157,10 @@ void CameraToCanvas(benchmark::State& state)
     state.counters["canvas_h"] = ch;
 }
 
-// The median of three runs of each is the figure: the steadiest on a busy machine.
-BENCHMARK(RawDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
-BENCHMARK(CameraToCanvas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+// Each runs as many times as scripts/bench.sh asks (three, seven on its retry) and the median run
+// is the figure.
+BENCHMARK(RawDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(CameraToCanvas)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -134,8 +134,8 @@ void BM_ObexftpBaseline(benchmark::State& state)
 }
 
 // The time column is the client's processor time; elapsed_ms is the wall-clock time of a push.
-BENCHMARK(BM_ProgramPath)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(3);
-BENCHMARK(BM_ObexftpBaseline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(3);
+BENCHMARK(BM_ProgramPath)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5);
+BENCHMARK(BM_ObexftpBaseline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5);
 
 } // namespace
 

@@ -9,25 +9,35 @@ build=${1:-$top/build}
 shopt -s nullglob
 
 missed=()
-# Runs a benchmark (its name, then its command line) and runs it again when it misses a goal.
+# Runs a benchmark: its name, its command line for the first try, then "--", then its command line
+# for the retry, which takes more runs of each side so that its medians are steadier than the first
+# try's when the machine is busy.
 run() {
   local name=$1
   shift
+  local first=() retry=()
+  while [ "$1" != "--" ]; do
+    first+=("$1")
+    shift
+  done
+  shift
+  retry=("$@")
   echo "-- $name"
-  "$@" && return
-  echo "-- $name missed a goal; once more"
-  "$@" && return
+  "${first[@]}" && return
+  echo "-- $name missed a goal; once more, with more runs"
+  "${retry[@]}" && return
   missed+=("$name")
 }
 
-# Each benchmark runs three times, in random turns with the others of its program, and each goal
-# takes the median run of each side: one run that a busy or a quiet moment moved decides nothing.
+# Each benchmark runs three times (seven on the retry), in random turns with the others of its
+# program, and each goal takes the median run of each side: one run that a busy or a quiet moment
+# moved decides nothing.
 for bench in "$build"/bench/bench_*; do
-  run "$(basename "$bench")" "$bench" --benchmark_min_time=0.2 --benchmark_repetitions=3 \
-    --benchmark_enable_random_interleaving=true --benchmark_color=false
+  common=("$bench" --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true --benchmark_color=false)
+  run "$(basename "$bench")" "${common[@]}" --benchmark_repetitions=3 -- "${common[@]}" --benchmark_repetitions=7
 done
-run startup "$top/bench/startup.sh" "$build"
-run real_window "$top/bench/real_window.sh" "$build"
+run startup "$top/bench/startup.sh" "$build" 21 -- "$top/bench/startup.sh" "$build" 41
+run real_window "$top/bench/real_window.sh" "$build" 1500 3 -- "$top/bench/real_window.sh" "$build" 1500 5
 
 if [ ${#missed[@]} -gt 0 ]; then
   echo "benchmarks that missed a goal twice in a row: ${missed[*]}"

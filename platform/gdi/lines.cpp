@@ -93,7 +93,7 @@ public:
     }
 
     // The x interval [lo, hi] of the capsule's points on row centre cy; false when the row misses it.
-    bool Row(double cy, double& lo, double& hi) const
+    __attribute__((always_inline)) bool Row(double cy, double& lo, double& hi) const
     {
         bool any = false;
         auto take = [&](double a, double b) {
@@ -149,7 +149,8 @@ private:
     double m_inverseNx = 0, m_inverseTx = 0; // 0 where the coefficient is too small to divide by
 };
 
-void WideLine(DeviceContext& dc, long long x0, long long y0, long long x1, long long y1, int width, Pixel color)
+__attribute__((always_inline)) inline void WideLineRows(DeviceContext& dc, long long x0, long long y0, long long x1,
+                                                        long long y1, int width, Pixel color)
 {
     double radius = width / 2.0;
     // Pixel (x, y) has its centre at (x + 0.5, y + 0.5). An odd width runs the segment through the
@@ -171,6 +172,33 @@ void WideLine(DeviceContext& dc, long long x0, long long y0, long long x1, long 
         if (first <= last)
             spans.Fill(static_cast<int>(y), static_cast<int>(first), static_cast<int>(last) + 1);
     }
+}
+
+// A stroke spends most of its time on each row's rounding to whole pixels, which processors with
+// the rounding instructions do in one step each: the same rows built for them, and for the others.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("sse4.1"))) void WideLineRounding(DeviceContext& dc, long long x0, long long y0, long long x1,
+                                                        long long y1, int width, Pixel color)
+{
+    WideLineRows(dc, x0, y0, x1, y1, width, color);
+}
+#endif
+
+void WideLineAnywhere(DeviceContext& dc, long long x0, long long y0, long long x1, long long y1, int width, Pixel color)
+{
+    WideLineRows(dc, x0, y0, x1, y1, width, color);
+}
+
+void WideLine(DeviceContext& dc, long long x0, long long y0, long long x1, long long y1, int width, Pixel color)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool rounding = __builtin_cpu_supports("sse4.1");
+    if (rounding) {
+        WideLineRounding(dc, x0, y0, x1, y1, width, color);
+        return;
+    }
+#endif
+    WideLineAnywhere(dc, x0, y0, x1, y1, width, color);
 }
 
 void DrawSegment(DeviceContext& dc, POINT from, POINT to)

@@ -2,7 +2,9 @@
 // segment's box grown by the width and covering the path, and the pen/brush parts of Rectangle.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -219,3 +221,58 @@ TEST_P(RectangleTest, OutlineWithThePenAndInsideWithTheBrush)
 INSTANTIATE_TEST_SUITE_P(Gdi, RectangleTest, ::testing::ValuesIn(kRectangleCases));
 
 } // namespace
+
+// Distance from (px, py) to the segment A-B.
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by)
+{
+    double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+    double ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// Strokes of every common pen width at scattered angles, lengths and joins, some running off the
+// surface: a pixel whose centre lies within width/2 of one of the stroke's segments is painted,
+// one farther from all of them is not (an odd width runs through pixel centres, an even one along
+// their corners). Centres on the very edge may go either way.
+TEST(GdiLines, WideStrokesPaintThePixelsWithinHalfTheWidth)
+{
+    constexpr int kSize = 120;
+    std::uint32_t state = 2024;
+    auto next = [&state](int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+    };
+    for (int width = 2; width <= 12; ++width) {
+        Surface s(kSize, kSize, kWhite);
+        HPEN pen = CreatePen(PS_SOLID, width, kBlue);
+        HGDIOBJ old = SelectObject(s.dc, pen);
+        std::vector<POINT> points{{next(kSize + 20) - 10, next(kSize + 20) - 10}};
+        for (int i = 0; i < 24; ++i) {
+            // Mostly short steps, as a stylus drag makes them, with now and then a long one.
+            POINT last = points.back();
+            points.push_back(i % 7 == 6 ? POINT{next(kSize + 20) - 10, next(kSize + 20) - 10}
+                                        : POINT{last.x + next(13) - 6, last.y + next(13) - 6});
+        }
+        MoveToEx(s.dc, points[0].x, points[0].y, nullptr);
+        for (size_t i = 1; i < points.size(); ++i)
+            LineTo(s.dc, points[i].x, points[i].y);
+        SelectObject(s.dc, old);
+        DeleteObject(pen);
+
+        const double radius = width / 2.0, shift = width % 2 ? 0.5 : 0.0;
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                double nearest = 1e9;
+                for (size_t i = 1; i < points.size(); ++i)
+                    nearest = std::min(nearest, SegmentDistance(x + 0.5, y + 0.5, points[i - 1].x + shift,
+                                                                points[i - 1].y + shift, points[i].x + shift,
+                                                                points[i].y + shift));
+                bool painted = s.At(x, y) == kBlue;
+                if ((nearest < radius - 1e-9 && !painted) || (nearest > radius + 1e-9 && painted))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "width " << width;
+    }
+}
