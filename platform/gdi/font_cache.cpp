@@ -377,10 +377,6 @@ FaceCache& TheCache()
 
 void SetFontLookup(FontLookup lookup) { TheCache().SetLookup(lookup); }
 
-void SetPinnedFontFolder(const std::string& folder) { TheCache().SetPinnedFolder(folder); }
-
-std::vector<std::string> MissingPinnedFonts() { return TheCache().Missing(); }
-
 FontFace* ResolveFont(const LOGFONTW& font) { return TheCache().Resolve(font); }
 
 const FontMetrics& MetricsOf(const FontFace* face) { return face->metrics; }
@@ -408,3 +404,13 @@ LibraryCredit FreeTypeCredit()
 }
 
 } // namespace platform
+
+// Declared in the layer's test room (platform/testing/pinned_fonts.h), which the layer does not
+// include; they are defined here because the face cache is this file's own.
+namespace platform::testing {
+
+void SetPinnedFontFolder(const std::string& folder) { TheCache().SetPinnedFolder(folder); }
+
+std::vector<std::string> MissingPinnedFonts() { return TheCache().Missing(); }
+
+} // namespace platform::testing

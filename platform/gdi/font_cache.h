@@ -40,11 +40,6 @@ struct FontMetrics {
 // (fontconfig, whose aliases give each name its installed face), which the real window uses.
 enum class FontLookup { PinnedFiles, Fontconfig };
 void SetFontLookup(FontLookup lookup);
-// The folder the pinned files lie under (/usr/share/fonts/truetype); a test of missing files moves it.
-void SetPinnedFontFolder(const std::string& folder);
-// The pinned files asked for but not found since the start or the last SetPinnedFontFolder: where
-// one is missing, another face stood in and a picture of text is not what it should be.
-std::vector<std::string> MissingPinnedFonts();
 
 // The face for a logical font, or null when no font file can be read at all.
 FontFace* ResolveFont(const LOGFONTW& font);

@@ -26,10 +26,6 @@ private:
     PeerProperties m_properties;
 };
 
-// Discovery runs on its own thread; a test that changed the neighbourhood waits here until every
-// running discovery has looked at the registry again and told its sinks.
-void SettleDiscovery();
-
 // The IObex object, for the class table.
 HRESULT CreateObexObject(REFIID interfaceId, void** object);
 HRESULT CreateHeaderCollection(REFIID interfaceId, void** object);

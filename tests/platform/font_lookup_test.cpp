@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/font_cache.h"
+#include "platform/testing/pinned_fonts.h"
 #include "tests/support/screen_png.h"
 
 namespace {
@@ -81,15 +82,15 @@ TEST(PinnedFonts, AMissingPinnedFileFailsTheScreenComparisonWithItsName)
         (std::filesystem::temp_directory_path() / ("scrivelark_no_fonts_" + std::to_string(std::random_device{}())))
             .string();
     std::filesystem::create_directories(empty);
-    platform::SetPinnedFontFolder(empty);
+    platform::testing::SetPinnedFontFolder(empty);
     LOGFONTW font{};
     font.lfHeight = -11;
     std::wcsncpy(font.lfFaceName, L"MS Shell Dlg", LF_FACESIZE - 1);
     EXPECT_NE(platform::ResolveFont(font), nullptr) << "some face still draws the text";
-    std::vector<std::string> missing = platform::MissingPinnedFonts();
+    std::vector<std::string> missing = platform::testing::MissingPinnedFonts();
     ::testing::AssertionResult compared = test_support::ScreenMatchesReference(
         std::string(SCRIVELARK_TEST_DATA) + "/platform/references/window_screen.png");
-    platform::SetPinnedFontFolder("/usr/share/fonts/truetype");
+    platform::testing::SetPinnedFontFolder("/usr/share/fonts/truetype");
     std::filesystem::remove(empty);
 
     ASSERT_FALSE(missing.empty());
@@ -97,7 +98,7 @@ TEST(PinnedFonts, AMissingPinnedFileFailsTheScreenComparisonWithItsName)
     EXPECT_FALSE(compared);
     EXPECT_NE(std::string(compared.message()).find("dejavu/DejaVuSansCondensed.ttf is missing"), std::string::npos)
         << compared.message();
-    EXPECT_TRUE(platform::MissingPinnedFonts().empty()) << "the installed files are found again";
+    EXPECT_TRUE(platform::testing::MissingPinnedFonts().empty()) << "the installed files are found again";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/message_box/screen_message_box.h"
 #include "platform/obex/device_bag.h"
 #include "platform/obex/obex_registry.h"
+#include "platform/testing/obex_discovery.h"
 #include "sending/ObexConnection.h"
 #include "sending/ObexSender.h"
 #include "tests/support/headless_device.h"
@@ -121,7 +122,7 @@ protected:
         screen.Script()
             .AdvanceClock(ObexSender::kPickerPeriod)
             .AdvanceClock(ObexSender::kPickerPeriod)
-            .Call([] { platform::obex::SettleDiscovery(); })
+            .Call([] { platform::testing::SettleDiscovery(); })
             .AdvanceClock(ObexSender::kPickerPeriod);
     }
     void Tap(std::function<POINT()> where)
@@ -166,7 +167,7 @@ TEST_F(ObexPickerTest, RadioAlreadyOnSearchesOnTheSecondTickAndListsWhatOffersPu
         })
         .AdvanceClock(ObexSender::kPickerPeriod)
         .Call([&] { afterSecond = ListedItems(); })
-        .Call([] { platform::obex::SettleDiscovery(); })
+        .Call([] { platform::testing::SettleDiscovery(); })
         .AdvanceClock(ObexSender::kPickerPeriod)
         .Call([&] {
             listed = ListedItems();
@@ -292,7 +293,7 @@ TEST_F(ObexPickerTest, ADeviceThatLeavesWhileShownIsDroppedAtTheNextTick)
     screen.Script()
         .Call([] {
             RemovePeer(L"a");
-            platform::obex::SettleDiscovery();
+            platform::testing::SettleDiscovery();
         })
         .AdvanceClock(ObexSender::kPickerPeriod)
         .Call([&] {
@@ -314,7 +315,7 @@ TEST_F(ObexPickerTest, OkOnADeviceThatLeftBeforeTheRefreshStillHoldsItsBag)
     Tap([] { return ItemPoint(0); });
     screen.Script().Call([] {
         RemovePeer(L"a");
-        platform::obex::SettleDiscovery();
+        platform::testing::SettleDiscovery();
     });
     TapOk();
     EXPECT_TRUE(Choose());

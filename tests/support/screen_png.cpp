@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/gdi/font_cache.h"
 #include "platform/host/host_screen.h"
+#include "platform/testing/pinned_fonts.h"
 
 namespace test_support {
 namespace {
@@ -109,7 +109,7 @@ bool SaveScreenPng(const std::string& path)
 ::testing::AssertionResult ScreenMatchesReference(const std::string& referencePath, int tolerance,
                                                   const std::vector<RECT>& masks)
 {
-    std::vector<std::string> missing = platform::MissingPinnedFonts();
+    std::vector<std::string> missing = platform::testing::MissingPinnedFonts();
     if (!missing.empty()) {
         ::testing::AssertionResult failure = ::testing::AssertionFailure();
         failure << "the text was drawn with a stand-in face: pinned font file";

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "app/VellumoraIds.h"
-#include "platform/obex/device_bag.h"
 #include "platform/obex/obex_registry.h"
+#include "platform/testing/obex_discovery.h"
 #include "platform/testing/write_budget.h"
 #include "sending/ObexSender.h"
 #include "tests/ui/program_fixture.h"
@@ -81,7 +81,7 @@ TEST(SendBluetooth, ADeviceThatDoesNotAnswerSaysErrorConnecting)
         })
         .AdvanceClock(ObexSender::kPickerPeriod) // radio on: the OBEX object
         .AdvanceClock(ObexSender::kPickerPeriod) // discovery
-        .Call([] { platform::obex::SettleDiscovery(); })
+        .Call([] { platform::testing::SettleDiscovery(); })
         .AdvanceClock(ObexSender::kPickerPeriod) // the list
         .Call([] {
             HWND list = GetDlgItem(Picker(), ObexSender::kListId);
@@ -184,13 +184,13 @@ TEST(SendBluetooth, AHandEditedRegistryFileSurvivesASendAndAPeerAddedToItAppears
         .AdvanceClock(ObexSender::kPickerPeriod) // the radio is switched on
         .AdvanceClock(ObexSender::kRadioWait)    // and waited for: the OBEX object
         .AdvanceClock(ObexSender::kPickerPeriod) // discovery
-        .Call([] { platform::obex::SettleDiscovery(); })
+        .Call([] { platform::testing::SettleDiscovery(); })
         .AdvanceClock(ObexSender::kPickerPeriod) // the list
         .Call([&] {
             before = ListedPeers();
             // The user's editor adds a peer to the file.
             std::ofstream(file, std::ios::binary | std::ios::app) << added;
-            platform::obex::SettleDiscovery();
+            platform::testing::SettleDiscovery();
         })
         .AdvanceClock(ObexSender::kPickerPeriod) // the picker's next look
         .Call([&] {

@@ -191,11 +191,18 @@ tap_and_look() {
 # waiting (keys that end the program, for one).
 send_press() {
   local chord parts
+  keep_keyboard
   xdotool key --delay 30 "$@"
   for chord in "$@"; do
     IFS=+ read -r -a parts <<<"$chord"
     keys=$((keys + ${#parts[@]}))
   done
+}
+
+# Gives the window the keyboard again before keys are sent, should anything have taken it since
+# take_window: keys sent elsewhere would never reach the program.
+keep_keyboard() {
+  timeout "$bound" xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard"
 }
 
 # Presses keys in the window and waits until the program has handled them.
@@ -244,6 +251,7 @@ PY
 # Each character is one key release, and one more for Shift where the keymap needs it.
 type_text() {
   local text=$1 i c LC_ALL=C.UTF-8
+  keep_keyboard
   xdotool type --delay 30 "$text"
   for ((i = 0; i < ${#text}; i++)); do
     c=${text:i:1}
