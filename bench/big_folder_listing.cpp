@@ -177,7 +177,7 @@ void ReadStatSort(benchmark::State& state, const Folder& folder)
 
 // Each listing before its baseline, and the 100,000 mixed-case files first of all, so that its
 // peak memory is measured on a process that has listed nothing yet. Each runs as many times as
-// scripts/bench.sh asks (three, seven on its retry) and the median run is the figure.
+// scripts/bench.sh asks (five, nine on its retry) and the median run is the figure.
 #define LISTING(function, folder, seconds) \
     BENCHMARK_CAPTURE(function, folder, k##folder)->Unit(benchmark::kMillisecond)->MinTime(seconds)
 

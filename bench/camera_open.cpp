@@ -157,7 +157,7 @@ void CameraToCanvas(benchmark::State& state)
     state.counters["canvas_h"] = ch;
 }
 
-// Each runs as many times as scripts/bench.sh asks (three, seven on its retry) and the median run
+// Each runs as many times as scripts/bench.sh asks (five, nine on its retry) and the median run
 // is the figure.
 BENCHMARK(RawDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(CameraToCanvas)->Unit(benchmark::kMillisecond)->MinTime(1.0);

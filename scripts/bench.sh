@@ -29,12 +29,12 @@ run() {
   missed+=("$name")
 }
 
-# Each benchmark runs three times (seven on the retry), in random turns with the others of its
-# program, and each goal takes the median run of each side: one run that a busy or a quiet moment
-# moved decides nothing.
+# Each benchmark runs five times (nine on the retry), in random turns with the others of its
+# program, and each goal takes the median run of each side: a run or two that a busy or a quiet
+# moment moved decide nothing.
 for bench in "$build"/bench/bench_*; do
   common=("$bench" --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true --benchmark_color=false)
-  run "$(basename "$bench")" "${common[@]}" --benchmark_repetitions=3 -- "${common[@]}" --benchmark_repetitions=7
+  run "$(basename "$bench")" "${common[@]}" --benchmark_repetitions=5 -- "${common[@]}" --benchmark_repetitions=9
 done
 run startup "$top/bench/startup.sh" "$build" 21 -- "$top/bench/startup.sh" "$build" 41
 run real_window "$top/bench/real_window.sh" "$build" 1500 3 -- "$top/bench/real_window.sh" "$build" 1500 5
