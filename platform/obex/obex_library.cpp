@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/host/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace platform::obex {
 namespace {
