@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/support/goals.h"
@@ -78,9 +81,29 @@ struct JpegFailure {
 
 [[noreturn]] void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1); }
 
+// The libraries' side saves as the codecs do: into a temporary beside the target, flushed and
+// synced, then renamed over the target and the folder synced. Both sides then hand the disk the
+// same work at the same moments, and the ratio is what the codec adds to its library.
+std::string TemporaryFor(const std::string& path) { return path + ".tmp"; }
+
+FILE* OpenTemporary(const std::string& path) { return std::fopen(TemporaryFor(path).c_str(), "wb"); }
+
+bool CommitTemporary(FILE* file, const std::string& path)
+{
+    bool written = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(TemporaryFor(path).c_str(), path.c_str()) != 0)
+        return false;
+    int folder = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    bool synced = folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0)
+        ::close(folder);
+    return synced;
+}
+
 bool RawSaveJpeg(const std::string& path, const std::vector<unsigned char>& bgr)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = OpenTemporary(path);
     if (!file)
         return false;
     jpeg_compress_struct cinfo{};
@@ -109,7 +132,7 @@ bool RawSaveJpeg(const std::string& path, const std::vector<unsigned char>& bgr)
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
+    return CommitTemporary(file, path);
 }
 
 // Decodes into a freshly allocated picture buffer, as the codec must.
@@ -148,7 +171,7 @@ unsigned char* RawLoadJpeg(const std::string& path)
 
 bool RawSavePng(const std::string& path, const std::vector<unsigned char>& bgr)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = OpenTemporary(path);
     if (!file)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -169,7 +192,7 @@ bool RawSavePng(const std::string& path, const std::vector<unsigned char>& bgr)
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return CommitTemporary(file, path);
 }
 
 unsigned char* RawLoadPng(const std::string& path)
