@@ -12,26 +12,16 @@ constexpr const char* kWhat = "JPEG library";
 
 bool Open(JpegLibrary* table)
 {
-    void* library = platform::OpenSharedLibrary(kLibraryName, kWhat);
-    if (library == nullptr)
-        return false;
-    auto bind = [library](const char* name, auto& function) {
-        return platform::BindLibraryFunction(library, name, function, kWhat);
-    };
-    JpegLibrary& t = *table;
-    bool complete = bind("jpeg_std_error", t.std_error) && bind("jpeg_CreateCompress", t.CreateCompress) &&
-        bind("jpeg_CreateDecompress", t.CreateDecompress) && bind("jpeg_destroy_compress", t.destroy_compress) &&
-        bind("jpeg_destroy_decompress", t.destroy_decompress) && bind("jpeg_stdio_dest", t.stdio_dest) &&
-        bind("jpeg_stdio_src", t.stdio_src) && bind("jpeg_set_defaults", t.set_defaults) &&
-        bind("jpeg_set_quality", t.set_quality) && bind("jpeg_start_compress", t.start_compress) &&
-        bind("jpeg_write_scanlines", t.write_scanlines) && bind("jpeg_finish_compress", t.finish_compress) &&
-        bind("jpeg_read_header", t.read_header) && bind("jpeg_start_decompress", t.start_decompress) &&
-        bind("jpeg_read_scanlines", t.read_scanlines) && bind("jpeg_finish_decompress", t.finish_decompress);
-    if (!complete) {
-        *table = JpegLibrary{};
-        platform::CloseSharedLibrary(library);
-    }
-    return complete;
+    return platform::OpenLibraryTable(kLibraryName, kWhat, table, [&t = *table](auto bind) {
+        return bind("jpeg_std_error", t.std_error) && bind("jpeg_CreateCompress", t.CreateCompress) &&
+            bind("jpeg_CreateDecompress", t.CreateDecompress) && bind("jpeg_destroy_compress", t.destroy_compress) &&
+            bind("jpeg_destroy_decompress", t.destroy_decompress) && bind("jpeg_stdio_dest", t.stdio_dest) &&
+            bind("jpeg_stdio_src", t.stdio_src) && bind("jpeg_set_defaults", t.set_defaults) &&
+            bind("jpeg_set_quality", t.set_quality) && bind("jpeg_start_compress", t.start_compress) &&
+            bind("jpeg_write_scanlines", t.write_scanlines) && bind("jpeg_finish_compress", t.finish_compress) &&
+            bind("jpeg_read_header", t.read_header) && bind("jpeg_start_decompress", t.start_decompress) &&
+            bind("jpeg_read_scanlines", t.read_scanlines) && bind("jpeg_finish_decompress", t.finish_decompress);
+    });
 }
 
 } // namespace

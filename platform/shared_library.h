@@ -24,4 +24,24 @@ bool BindLibraryFunction(void* library, const char* name, Function& function, co
     return function != nullptr;
 }
 
+// Opens a library into a table of its functions: `bindAll(bind)` fills the table, calling
+// `bind(name, member)` for each function and answering whether every one was found. On any failure
+// the table is left empty, the library let go, and false returned.
+template <typename Table, typename BindAll>
+bool OpenLibraryTable(const char* fileName, const char* what, Table* table, BindAll bindAll)
+{
+    *table = Table{};
+    void* library = OpenSharedLibrary(fileName, what);
+    if (library == nullptr)
+        return false;
+    auto bind = [library, what](const char* name, auto& function) {
+        return BindLibraryFunction(library, name, function, what);
+    };
+    if (bindAll(bind))
+        return true;
+    *table = Table{};
+    CloseSharedLibrary(library);
+    return false;
+}
+
 } // namespace platform

@@ -15,26 +15,16 @@ constexpr const char* kWhat = "OBEX library";
 
 bool OpenObexLibrary(const char* fileName, ObexLibrary* table)
 {
-    *table = ObexLibrary{};
-    void* library = OpenSharedLibrary(fileName, kWhat);
-    if (library == nullptr)
-        return false;
-    auto bind = [library](const char* name, auto& function) {
-        return BindLibraryFunction(library, name, function, kWhat);
-    };
-    ObexLibrary& t = *table;
-    bool complete = bind("OBEX_Init", t.Init) && bind("OBEX_Cleanup", t.Cleanup) &&
-        bind("OBEX_SetUserData", t.SetUserData) && bind("OBEX_GetUserData", t.GetUserData) &&
-        bind("OBEX_RegisterCTransport", t.RegisterCTransport) && bind("OBEX_SetTransportMTU", t.SetTransportMTU) &&
-        bind("OBEX_TransportConnect", t.TransportConnect) && bind("OBEX_SetTimeout", t.SetTimeout) &&
-        bind("OBEX_Work", t.Work) && bind("OBEX_Request", t.Request) && bind("OBEX_CancelRequest", t.CancelRequest) &&
-        bind("OBEX_ObjectNew", t.ObjectNew) && bind("OBEX_ObjectDelete", t.ObjectDelete) &&
-        bind("OBEX_ObjectAddHeader", t.ObjectAddHeader) && bind("OBEX_ObjectGetNextHeader", t.ObjectGetNextHeader);
-    if (!complete) {
-        *table = ObexLibrary{};
-        CloseSharedLibrary(library);
-    }
-    return complete;
+    return OpenLibraryTable(fileName, kWhat, table, [&t = *table](auto bind) {
+        return bind("OBEX_Init", t.Init) && bind("OBEX_Cleanup", t.Cleanup) &&
+            bind("OBEX_SetUserData", t.SetUserData) && bind("OBEX_GetUserData", t.GetUserData) &&
+            bind("OBEX_RegisterCTransport", t.RegisterCTransport) && bind("OBEX_SetTransportMTU", t.SetTransportMTU) &&
+            bind("OBEX_TransportConnect", t.TransportConnect) && bind("OBEX_SetTimeout", t.SetTimeout) &&
+            bind("OBEX_Work", t.Work) && bind("OBEX_Request", t.Request) &&
+            bind("OBEX_CancelRequest", t.CancelRequest) && bind("OBEX_ObjectNew", t.ObjectNew) &&
+            bind("OBEX_ObjectDelete", t.ObjectDelete) && bind("OBEX_ObjectAddHeader", t.ObjectAddHeader) &&
+            bind("OBEX_ObjectGetNextHeader", t.ObjectGetNextHeader);
+    });
 }
 
 const ObexLibrary* LoadObexLibrary()
