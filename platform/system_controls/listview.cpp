@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/system_controls/control_look.h"
+
 namespace platform {
 namespace list_view {
 
@@ -215,19 +217,18 @@ LRESULT ListViewMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM
 } // namespace
 } // namespace list_view
 
-ListViewState* ListViewOf(HWND window) { return reinterpret_cast<ListViewState*>(GetWindowLongW(window, 0)); }
+ListViewState* ListViewOf(HWND window) { return ControlStateOf<ListViewState>(window); }
 
 LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     using namespace list_view;
     if (message == WM_NCCREATE) {
-        auto* view = new ListViewState;
-        view->window = window;
-        if (auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam)) {
-            view->hasVScroll = (create->style & WS_VSCROLL) != 0;
-            view->hasHScroll = (create->style & WS_HSCROLL) != 0;
-        }
-        SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(view));
+        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        AttachControlState<ListViewState>(window, [&](ListViewState& view) {
+            view.window = window;
+            view.hasVScroll = create != nullptr && (create->style & WS_VSCROLL) != 0;
+            view.hasHScroll = create != nullptr && (create->style & WS_HSCROLL) != 0;
+        });
         return DefWindowProcW(window, message, wParam, lParam);
     }
     ListViewState* view = ListViewOf(window);
@@ -242,8 +243,7 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         LayOutListView(*view);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongW(window, 0, 0);
-        delete view;
+        FreeControlState<ListViewState>(window);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_SIZE:
     case WM_STYLECHANGED:

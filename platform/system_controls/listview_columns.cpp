@@ -1,6 +1,7 @@
 // The list view's columns and the header control that shows them: the LVM_*COLUMN* messages and
 // the widths that fit a column's texts.
 #include "platform/scoped_dc_state.h"
+#include "platform/system_controls/control_look.h"
 #include "platform/system_controls/listview.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ int TextWidth(const ListViewState& view, std::wstring_view text)
     SIZE size{};
     {
         ScopedDCState keep(dc);
-        SelectObject(dc, ControlFont(view.font));
+        SelectObject(dc, ControlFontOrDefault(view.font));
         GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
     }
     DeleteDC(dc);
