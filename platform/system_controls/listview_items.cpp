@@ -32,26 +32,24 @@ bool ChangeState(ListViewState& view, int row, UINT state, UINT mask)
     UINT now = (old & ~mask) | (state & mask);
     if (now == old)
         return true;
-    NMLISTVIEW change{};
-    change.iItem = row;
-    change.uNewState = now;
-    change.uOldState = old;
-    change.uChanged = LVIF_STATE;
-    change.lParam = view.items[static_cast<std::size_t>(row)].param;
+    // Each notification gets a record of its own: the parent may write into the one it is given.
+    auto notify = [&](UINT code) {
+        NMLISTVIEW change{};
+        change.iItem = row;
+        change.uNewState = now;
+        change.uOldState = old;
+        change.uChanged = LVIF_STATE;
+        change.lParam = view.items[static_cast<std::size_t>(row)].param;
+        return NotifyParent(view.window, code, &change.hdr);
+    };
     HWND window = view.window;
-    if (NotifyParent(window, LVN_ITEMCHANGING, &change.hdr) != 0)
+    if (notify(LVN_ITEMCHANGING) != 0)
         return false;
     if (ListViewOf(window) != &view || !view.HasItem(row))
         return false;
     view.items[static_cast<std::size_t>(row)].state = now;
     InvalidateListRow(view, row);
-    change = NMLISTVIEW{};
-    change.iItem = row;
-    change.uNewState = now;
-    change.uOldState = old;
-    change.uChanged = LVIF_STATE;
-    change.lParam = view.items[static_cast<std::size_t>(row)].param;
-    NotifyParent(window, LVN_ITEMCHANGED, &change.hdr);
+    notify(LVN_ITEMCHANGED);
     return true;
 }
 
@@ -93,6 +91,21 @@ int Focused(const ListViewState& view)
     return -1;
 }
 
+namespace {
+
+// What belongs to the item as a whole rather than to one of its texts.
+void ApplyItemFields(ListViewItem& item, const LVITEMW& from)
+{
+    if (from.mask & LVIF_IMAGE)
+        item.image = from.iImage;
+    if (from.mask & LVIF_PARAM)
+        item.param = from.lParam;
+    if (from.mask & LVIF_INDENT)
+        item.indent = std::max(from.iIndent, 0);
+}
+
+} // namespace
+
 int InsertItem(ListViewState& view, const LVITEMW& from)
 {
     if (from.iSubItem != 0 || from.iItem < 0)
@@ -101,12 +114,7 @@ int InsertItem(ListViewState& view, const LVITEMW& from)
     ListViewItem item;
     if (from.mask & LVIF_TEXT)
         SetText(item, 0, from.pszText);
-    if (from.mask & LVIF_IMAGE)
-        item.image = from.iImage;
-    if (from.mask & LVIF_PARAM)
-        item.param = from.lParam;
-    if (from.mask & LVIF_INDENT)
-        item.indent = std::max(from.iIndent, 0);
+    ApplyItemFields(item, from);
     view.items.insert(view.items.begin() + at, std::move(item));
     view.rows.count = view.Count();
     ShowRowScroll(view.window, view.rows, view.hasVScroll);
@@ -128,14 +136,8 @@ BOOL SetItem(ListViewState& view, const LVITEMW& from)
     ListViewItem& item = view.items[static_cast<std::size_t>(from.iItem)];
     if (from.mask & LVIF_TEXT)
         SetText(item, from.iSubItem, from.pszText);
-    if (from.iSubItem == 0) {
-        if (from.mask & LVIF_IMAGE)
-            item.image = from.iImage;
-        if (from.mask & LVIF_PARAM)
-            item.param = from.lParam;
-        if (from.mask & LVIF_INDENT)
-            item.indent = std::max(from.iIndent, 0);
-    }
+    if (from.iSubItem == 0)
+        ApplyItemFields(item, from);
     InvalidateListRow(view, from.iItem);
     if ((from.mask & LVIF_STATE) && from.iSubItem == 0)
         SetStateOn(view, from.iItem, from.state, from.stateMask);
