@@ -20,6 +20,7 @@
 #include "controls/WndFilePicker.h"
 #include "libmfcx/cldib.h"
 #include "platform/message_box/message_box_script.h"
+#include "platform/testing/started_programs.h"
 #include "platform/win32.h"
 #include "settings/Settings.h"
 #include "tests/ui/program_fixture.h"
@@ -383,6 +384,7 @@ TEST_F(Pictures, CameraFailuresShowTheirMessagesAndLeaveTheCanvas)
                      SetCameraSource(c.value, c.source);
                  Command(4002);
              })
+                .Call(platform::testing::WaitForWaitedPrograms) // the user waits for the shot
                 .Answer(IDOK)
                 .Call([&] { after.push_back(ReadCanvas()); });
         }
