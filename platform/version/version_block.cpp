@@ -33,17 +33,22 @@ struct Node {
     size_t children; // offset of the first child
 };
 
+// The three words that start a node at `at`: its whole length, its value's length and its type.
+// False when the node, by its length, does not lie within [at, limit).
+bool ReadNodeHeader(const BYTE* block, size_t at, size_t limit, WORD& length, WORD& valueLength, WORD& type)
+{
+    if (at > limit)
+        return false;
+    ResourceReader in(block + at, limit - at);
+    return in.ReadWord(length) && in.ReadWord(valueLength) && in.ReadWord(type) && length >= kHeader &&
+        length <= limit - at;
+}
+
 // Reads the node at `offset`, which must lie within [offset, limit). False when it does not fit.
 bool ReadNode(const BYTE* block, size_t offset, size_t limit, Node& node)
 {
-    if (offset + kHeader > limit)
-        return false;
-    ResourceReader in(block + offset, limit - offset);
     WORD length, valueLength, type;
-    in.ReadWord(length);
-    in.ReadWord(valueLength);
-    in.ReadWord(type);
-    if (length < kHeader || offset + length > limit)
+    if (!ReadNodeHeader(block, offset, limit, length, valueLength, type))
         return false;
     node.start = offset;
     node.end = offset + length;
@@ -80,14 +85,9 @@ constexpr int kDeepestNode = 8;
 // Rewrites the compiled node at `at` (UTF-16 keys and texts, inside [at, limit)) in this layout.
 bool ConvertCompiledNode(const BYTE* compiled, size_t at, size_t limit, std::vector<BYTE>& out, int depth)
 {
-    if (depth > kDeepestNode || at + kHeader > limit)
-        return false;
-    ResourceReader header(compiled + at, limit - at);
     WORD length, valueLength, type;
-    header.ReadWord(length);
-    header.ReadWord(valueLength);
-    header.ReadWord(type);
-    if (length < kHeader || length > limit - at || (type != kBinary && type != kText))
+    if (depth > kDeepestNode || !ReadNodeHeader(compiled, at, limit, length, valueLength, type) ||
+        (type != kBinary && type != kText))
         return false;
     size_t end = at + length;
     ResourceReader node(compiled + at, length);
