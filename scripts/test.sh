@@ -39,7 +39,7 @@ stage() {
 line_tables=-gline-tables-only
 
 stage "build and test"
-cmake -S "$top" -B "$top/build" -G Ninja -DSCRIVELARK_TESTS=ON -DSCRIVELARK_BENCH=ON \
+cmake -S "$top" -B "$top/build" -G Ninja -DSCRIVELARK_TESTS=ON -DSCRIVELARK_BENCH=ON -DSCRIVELARK_PRECOMPILED_HEADERS=ON \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 step build cmake --build "$top/build" -j "$jobs"
 step test ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
@@ -49,7 +49,7 @@ step test ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 stage "sanitizer build (with the fuzz targets) and test"
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-O1 $line_tables" -DCMAKE_CXX_FLAGS_DEBUG="-O1 $line_tables" \
-      -DSCRIVELARK_SANITIZE=ON -DSCRIVELARK_FUZZ=ON -DSCRIVELARK_BENCH=OFF >/dev/null
+      -DSCRIVELARK_SANITIZE=ON -DSCRIVELARK_FUZZ=ON -DSCRIVELARK_BENCH=OFF -DSCRIVELARK_PRECOMPILED_HEADERS=ON >/dev/null
 step build cmake --build "$top/build-asan" -j "$jobs"
 # An allocation too large for the sanitizer's allocator fails as malloc fails (NULL) instead of
 # ending the run: libopenobex asks calloc for a huge block when a peer sends a bad length, and
@@ -58,12 +58,12 @@ ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS=suppression
   step test ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" -LE script
 
 stage "thread sanitizer build and the tests that use threads"
-# Only the test programs with threaded tests are built, and only those tests run: suites named
-# Threads* in the platform tests, the socket tests of the support library, and the OBEX device
-# picker (device discovery reports from a thread of its own).
+# Only the threaded tests are built, into one program of the test sources that hold them, and only
+# they run: suites named Threads* in the platform tests, the socket tests of the support library,
+# and the OBEX device picker (device discovery reports from a thread of its own).
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVELARK_TSAN=ON \
       -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DSCRIVELARK_BENCH=OFF >/dev/null
-step build cmake --build "$top/build-tsan" -j "$jobs" --target test_platform test_lib test_sending
+step build cmake --build "$top/build-tsan" -j "$jobs" --target test_threads
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   step test ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -R '^(Threads|NetSocketTest|ObexPickerTest)'
 
