@@ -175,33 +175,11 @@ TEST_F(RegistryFile, AKeyDeeperThanTheFileMayHoldIsRefused)
 
 namespace {
 
-// The same text in the bytes of each form an editor saves; the text holds a letter of two UTF-8
-// bytes and one outside the 16-bit range, so that a pair of units must come back as a pair.
-std::string Utf8Of(const std::u16string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+// A text in the file's forms: as UTF-8 bytes, and as the UTF-16 units of the same characters.
+struct Text {
+    std::string utf8;
+    std::u16string utf16;
+};
 
 std::string Utf16Of(const std::u16string& text, bool little)
 {
@@ -227,24 +205,31 @@ DWORD ReadRadioMode()
 
 TEST_F(RegistryFile, AFileInEveryFormAnEditorSavesIsReadAndWrittenBackInItsForm)
 {
-    // The first line is a key: a byte-order mark read as part of it loses the key.
-    const std::u16string text = u"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
-                                u"\"RadioMode\"=dword:00000001\r\n"
-                                u"; Caf\u00e9 \U0001F600\r\n";
-    const std::u16string changed = u"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
-                                   u"\"RadioMode\"=dword:00000000\r\n"
-                                   u"; Caf\u00e9 \U0001F600\r\n"
-                                   u"\r\n"
-                                   u"[HKEY_LOCAL_MACHINE\\Comm\\Other]\r\n"
-                                   u"\"N\"=dword:00000001\r\n";
+    // The first line is a key: a byte-order mark read as part of it loses the key. The comment
+    // holds a letter of two UTF-8 bytes and one outside the 16-bit range, whose pair of units must
+    // come back as a pair.
+    const Text text{"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
+                    "\"RadioMode\"=dword:00000001\r\n"
+                    "; Caf\xC3\xA9 \xF0\x9F\x98\x80\r\n",
+                    u"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
+                    u"\"RadioMode\"=dword:00000001\r\n"
+                    u"; Caf\u00e9 \U0001F600\r\n"};
+    const std::string added = "\r\n[HKEY_LOCAL_MACHINE\\Comm\\Other]\r\n\"N\"=dword:00000001\r\n";
+    const Text changed{Replaced(text.utf8, "dword:00000001", "dword:00000000") + added,
+                       u"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
+                       u"\"RadioMode\"=dword:00000000\r\n"
+                       u"; Caf\u00e9 \U0001F600\r\n"
+                       u"\r\n"
+                       u"[HKEY_LOCAL_MACHINE\\Comm\\Other]\r\n"
+                       u"\"N\"=dword:00000001\r\n"};
     struct Row {
         const char* what;
-        std::string (*form)(const std::u16string&);
+        std::string (*form)(const Text&);
     } rows[] = {
-        {"UTF-8", [](const std::u16string& t) { return Utf8Of(t); }},
-        {"UTF-8 with a byte-order mark", [](const std::u16string& t) { return "\xEF\xBB\xBF" + Utf8Of(t); }},
-        {"UTF-16, little-endian", [](const std::u16string& t) { return Utf16Of(t, true); }},
-        {"UTF-16, big-endian", [](const std::u16string& t) { return Utf16Of(t, false); }},
+        {"UTF-8", [](const Text& t) { return t.utf8; }},
+        {"UTF-8 with a byte-order mark", [](const Text& t) { return "\xEF\xBB\xBF" + t.utf8; }},
+        {"UTF-16, little-endian", [](const Text& t) { return Utf16Of(t.utf16, true); }},
+        {"UTF-16, big-endian", [](const Text& t) { return Utf16Of(t.utf16, false); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
