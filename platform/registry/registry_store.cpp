@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwctype>
 
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_registry.h"
@@ -98,7 +99,7 @@ bool NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const
 {
     size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
-        wint_t ca = std::towupper(a[i]), cb = std::towupper(b[i]);
+        wint_t ca = UpperCase(a[i]), cb = UpperCase(b[i]);
         if (ca != cb)
             return ca < cb;
     }
