@@ -68,6 +68,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     int code = entry ? entry() : 0;
     SetMessageBoxPresenter(previous);
     StopScreen();
+    UnmountStorageCards(options);
     return code;
 }
 

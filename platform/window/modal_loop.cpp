@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32_controls.h"
 #include "platform/window/window_hooks.h"
 #include "platform/window/window_manager.h"
 
@@ -31,6 +32,14 @@ struct CloseRequest {
 std::vector<CloseRequest> g_closeRequests;
 // The windows whose close handler runs now, innermost last.
 std::vector<HWND> g_closing;
+// Set while a close of the program waits for its main window.
+HWND (*g_programClose)() = nullptr;
+
+bool IsUserInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+        (message >= WM_NCMOUSEMOVE && message <= WM_NCLBUTTONDBLCLK);
+}
 
 bool NestedLoopRuns()
 {
@@ -113,7 +122,20 @@ bool CloseRequestWaits()
     g_closeRequests.erase(std::remove_if(g_closeRequests.begin(), g_closeRequests.end(),
                                          [](const CloseRequest& r) { return !IsWindow(r.window); }),
                           g_closeRequests.end());
-    return !g_closeRequests.empty();
+    return !g_closeRequests.empty() || g_programClose != nullptr;
+}
+
+void HoldProgramClose(HWND (*mainWindow)())
+{
+    g_programClose = mainWindow;
+    // The loop that waits now looks again, and ends.
+    PostMessageW(nullptr, WM_NULL, 0, 0);
+}
+
+void ForgetHeldCloses()
+{
+    g_closeRequests.clear();
+    g_programClose = nullptr;
 }
 
 void RunIdleSteps()
@@ -149,12 +171,21 @@ bool PumpMessage(MSG* msg, const std::function<bool(MSG*)>& filter)
 ModalLoopEnd RunModalLoop(const ModalLoopOptions& options)
 {
     const bool nested = options.repostQuit;
+    if (!nested && g_programClose != nullptr) {
+        // The program has started: the close that came meanwhile reaches its main window now.
+        HWND main = g_programClose();
+        g_programClose = nullptr;
+        if (main)
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
+    }
     ModalLoopEnd end;
     {
         LoopGuard loop(!nested, options.window);
         MSG msg{};
         for (;;) {
-            if (nested && CloseRequestWaits()) {
+            if (nested && !options.waitsOutside && CloseRequestWaits()) {
                 end.cancelled = true;
                 break;
             }
@@ -164,13 +195,16 @@ ModalLoopEnd RunModalLoop(const ModalLoopOptions& options)
                 RunIdleSteps();
             if (options.done && options.done())
                 break;
-            if (!PumpMessage(&msg, options.filter)) {
+            if (!GetMessageW(&msg, nullptr, 0, 0)) {
                 end.quit = true;
                 end.exitCode = static_cast<int>(msg.wParam);
                 if (options.repostQuit)
                     PostQuitMessage(end.exitCode);
                 break;
             }
+            if (options.waitsOutside && IsUserInput(msg.message))
+                continue;
+            ProcessMessage(&msg, options.filter);
         }
     }
     // The outermost nested loop has returned: the handler that ran it finishes before the close

@@ -45,6 +45,12 @@ struct ModalLoopOptions {
     // The window the loop runs for (the dialog, the message box, the menu), if any: a close
     // request for it, or for a window it owns, reaches it instead of ending the loops.
     HWND window = nullptr;
+    // The loop of a wait for something outside the program (a host program the shell runs): the
+    // screen keeps painting and timers and posted messages go on, but the user acts on nothing,
+    // as under a modal box: input is dropped before any hook or window sees it. A close request
+    // waits for the end of this loop instead of ending it, since what it waits for cannot be
+    // given up.
+    bool waitsOutside = false;
 };
 
 struct ModalLoopEnd {
@@ -68,6 +74,15 @@ void RunIdleSteps();
 // True while no loop runs, or only the application's own loop (the one with repostQuit false):
 // no handler is below the idle step that could still hold the framework's temporaries.
 bool IdleStepIsOutermost();
+
+// A close request for the program that comes while it starts, before its main window exists (a
+// question it asks on the way, as at the first start, would otherwise take the close as its own):
+// it ends the running nested loops as a held close does, and any nested loop started before the
+// application's own loop, and is posted to the window `mainWindow` gives once that loop begins
+// (the quit when there is none).
+void HoldProgramClose(HWND (*mainWindow)());
+// Forgets every close request held back (the screen stops).
+void ForgetHeldCloses();
 
 // How deep the modal loops are nested right now (0 outside every loop).
 int ModalLoopDepth();
