@@ -114,8 +114,7 @@ void StopWriting(const std::string& hostPath)
 
 void HoldAsWriter(int fd)
 {
-    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
-    }
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {}
 }
 
 void RemoveLeftoverTemporaries(const std::string& hostFolder)

@@ -2,10 +2,10 @@
 // place, nothing is left beside it, paths up to the length limit work, and no other file of the
 // folder is ever removed or changed. Every case runs with the file system's unnamed temporaries and
 // with the named ones of a file system that has none.
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/platform/file_test_root.h"
+#include "tests/support/gone_process.h"
 
 namespace {
 
@@ -186,16 +187,6 @@ TEST_P(FileReplacementTest, PathsUpToTheLengthLimitAreReplaced)
     }
 }
 
-// A process id that no process has: a child's, once it has ended and been reaped.
-pid_t GonePid()
-{
-    pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 std::string TemporaryOf(pid_t writer, const char* serial = "0123456789ab")
 {
     return ".~skt" + std::to_string(writer) + "-" + serial + ".tmp";
@@ -203,15 +194,29 @@ std::string TemporaryOf(pid_t writer, const char* serial = "0123456789ab")
 
 TEST_P(FileReplacementTest, TheUsersFilesAreNeverTouchedWhateverTheirNames)
 {
-    const pid_t gone = GonePid();
+    const pid_t gone = test_support::GoneProcessId();
     const std::string names[] = {
         // What earlier versions took for their own temporaries and removed.
-        "~", "~1", "~cafe", "~BEEF", "~3F", "skt1.tmp", "SKT2024.TMP", "skt1A2B.tmp", "skt77.tmp.new",
-        "stroke.jpg.new", "Scrivelark.xml.new",
+        "~",
+        "~1",
+        "~cafe",
+        "~BEEF",
+        "~3F",
+        "skt1.tmp",
+        "SKT2024.TMP",
+        "skt1A2B.tmp",
+        "skt77.tmp.new",
+        "stroke.jpg.new",
+        "Scrivelark.xml.new",
         // Near the helper's own form, but not it.
-        ".~skt", TemporaryOf(gone) + ".new", ".~skt0" + std::to_string(gone) + "-0123456789ab.tmp",
-        TemporaryOf(gone, "0123456789AB"), TemporaryOf(gone, "0123456789abc"), TemporaryOf(gone, "0123456789a"),
-        ".~skt-" + std::to_string(gone) + "-0123456789ab.tmp", ".~SKT" + std::to_string(gone) + "-0123456789ab.tmp",
+        ".~skt",
+        TemporaryOf(gone) + ".new",
+        ".~skt0" + std::to_string(gone) + "-0123456789ab.tmp",
+        TemporaryOf(gone, "0123456789AB"),
+        TemporaryOf(gone, "0123456789abc"),
+        TemporaryOf(gone, "0123456789a"),
+        ".~skt-" + std::to_string(gone) + "-0123456789ab.tmp",
+        ".~SKT" + std::to_string(gone) + "-0123456789ab.tmp",
     };
     for (const std::string& name : names)
         WriteHostFile(name, "the user's " + name);
@@ -261,15 +266,15 @@ TEST_P(FileReplacementTest, ATemporaryGoesOnlyOnceItsWriterIsProvablyGone)
     EXPECT_EQ(ReadHostFile("sketch.bmp"), "old");
 
     // Names of the helper's form that must stay for now.
-    const std::string running = TemporaryOf(::getppid());       // its writer may still run
-    const std::string locked = TemporaryOf(GonePid(), "00000000000a"); // its writer's lock is held
+    const std::string running = TemporaryOf(::getppid());                                  // its writer may still run
+    const std::string locked = TemporaryOf(test_support::GoneProcessId(), "00000000000a"); // its writer's lock is held
     WriteHostFile(running, "running");
     WriteHostFile(locked, "locked");
     int lockHolder = ::open(Host(locked).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(lockHolder, LOCK_SH), 0);
     // Not files at all.
-    const std::string folder = TemporaryOf(GonePid(), "00000000000b");
-    const std::string link = TemporaryOf(GonePid(), "00000000000c");
+    const std::string folder = TemporaryOf(test_support::GoneProcessId(), "00000000000b");
+    const std::string link = TemporaryOf(test_support::GoneProcessId(), "00000000000c");
     ::mkdir(Host(folder).c_str(), 0777);
     ASSERT_EQ(::symlink("sketch.bmp", Host(link).c_str()), 0);
     // One this process's id names but none of its writers owns: left by an earlier process that
@@ -302,8 +307,6 @@ TEST_P(FileReplacementTest, ATemporaryGoesOnlyOnceItsWriterIsProvablyGone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, FileReplacementTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Unnamed" : "Named";
-                         });
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
 
 } // namespace

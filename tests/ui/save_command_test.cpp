@@ -24,6 +24,7 @@
 #include "platform/testing/write_budget.h"
 #include "platform/win32_file.h"
 #include "settings/Settings.h"
+#include "tests/support/gone_process.h"
 #include "tests/ui/program_fixture.h"
 
 namespace {
@@ -486,16 +487,6 @@ TEST_F(SaveCommand, PathsUpToTheLengthLimitAreSaved)
     EXPECT_EQ(FolderNames(documents + "/" + deep + "/" + deeper), std::vector<std::string>{"b"});
 }
 
-// A process id that no process has: a child's, once it has ended and been reaped.
-pid_t GonePid()
-{
-    pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // The user's files beside the picture, the settings file and the autosave stay exactly as they
 // were, whatever their names: only what a killed save of the program provably left goes.
 TEST_F(SaveCommand, SavingLeavesTheUsersFilesBesideItAsTheyWere)
@@ -504,14 +495,23 @@ TEST_F(SaveCommand, SavingLeavesTheUsersFilesBesideItAsTheyWere)
     fs::create_directories(program_folder);
     const char* names[] = {
         // Names earlier versions took for their own temporaries, and removed before every write.
-        "~", "~1", "~cafe", "~BEEF", "skt1.tmp", "SKT2024.TMP", "skt3A7.tmp.new", "stroke.jpg.new",
-        "Scrivelark.xml.new", "tmpsave.jpg.new", "sketch.tmp",
+        "~",
+        "~1",
+        "~cafe",
+        "~BEEF",
+        "skt1.tmp",
+        "SKT2024.TMP",
+        "skt3A7.tmp.new",
+        "stroke.jpg.new",
+        "Scrivelark.xml.new",
+        "tmpsave.jpg.new",
+        "sketch.tmp",
     };
     for (const std::string& folder : {documents, program_folder})
         for (const char* name : names)
             std::ofstream(folder + "/" + name, std::ios::binary) << "the user's " << name;
     // What a save that was killed with its picture named but not yet in place left.
-    const std::string leftover = ".~skt" + std::to_string(GonePid()) + "-00000000cafe.tmp";
+    const std::string leftover = ".~skt" + std::to_string(test_support::GoneProcessId()) + "-00000000cafe.tmp";
     std::ofstream(documents + "/" + leftover, std::ios::binary) << "half a picture";
 
     auto script = program.Screen().Script();

@@ -350,10 +350,11 @@ TEST_P(SendLogInPlaceOfALink, ReplacesTheLinkAndLeavesTheFileItLeadsToAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SendLogInPlaceOfALink,
-                         ::testing::Values(LinkedLogCase{"symbolic", false, false},
-                                           LinkedLogCase{"hard", true, false},
+                         ::testing::Values(LinkedLogCase{"symbolic", false, false}, LinkedLogCase{"hard", true, false},
                                            LinkedLogCase{"dangling", false, true}),
-                         [](const ::testing::TestParamInfo<LinkedLogCase>& info) { return std::string(info.param.why); });
+                         [](const ::testing::TestParamInfo<LinkedLogCase>& info) {
+                             return std::string(info.param.why);
+                         });
 
 TEST_F(SendMail, WithoutTheCommandKeyMailtoOpensTheFixedUrlAndLogsNothing)
 {
