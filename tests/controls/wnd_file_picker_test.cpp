@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/message_box/message_box_script.h"
 #include "tests/controls/file_picker_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/win32.h"
 #include "tests/support/headless_device.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/device.h"
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/message_box/message_box_script.h"
 #include "platform/message_box/screen_message_box.h"
 #include "tests/platform/window_test_support.h"

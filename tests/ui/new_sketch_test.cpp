@@ -6,7 +6,7 @@
 #include "app/VellumoraIds.h"
 #include "controls/WndDrawPad.h"
 #include "libmfcx/cldib.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/message_box/message_box_script.h"
 #include "tests/ui/program_steps.h"
 

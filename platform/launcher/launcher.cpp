@@ -1,5 +1,5 @@
 // The command line and the device root, shared by the real window and the tests.
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "platform/afx_string.h"
 #include "platform/device.h"
 #include "platform/file_replacement.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/program_module.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
