@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/win32_types.h"
@@ -40,6 +41,13 @@ public:
     // write, the sync or the rename failed; the last error then says why (ERROR_DISK_FULL for a
     // full card), the target is as it was and the temporary is gone.
     bool Commit();
+
+    enum class Outcome { Replaced, Stale, Failed };
+    // As Commit, but once the new content is on the card `stillCurrent` is asked, right before the
+    // rename, whether the target is still the file the content was made from. When it says no the
+    // target is left alone, the temporary is gone, the last error is ERROR_SUCCESS and the outcome
+    // is Stale. A target changed between that answer and the rename is still replaced.
+    Outcome CommitIfCurrent(const std::function<bool()>& stillCurrent);
 
     // Drops the new content. A write that failed on the way leaves its error as the last error.
     void Abandon();

@@ -140,12 +140,14 @@ FileReplacement::~FileReplacement()
         Abandon();
 }
 
-bool FileReplacement::Commit()
+bool FileReplacement::Commit() { return CommitIfCurrent(nullptr) == Outcome::Replaced; }
+
+FileReplacement::Outcome FileReplacement::CommitIfCurrent(const std::function<bool()>& stillCurrent)
 {
     if (!m_stream) {
         if (GetLastError() == ERROR_SUCCESS)
             SetLastError(ERROR_INVALID_HANDLE);
-        return false;
+        return Outcome::Failed;
     }
     DWORD error = ERROR_SUCCESS;
     if (std::fflush(m_stream) != 0 || std::ferror(m_stream))
@@ -164,16 +166,23 @@ bool FileReplacement::Commit()
     if (error == ERROR_SUCCESS) {
         if (void (*hook)() = TemporaryNamedHook().load())
             hook();
+    }
+    // Asked after the sync, which may take long on a busy card, so that a file saved over the
+    // target meanwhile is seen rather than replaced.
+    const bool stale = error == ERROR_SUCCESS && stillCurrent && !stillCurrent();
+    if (error == ERROR_SUCCESS && !stale) {
         if (::rename(m_hostTemporary.c_str(), m_hostTarget.c_str()) != 0)
             error = ErrorFromErrno(errno, m_hostTarget);
     }
-    if (error == ERROR_SUCCESS)
+    if (error == ERROR_SUCCESS && !stale)
         SyncFolder(m_hostFolder);
     else if (!m_hostTemporary.empty())
         ::unlink(m_hostTemporary.c_str());
     Release();
     SetLastError(error);
-    return error == ERROR_SUCCESS;
+    if (error != ERROR_SUCCESS)
+        return Outcome::Failed;
+    return stale ? Outcome::Stale : Outcome::Replaced;
 }
 
 void FileReplacement::Abandon()

@@ -128,11 +128,12 @@ Held StillHolds(const std::string& host, Snapshot& now, std::string& tail)
         struct stat info {};
         return ::lstat(host.c_str(), &info) != 0 && errno == ENOENT ? Held::Same : Held::Other;
     }
-    struct stat info {};
-    if (::stat(host.c_str(), &info) != 0 || info.st_dev != now.stamp.device || info.st_ino != now.stamp.inode)
-        return Held::Other;
+    // The name is looked at last: it is what a save by rename changes, and the replace follows.
     std::string bytes;
     if (!ReadAll(now.fd, bytes))
+        return Held::Other;
+    struct stat info {};
+    if (::stat(host.c_str(), &info) != 0 || info.st_dev != now.stamp.device || info.st_ino != now.stamp.inode)
         return Held::Other;
     if (bytes == now.bytes)
         return Held::Same;
@@ -399,7 +400,14 @@ RegistryFile::Result RegistryFile::Write(const std::vector<RegistryEdit>& edits,
             continue;
         }
         result.moved = result.moved || added;
-        if (!replacement.Commit())
+        // Asked again once the new content is on the card, just before it takes the name: the
+        // sync can take long enough for the user to save meanwhile, and then it starts again.
+        std::string unseen;
+        const FileReplacement::Outcome committed =
+            replacement.CommitIfCurrent([&] { return StillHolds(m_hostPath, now, unseen) == Held::Same; });
+        if (committed == FileReplacement::Outcome::Stale)
+            continue;
+        if (committed == FileReplacement::Outcome::Failed)
             return result.outcome == Outcome::Written ? result : Result{};
         m_stamp = StampOfWritten(m_hostPath, written);
         Replace(now.Release(), now.bytes, written, std::move(applied));

@@ -306,6 +306,49 @@ TEST_P(FileReplacementTest, ATemporaryGoesOnlyOnceItsWriterIsProvablyGone)
     EXPECT_EQ(ReadHostFile(running), "running");
 }
 
+// A caller asked, once the new content is complete, whether the target is still the file it read:
+// a no leaves the target (here saved over by the user meanwhile) and nothing beside it, and is told
+// apart from a failure.
+TEST_P(FileReplacementTest, ACommitThatFindsTheTargetChangedLeavesItAlone)
+{
+    struct Case {
+        const char* what;
+        bool current;
+        platform::FileReplacement::Outcome outcome;
+        const char* kept;
+    } cases[] = {
+        {"still current", true, platform::FileReplacement::Outcome::Replaced, "program's"},
+        {"saved over meanwhile", false, platform::FileReplacement::Outcome::Stale, "user's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteHostFile("notes.txt", "old");
+        platform::FileReplacement replacement(L"\\notes.txt");
+        ASSERT_NE(replacement.Stream(), nullptr);
+        std::fputs("program's", replacement.Stream());
+        const auto outcome = replacement.CommitIfCurrent([&] {
+            if (!c.current) {
+                WriteHostFile("saved.tmp", "user's");
+                EXPECT_EQ(::rename(Host("saved.tmp").c_str(), Host("notes.txt").c_str()), 0);
+            }
+            return c.current;
+        });
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(ReadHostFile("notes.txt"), c.kept);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt"}));
+    }
+
+    // A replacement that failed before the check never asks it.
+    platform::FileReplacement gone(L"\\notes.txt");
+    ASSERT_NE(gone.Stream(), nullptr);
+    gone.Abandon();
+    bool asked = false;
+    EXPECT_EQ(gone.CommitIfCurrent([&] { return asked = true; }), platform::FileReplacement::Outcome::Failed);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(ReadHostFile("notes.txt"), "user's");
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, FileReplacementTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
 

@@ -6,11 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "platform/testing/replacement_temporaries.h"
 #include "platform/win32.h"
 #include "tests/platform/registry_file_fixture.h"
 
@@ -134,6 +137,96 @@ TEST_F(RegistryFile, NoPeerAddedWhileTheRadioIsSwitchedIsLost)
     EXPECT_EQ(lostInFile, 0);
     EXPECT_EQ(mode, static_cast<DWORD>(BTH_CONNECTABLE));
     EXPECT_NE(file.find("\"RadioMode\"=dword:00000001"), std::string::npos);
+}
+
+// A save by rename once the program's new file is complete and on the card, just before it would
+// take the name: the program starts again from the saved file, and both the peer and the switch
+// are kept.
+std::string g_savedOverPath;
+std::atomic<bool> g_saveOnce{false};
+void SaveByRenameOnce()
+{
+    if (!g_saveOnce.exchange(false))
+        return;
+    const std::string saved = g_savedOverPath + ".saved";
+    std::ofstream(saved, std::ios::binary) << kStart << PeerLines(1);
+    ::rename(saved.c_str(), g_savedOverPath.c_str());
+}
+
+TEST_F(RegistryFile, ASaveByRenameWhileTheProgramWritesIsKeptWithTheProgramsChange)
+{
+    Plant(kStart);
+    StartAfresh();
+    g_savedOverPath = Host("Windows/Registry.txt");
+    g_saveOnce = true;
+    platform::testing::SetTemporaryNamedHook(SaveByRenameOnce);
+    const DWORD set = BthSetMode(BTH_POWER_OFF);
+    platform::testing::SetTemporaryNamedHook(nullptr);
+    EXPECT_EQ(set, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_FALSE(g_saveOnce.load()) << "the save happened";
+    EXPECT_TRUE(HasPeer(1));
+    DWORD mode = 99;
+    BthGetMode(&mode);
+    EXPECT_EQ(mode, static_cast<DWORD>(BTH_POWER_OFF));
+    const std::string file = File();
+    EXPECT_NE(file.find("\"RadioMode\"=dword:00000000"), std::string::npos) << file;
+    EXPECT_NE(file.find(PeerKey(1) + "]"), std::string::npos) << file;
+}
+
+// The same user with an editor that saves by writing the whole file anew beside it and renaming it
+// over the registry file. Such a save between the program's read and its replace must make the
+// program start again from the saved file rather than put its own over it. A save in the moment
+// between the program's last look and its rename cannot be seen, so only the count is shown; what
+// holds whatever the timing is checked.
+TEST_F(RegistryFile, PeersSavedByRenameWhileTheRadioIsSwitchedAreKept)
+{
+    Plant(kStart);
+    StartAfresh();
+    constexpr int kSwitches = 300;
+    std::atomic<int> switched{0};
+    std::atomic<int> added{0};
+    std::thread user([&] {
+        const std::string path = Host("Windows/Registry.txt");
+        const std::string saved = Host("Windows/Registry.saved");
+        std::mt19937 random(31);
+        for (int seen = 0; seen < kSwitches;) {
+            if (switched.load() == seen) {
+                std::this_thread::yield();
+                continue;
+            }
+            seen = switched.load();
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            std::ifstream in(path, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int fd = ::open(saved.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0)
+                continue;
+            bool written = WriteAll(fd, text + PeerLines(added.load()));
+            ::close(fd);
+            if (written && ::rename(saved.c_str(), path.c_str()) == 0)
+                added.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < kSwitches; ++i) {
+        ASSERT_EQ(BthSetMode(i % 2 ? BTH_CONNECTABLE : BTH_POWER_OFF), ERROR_SUCCESS);
+        switched.fetch_add(1);
+    }
+    user.join();
+
+    int lostInRegistry = 0, lostInFile = 0;
+    DWORD mode = 99;
+    BthGetMode(&mode);
+    const std::string file = File();
+    for (int number = 0; number < added.load(); ++number) {
+        lostInRegistry += HasPeer(number) ? 0 : 1;
+        lostInFile += file.find(PeerKey(number) + "]") == std::string::npos ? 1 : 0;
+    }
+    std::printf("%d peers saved by rename during %d switches of the radio: %d lost in the registry, %d in the file\n",
+                added.load(), kSwitches, lostInRegistry, lostInFile);
+    EXPECT_GT(added.load(), 0);
+    EXPECT_EQ(lostInRegistry, lostInFile) << "the registry is the file";
+    // Nothing of the program's came after the last save.
+    EXPECT_NE(file.find(PeerKey(added.load() - 1) + "]"), std::string::npos) << "the last save is kept";
 }
 
 } // namespace
