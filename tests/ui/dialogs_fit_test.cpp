@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DlgRotateImage.h"
+#include "controls/WndDrawPad.h"
 #include "platform/message_box/message_box_script.h"
 #include "resources/resource.h"
 #include "tests/support/headless_device.h"
@@ -56,17 +57,69 @@ std::vector<CRect> CoveringWindows()
     return covering;
 }
 
+bool IsGroupBox(HWND control)
+{
+    CString name = ClassOf(control).c_str();
+    return name.CompareNoCase(L"Button") == 0 && (::GetWindowLongW(control, GWL_STYLE) & 0x0F) == BS_GROUPBOX;
+}
+
 // Statics and group boxes let taps through to their dialog, and a disabled control takes none:
 // the tap test is for the others.
 bool TakesTaps(HWND control)
 {
     if (!::IsWindowEnabled(control))
         return false;
+    return CString(ClassOf(control).c_str()).CompareNoCase(L"Static") != 0 && !IsGroupBox(control);
+}
+
+// Whether a static's or a push button's text is drawn whole inside it with its own font: a static
+// that wraps may take several lines, anything else has one.
+bool TextIsCut(HWND control)
+{
     CString name = ClassOf(control).c_str();
-    if (name.CompareNoCase(L"Static") == 0)
-        return false;
     LONG style = ::GetWindowLongW(control, GWL_STYLE);
-    return !(name.CompareNoCase(L"Button") == 0 && (style & 0x0F) == BS_GROUPBOX);
+    bool isStatic = name.CompareNoCase(L"Static") == 0;
+    bool isPushButton = name.CompareNoCase(L"Button") == 0 && ((style & 0x0F) == BS_PUSHBUTTON || (style & 0x0F) == BS_DEFPUSHBUTTON);
+    if ((!isStatic || (style & SS_TYPEMASK) == SS_BITMAP) && !isPushButton)
+        return false;
+    wchar_t text[256] = {};
+    int length = ::GetWindowTextW(control, text, 256);
+    if (length == 0)
+        return false;
+    CRect client;
+    ::GetClientRect(control, &client);
+    bool wraps = isStatic && (style & SS_TYPEMASK) <= SS_RIGHT;
+    CRect needed(0, 0, client.Width(), 0);
+    HDC dc = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc, text, length, &needed, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return needed.Width() > client.Width() || needed.Height() > client.Height();
+}
+
+// Controls of one dialog that lie on each other (a group box only frames the others: the line
+// above a text would cut its top), or whose text does not fit them.
+void CollectOverlapsAndCutTexts(HWND dialog, const std::string& name, std::vector<std::string>* misfits)
+{
+    std::vector<std::pair<HWND, CRect>> placed;
+    for (HWND control = ::GetWindow(dialog, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(control) || IsGroupBox(control))
+            continue;
+        CRect r;
+        ::GetWindowRect(control, &r);
+        std::string label = name + ": control " + std::to_string(::GetDlgCtrlID(control)) + " at " + Describe(r);
+        if (TextIsCut(control))
+            misfits->push_back(label + " cuts its text");
+        for (const auto& [other, otherRect] : placed) {
+            // Controls that meet in dialog units may share one pixel once each is rounded to pixels.
+            CRect both;
+            if (both.IntersectRect(r, otherRect) && both.Width() > 1 && both.Height() > 1)
+                misfits->push_back(label + " lies on control " + std::to_string(::GetDlgCtrlID(other)) + " at " +
+                                   Describe(otherRect));
+        }
+        placed.emplace_back(control, r);
+    }
 }
 
 // What does not fit in one dialog or page (`name` says which), as the user sees it now. A page
@@ -112,6 +165,7 @@ void CollectMisfits(HWND dialog, const std::string& name, std::vector<std::strin
                 misfits->push_back(label + ": a tap at its centre does not reach it");
         }
     }
+    CollectOverlapsAndCutTexts(dialog, name, misfits);
     for (HWND control = ::GetWindow(dialog, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
         if (::IsWindowVisible(control) && !shown.count(control))
             misfits->push_back(name + ": control " + std::to_string(::GetDlgCtrlID(control)) +
@@ -203,6 +257,64 @@ TEST_P(DialogsFit, EveryDialogOfTheProgramFitsTheScreen)
     EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
 }
 
+// The toolbar's popups, each opened from its cell: the whole popup lies on the screen above the
+// toolbar, and a tap on its lowest item chooses that item (the colour popup's White, the pen
+// popup's Eraser, the File popup's Exit, which ends the program); the Send popup is put away.
+TEST_P(DialogsFit, EveryPopupOfTheToolbarFitsTheScreenAndItsLowestItemAnswersATap)
+{
+    CSize size = GetParam();
+    ProgramRun program(size.cx, size.cy);
+    PlantSettings(program);
+    struct Popup {
+        const char* name;
+        int cell;
+        int items;
+        bool choose; // tap the lowest item, else put the popup away with Escape
+    };
+    // The colour popup first: the Eraser chosen in the pen popup disables it.
+    const Popup popups[] = {{"colour", 3, 8, true}, {"pen", 2, 4, true}, {"Send", 4, 4, false}, {"File", 0, 5, true}};
+    std::vector<std::string> misfits;
+    int colour = -1;
+    bool eraserChosen = false;
+    platform::HeadlessScript script = program.Screen().Script();
+    for (const Popup& popup : popups) {
+        script.Call([cell = popup.cell] { TapNow(ToolbarCellCentre(cell)); });
+        script.Call([&, popup] {
+            HWND window = PopupMenuWindow();
+            if (window == nullptr) {
+                misfits.push_back(std::string(popup.name) + " popup did not open");
+                return;
+            }
+            CRect r = ScreenRect(window);
+            CRect inside;
+            if (!inside.IntersectRect(r, CRect(0, 0, size.cx, size.cy)) || inside != r)
+                misfits.push_back(std::string(popup.name) + " popup at " + Describe(r) + " leaves the screen");
+            // The lowest item ends where the toolbar begins; only the popup's frame may lie on it.
+            if (r.bottom - 2 > ToolbarRect().top)
+                misfits.push_back(std::string(popup.name) + " popup at " + Describe(r) + " covers the toolbar at " +
+                                  Describe(ToolbarRect()));
+            // The items lie one under the other inside the popup's one-pixel border.
+            int itemHeight = (r.Height() - 2) / popup.items;
+            if (popup.choose)
+                TapNow(CPoint(r.CenterPoint().x, r.bottom - 1 - itemHeight / 2));
+            else
+                ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+        if (popup.cell == 3)
+            script.Call([&] { colour = View()->GetCanvas()->GetColorIndex(); });
+        if (popup.cell == 2) {
+            // An eraser leaves the colour cell without a popup.
+            script.Call([] { TapNow(ToolbarCellCentre(3)); });
+            script.Call([&] { eraserChosen = PopupMenuWindow() == nullptr; });
+        }
+    }
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    EXPECT_EQ(colour, 7) << "White";
+    EXPECT_TRUE(eraserChosen);
+    EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
+}
+
 // The two templates no command of the program opens on a fresh device: the rotate dialog (asked
 // when a picture is opened with "Ask") and the Network page (a page no sheet of the program holds).
 TEST_P(DialogsFit, TheRotateDialogAndTheNetworkPageFitTheScreen)
@@ -233,7 +345,8 @@ TEST_P(DialogsFit, TheRotateDialogAndTheNetworkPageFitTheScreen)
     EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DialogsFit, ::testing::Values(CSize(480, 640), CSize(240, 320)),
+INSTANTIATE_TEST_SUITE_P(Screens, DialogsFit,
+                         ::testing::Values(CSize(480, 640), CSize(240, 320), CSize(640, 480), CSize(480, 272)),
                          [](const auto& info) { return SizeName(info.param); });
 
 // The two tests above name every dialog template of the program's resources, and no other.
