@@ -124,6 +124,25 @@ void CloseUp(ComboState& combo, bool chosen)
         NotifyCommand(window, CBN_SELCHANGE);
 }
 
+// A key while the list is open, whether the drop-down's own loop took it or a dialog handed it to
+// the combo box (which asks for every key while open): Enter chooses the highlighted row, Escape
+// closes the list as it was, the rest move the highlight. The parent hears of a new choice only
+// when the list closes, so an Escape leaves it as it was.
+void KeyWhileDropped(ComboState& combo, UINT key, LPARAM lParam)
+{
+    switch (key) {
+    case VK_ESCAPE:
+        CloseUp(combo, false);
+        return;
+    case VK_RETURN:
+        CloseUp(combo, true);
+        return;
+    default:
+        SendMessageW(combo.list, WM_KEYDOWN, key, lParam);
+        return;
+    }
+}
+
 // What the nested loop does with a message while the list is open; true when it is used up here.
 bool DropDownFilter(HWND window, MSG* msg)
 {
@@ -141,17 +160,7 @@ bool DropDownFilter(HWND window, MSG* msg)
     case WM_MOUSEMOVE:
         return msg->hwnd != combo->list;
     case WM_KEYDOWN:
-        switch (msg->wParam) {
-        case VK_ESCAPE:
-            CloseUp(*combo, false);
-            break;
-        case VK_RETURN:
-            CloseUp(*combo, true);
-            break;
-        default:
-            SendMessageW(combo->list, WM_KEYDOWN, msg->wParam, msg->lParam);
-            break;
-        }
+        KeyWhileDropped(*combo, static_cast<UINT>(msg->wParam), msg->lParam);
         return true;
     case WM_KEYUP:
     case WM_CHAR:
@@ -291,8 +300,12 @@ void Paint(ComboState& combo)
     EndPaint(combo.window, &paint);
 }
 
-void KeyDown(ComboState& combo, UINT key)
+void KeyDown(ComboState& combo, UINT key, LPARAM lParam)
 {
+    if (combo.dropped) {
+        KeyWhileDropped(combo, key, lParam);
+        return;
+    }
     if (key == kKeyF4) {
         DropDown(combo.window);
         return;
@@ -529,7 +542,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         DropDown(window);
         return 0;
     case WM_KEYDOWN:
-        KeyDown(*combo, static_cast<UINT>(wParam));
+        KeyDown(*combo, static_cast<UINT>(wParam), lParam);
         return 0;
     case WM_SETFOCUS:
         if (combo->edit != nullptr)

@@ -308,6 +308,10 @@ void StylusDown(ListViewState& view, POINT at, bool doubleClick)
         SetFocus(window);
     if (ListViewOf(window) != &view)
         return;
+    // The press ended inside a loop run on its way here (the parent's tap-and-hold menu): the row
+    // under it is no longer what the user meant, and a press begun now would take the next tap.
+    if (!doubleClick && !PressStillGoing())
+        return;
     int column = -1;
     UINT flags = 0;
     int row = view.HitTest(at, &column, &flags, false);

@@ -3,6 +3,14 @@
 
 namespace platform {
 
+bool PressStillGoing()
+{
+    if (GetKeyState(VK_LBUTTON) < 0)
+        return true;
+    MSG release{};
+    return PeekMessageW(&release, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != FALSE;
+}
+
 bool PressTracker::Down(HWND window, int item)
 {
     if (item < 0)

@@ -20,6 +20,12 @@
 
 namespace platform {
 
+// Whether the press being handled still goes on: the stylus is down, or its release waits in the
+// queue. A handler that runs a loop of its own before it passes a press on (a tap-and-hold menu, a
+// question) may have let the release go by inside that loop; a press begun after it would keep the
+// stylus captured for a release that never comes, and take the next tap meant for another window.
+bool PressStillGoing();
+
 enum class PressResult {
     None,      // nothing was pressed
     Clicked,   // lifted over the item it went down on
