@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line from outside: --help; a missing display named for what it is, in one
 # line, before the device root is touched; and a --scale too large for the display reduced to the
-# largest that fits, said on standard error, with the screen and the stylus scaled to match.
+# largest that fits, said on standard error, with the screen and the stylus scaled to match; a screen
+# larger than the display at scale 1 shown smaller, said too.
 set -euo pipefail
 build=${1:?build folder}
 work=$(mktemp -d)
@@ -57,5 +58,28 @@ for point in "200 300 255,0,0" "200 301 255,0,0" "200 400 255,255,0"; do
   [ "$(pixel $((X + x)) $((Y + y)))" = "$colour" ] || check_failed "window pixel ($x, $y) is $(pixel $((X + x)) $((Y + y))), not $colour"
 done
 
+# A screen larger than the display even at scale 1: on an 800x600 display the 480x640 screen is
+# shown smaller, in a 450x600 window, and the stylus is mapped to match.
+stop_x_session
+start_x_session 800x600
+start_program "$build/scrivelark" --device "$work/device-small"
+take_window
+answer_first_start_box
+expected="scrivelark: the 480x640 screen is larger than the 800x600 display; showing it at 450x600"
+grep -qxF "$expected" "$work/program.log" || check_failed "the smaller screen was not said: $(cat "$work/program.log")"
+[ "$WIDTH x $HEIGHT" = "450 x 600" ] || check_failed "the window is $WIDTH x $HEIGHT, not 450 x 600"
+
+# A drag at window row 300 is one at device row 320; the stroke, two device pixels thick, shows in
+# a window row about there, the canvas above and below it yellow.
+drag_and_look 75 375 300
+red=no
+for y in 298 299 300 301 302; do
+  [ "$(pixel $((X + 225)) $((Y + y)))" = "255,0,0" ] && red=yes
+done
+[ "$red" = yes ] || check_failed "no stroke at window column 225 near row 300"
+for y in 280 320; do
+  [ "$(pixel $((X + 225)) $((Y + y)))" = "255,255,0" ] || check_failed "window pixel (225, $y) is $(pixel $((X + 225)) $((Y + y))), not the canvas"
+done
+
 [ "$failures" -eq 0 ] || fail "$failures checks failed"
-echo "launcher: --help, the missing display and the reduced scale behave"
+echo "launcher: --help, the missing display, the reduced scale and the smaller screen behave"

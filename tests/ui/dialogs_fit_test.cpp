@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -12,6 +13,11 @@
 
 #include "app/DlgRotateImage.h"
 #include "controls/WndDrawPad.h"
+#include "controls/WndFilePicker.h"
+#include "platform/message_box/screen_message_box.h"
+#include "platform/testing/obex_discovery.h"
+#include "sending/ObexSender.h"
+#include "tests/support/screen_png.h"
 #include "platform/message_box/message_box_script.h"
 #include "resources/resource.h"
 #include "tests/support/headless_device.h"
@@ -312,6 +318,117 @@ TEST_P(DialogsFit, EveryPopupOfTheToolbarFitsTheScreenAndItsLowestItemAnswersATa
     ExpectRanThrough(program);
     EXPECT_EQ(colour, 7) << "White";
     EXPECT_TRUE(eraserChosen);
+    EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
+}
+
+// The message boxes a user meets on a fresh device (the first start's, a Save that fails on a
+// long path, the question at Exit): each box lies on the screen with its buttons inside it, its
+// answer is a tap on a button, and the failed Save's box shows the whole path, broken into lines.
+TEST_P(DialogsFit, EveryMessageBoxFitsTheScreenAndShowsItsWholeText)
+{
+    CSize size = GetParam();
+    ProgramRun program(size.cx, size.cy);
+    // The device refuses "|" in a name: the write fails and the box names the path.
+    const std::wstring folder = L"Sketches_for_the_spring_exhibition_in_the_old_town_hall";
+    std::filesystem::create_directories(std::filesystem::path(program.Root()) / "My Documents" /
+                                        std::string(folder.begin(), folder.end()));
+    std::vector<std::string> misfits;
+    std::vector<std::string> seen;
+    ::testing::AssertionResult errorBoxLooks = ::testing::AssertionFailure();
+    platform::HeadlessScript script = program.Screen().Script();
+    auto look = [&](const char* name, int answer) {
+        return [&, name, answer] {
+            HWND box = ::FindWindowW(L"ScrivelarkMessageBox", nullptr);
+            POINT at{};
+            if (box == nullptr || !platform::MessageBoxButtonCentre(answer, &at)) {
+                misfits.push_back(std::string(name) + ": no box with the button to answer");
+                return;
+            }
+            seen.push_back(name);
+            CRect r = ScreenRect(box);
+            CRect inside;
+            if (!inside.IntersectRect(r, CRect(0, 0, size.cx, size.cy)) || inside != r)
+                misfits.push_back(std::string(name) + ": the box at " + Describe(r) + " leaves the screen");
+            for (int button : {IDOK, IDCANCEL, IDYES, IDNO}) {
+                POINT centre{};
+                if (platform::MessageBoxButtonCentre(button, &centre) && !r.PtInRect(centre))
+                    misfits.push_back(std::string(name) + ": button " + std::to_string(button) + " lies outside the box");
+            }
+            if (std::string(name) == "write error")
+                errorBoxLooks = test_support::ScreenMatchesReference(
+                    std::string(SCRIVELARK_TEST_DATA) + "/ui/references/write_error_box_" + SizeName(size) + ".png", 8);
+            TapNow(at);
+        };
+    };
+    platform::ClearRecordedMessageBoxes();
+    script.Call(look("first start", IDOK));
+    script.Call([] { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, IDM_FILE_SAVE, 0); }).AdvanceClock(1);
+    script.Call([&] {
+        HWND browser = ::GetDlgItem(::GetActiveWindow(), 9001);
+        std::wstring typed = L"\\My Documents\\" + folder + L"\\left|right";
+        ::SetWindowTextW(::GetDlgItem(browser, WndFilePicker::kNameId), typed.c_str());
+        ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDOK, 0);
+    });
+    script.Call(look("write error", IDOK));
+    Stroke(script, CPoint(size.cx / 4, size.cy / 4), CPoint(size.cx / 2, size.cy / 3));
+    script.Call([] { PostExit(); });
+    script.Call(look("question at exit", IDNO));
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(errorBoxLooks);
+    EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
+}
+
+// Send > Bluetooth's device picker, a dialog the program builds in memory, with a peer whose name
+// is longer than the list is wide: the picker fits, and the peer's line still ends with the tag
+// that says it takes a sketch, inside the list.
+TEST_P(DialogsFit, TheBluetoothPickerFitsAndALongPeerNameKeepsItsServiceTagInView)
+{
+    CSize size = GetParam();
+    ProgramRun program(size.cx, size.cy);
+    PlantSettings(program);
+    const std::string file = program.HostPath("\\Windows\\Registry.txt");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    WriteBytes(file, "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth\\Neighbourhood\\Anna]\n"
+                     "\"Name\"=sz:\"Anna's phone in the blue leather case on the kitchen table\"\n"
+                     "\"Address\"=sz:\"127.0.0.1:1\"\n"
+                     "\"ServiceUUID\"=sz:\"{00001105-0000-1000-8000-00805F9B34FB}\"\n");
+    std::vector<std::string> misfits;
+    std::wstring line;
+    int lineWidth = 0, listWidth = 0;
+    platform::HeadlessScript script = program.Screen().Script();
+    script.Call([] { PostCommand(IDM_SEND_BLUETOOTH); })
+        .AdvanceClock(ObexSender::kPickerPeriod) // the radio
+        .AdvanceClock(ObexSender::kPickerPeriod) // discovery
+        .Call([] { platform::testing::SettleDiscovery(); })
+        .AdvanceClock(ObexSender::kPickerPeriod) // the list
+        .Call([&] {
+            HWND picker = ::GetActiveWindow();
+            CollectMisfits(picker, "Bluetooth picker", &misfits);
+            HWND list = ::GetDlgItem(picker, ObexSender::kListId);
+            wchar_t text[256] = {};
+            ::SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+            line = text;
+            CRect client;
+            ::GetClientRect(list, &client);
+            listWidth = client.Width();
+            HDC dc = ::GetDC(list);
+            HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(list, dc);
+            lineWidth = extent.cx;
+            CloseActiveDialog();
+        })
+        .Call([] { PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    EXPECT_THAT(line, ::testing::StartsWith(L"Anna"));
+    EXPECT_THAT(line, ::testing::EndsWith(L" (ObexPush)"));
+    // The list draws its lines three pixels in from its left edge.
+    EXPECT_LE(lineWidth + 3, listWidth) << SizeName(size);
     EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
 }
 
