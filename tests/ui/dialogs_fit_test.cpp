@@ -78,6 +78,18 @@ bool TakesTaps(HWND control)
     return CString(ClassOf(control).c_str()).CompareNoCase(L"Static") != 0 && !IsGroupBox(control);
 }
 
+// The rectangle `text` takes in `control`'s own font, laid out `width` pixels wide with `format`.
+CRect TextRectIn(HWND control, const wchar_t* text, UINT format, int width = 0)
+{
+    CRect needed(0, 0, width, 0);
+    HDC dc = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_NOPREFIX | format);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return needed;
+}
+
 // Whether a static's or a push button's text is drawn whole inside it with its own font: a static
 // that wraps may take several lines, anything else has one.
 bool TextIsCut(HWND control)
@@ -89,18 +101,12 @@ bool TextIsCut(HWND control)
     if ((!isStatic || (style & SS_TYPEMASK) == SS_BITMAP) && !isPushButton)
         return false;
     wchar_t text[256] = {};
-    int length = ::GetWindowTextW(control, text, 256);
-    if (length == 0)
+    if (::GetWindowTextW(control, text, 256) == 0)
         return false;
     CRect client;
     ::GetClientRect(control, &client);
     bool wraps = isStatic && (style & SS_TYPEMASK) <= SS_RIGHT;
-    CRect needed(0, 0, client.Width(), 0);
-    HDC dc = ::GetDC(control);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-    ::DrawTextW(dc, text, length, &needed, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
-    ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
+    CRect needed = TextRectIn(control, text, wraps ? DT_WORDBREAK : DT_SINGLELINE, client.Width());
     return needed.Width() > client.Width() || needed.Height() > client.Height();
 }
 
@@ -413,13 +419,7 @@ TEST_P(DialogsFit, TheBluetoothPickerFitsAndALongPeerNameKeepsItsServiceTagInVie
             CRect client;
             ::GetClientRect(list, &client);
             listWidth = client.Width();
-            HDC dc = ::GetDC(list);
-            HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
-            SIZE extent{};
-            ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
-            ::SelectObject(dc, old);
-            ::ReleaseDC(list, dc);
-            lineWidth = extent.cx;
+            lineWidth = TextRectIn(list, text, DT_SINGLELINE).Width();
             CloseActiveDialog();
         })
         .Call([] { PostExit(); });
