@@ -61,6 +61,14 @@ int AskTurn(CLDIB* picture)
     }
 }
 
+// Open and the camera refuse a picture too big to hold in the same words.
+CString TooBigMessage(const wchar_t* path)
+{
+    CString message;
+    message.Format(L"Image too big:\n'%s'", path);
+    return message;
+}
+
 CString CameraErrorName(HRESULT result)
 {
     switch (static_cast<std::uint32_t>(result)) {
@@ -109,7 +117,7 @@ int CVellumoraView::LoadPicture(const wchar_t* path, bool silent)
     if (extension.CompareNoCase(L"jpg") == 0 || extension.CompareNoCase(L"jpeg") == 0) {
         int result = loaded.LoadJPEG(path, nullptr);
         if (result == -99)
-            message.Format(L"Image too big:\n'%s'", path);
+            message = TooBigMessage(path);
         else if (result != 0)
             message.Format(L"Error Load JPEG:\n'%s'", path);
     } else if (extension.CompareNoCase(L"bmp") == 0) {
@@ -118,7 +126,7 @@ int CVellumoraView::LoadPicture(const wchar_t* path, bool silent)
     } else if (extension.CompareNoCase(L"png") == 0) {
         int result = loaded.LoadPNG(path, m_pDrawPad->GetCanvasColor());
         if (result == -99)
-            message.Format(L"Image too big:\n'%s'", path);
+            message = TooBigMessage(path);
         else if (result != 0)
             message.Format(L"Error Load PNG:\n'%s'", path);
     } else {
@@ -252,8 +260,12 @@ void CVellumoraView::OnFileCamera()
         return canvasSize();
     };
     CLDIB picture;
-    if (picture.LoadJPEGShrunk(request.szFile, &orientation, fit) != 0) {
-        ::MessageBoxW(m_hWnd, L"Error Loading Camera Captured File", AfxGetAppName(), MB_OK);
+    if (int loaded = picture.LoadJPEGShrunk(request.szFile, &orientation, fit); loaded != 0) {
+        // A shot too big to open is refused as Open refuses it, in the same words.
+        CString message = L"Error Loading Camera Captured File";
+        if (loaded == -99)
+            message = TooBigMessage(request.szFile);
+        ::MessageBoxW(m_hWnd, message, AfxGetAppName(), MB_OK);
         return;
     }
     if (rotation == -1)

@@ -6,11 +6,18 @@
 
 #include "lib/nobug.h"
 #include "libmfcx/cldib_internal.h"
+#include "platform/bitmap_limits.h"
 #include "platform/win32_gdi.h"
 
 namespace cldib_detail {
 
 bool CldibAssert(int line) { return AssertionFailed("libmfcx/cldib.cpp", line); }
+
+bool PictureSizeAllowed(int width, int height, WORD bitCount)
+{
+    return width >= 1 && height != 0 && height != INT32_MIN && ImageBytesOf(width, bitCount, height) <= UINT32_MAX &&
+        platform::DibSectionSizeAllowed(width, height < 0 ? -height : height, bitCount);
+}
 
 } // namespace cldib_detail
 

@@ -74,7 +74,8 @@ public:
     // LoadJPEG, shrunk as the rows are read to the size `fit` gives for the file's width and
     // height (asked once they are known, the orientation read by then): the pixels of LoadJPEG
     // followed by Shrink, without the whole picture ever being held. A size Shrink would refuse,
-    // or the picture's own, leaves the picture whole.
+    // or the picture's own, leaves the picture whole. A picture too big to be made whole gives -99
+    // all the same, before any row is read.
     int LoadJPEGShrunk(const wchar_t* path, ExifOrientation* orientation, const std::function<SIZE(int, int)>& fit);
 
     // PNG files: 0 on success or the negative code of the failing stage.

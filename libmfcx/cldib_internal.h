@@ -51,6 +51,9 @@ inline std::int64_t ImageBytesOf(std::int64_t width, int bitCount, LONG height)
     return rows > INT64_MAX / stride ? INT64_MAX : stride * rows;
 }
 
+// True when Create would not refuse a picture of this size and depth for its size alone.
+bool PictureSizeAllowed(int width, int height, WORD bitCount);
+
 // Number of RGBQUAD slots behind the 40-byte header that a BMP file of this header carries:
 // the colour table below 16 bits per pixel (biClrUsed may shorten it), the three channel masks of
 // a bit-field picture, nothing otherwise.

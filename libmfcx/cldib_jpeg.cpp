@@ -146,6 +146,13 @@ int DecompressRows(FILE* file, CLDIB& picture, const std::function<SIZE(int, int
     jpeg->CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
     jpeg->stdio_src(&cinfo, file);
     jpeg->read_header(&cinfo, TRUE);
+    // A picture that could not be made whole is refused shrunk as well, before a row is decoded:
+    // a file of a few hundred bytes can claim a picture whose rows take seconds to make up.
+    if (!cldib_detail::PictureSizeAllowed(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
+                                          24)) {
+        jpeg->destroy_decompress(&cinfo);
+        return -99;
+    }
     // Colour pictures come out blue-green-red, straight into the picture's rows. Grey and CMYK
     // keep the library's output and are widened through one row buffer.
     if (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB)

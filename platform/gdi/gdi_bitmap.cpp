@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/bitmap_limits.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/pixel_format.h"
@@ -48,15 +49,24 @@ bool ValidDepth(int bitsPerPixel)
 // Bitmaps larger than this are refused, as a device would refuse them for lack of memory.
 constexpr std::int64_t kLargestBitmapBytes = 512ll * 1024 * 1024;
 
-// With `deferPixels`, the memory is made on first use (GdiBitmap::Pixels); only for 32 bits.
-GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignment, bool deferPixels = false)
+// The bytes of one row, or 0 for a size or depth no bitmap has or one over the limit.
+std::int64_t StrideWithinLimit(int width, int height, int bitsPerPixel, int rowAlignment)
 {
     if (width <= 0 || height <= 0 || !ValidDepth(bitsPerPixel))
-        return nullptr;
+        return 0;
     std::int64_t rowBits = static_cast<std::int64_t>(width) * bitsPerPixel;
     std::int64_t stride = ((rowBits + rowAlignment * 8 - 1) / (rowAlignment * 8)) * rowAlignment;
     // Compared before multiplying: sizes read from files can overflow the product.
-    if (stride > kLargestBitmapBytes / height)
+    return stride > kLargestBitmapBytes / height ? 0 : stride;
+}
+
+constexpr int kDibRowAlignment = 4;
+
+// With `deferPixels`, the memory is made on first use (GdiBitmap::Pixels); only for 32 bits.
+GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignment, bool deferPixels = false)
+{
+    std::int64_t stride = StrideWithinLimit(width, height, bitsPerPixel, rowAlignment);
+    if (stride == 0)
         return nullptr;
     std::int64_t total = stride * height;
     bool defer = deferPixels && bitsPerPixel == 32;
@@ -78,6 +88,12 @@ GdiBitmap* AllocateBitmap(int width, int height, int bitsPerPixel, int rowAlignm
 }
 
 } // namespace
+
+bool DibSectionSizeAllowed(int width, int height, int bitsPerPixel)
+{
+    return StrideWithinLimit(width, height, bitsPerPixel, kDibRowAlignment) != 0;
+}
+
 } // namespace platform
 
 using platform::GdiBitmap;
@@ -127,7 +143,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     if (header.biHeight == INT32_MIN)
         return nullptr;
     int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    GdiBitmap* bitmap = platform::AllocateBitmap(header.biWidth, height, header.biBitCount, 4);
+    GdiBitmap* bitmap = platform::AllocateBitmap(header.biWidth, height, header.biBitCount, platform::kDibRowAlignment);
     if (bitmap == nullptr)
         return nullptr;
     bitmap->dibSection = true;

@@ -1,12 +1,14 @@
 // The camera: a still picture from the source the device registry names, stored as a numbered
 // JPEG file in "\My Documents". The capture command is a host program started with an argument
 // vector; nothing it is given passes through a shell.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <wchar.h>
 #include <string>
 #include <vector>
@@ -14,9 +16,13 @@
 #include "platform/aygshell.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
+#include "platform/host/host_screen.h"
 #include "platform/shell/host_programs.h"
 #include "platform/text/utf8.h"
+#include "platform/win32_menu.h"
 #include "platform/win32_registry.h"
+#include "platform/win32_window.h"
+#include "platform/window/modal_loop.h"
 
 namespace platform {
 namespace {
@@ -51,10 +57,12 @@ std::wstring ReadSourceValue(const wchar_t* name)
 
 bool IsBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }
 
-bool HostFileExists(const std::string& path)
+// Any entry takes a name, a link included, whether or not it leads anywhere: a shot is never
+// written through a link it did not make.
+bool HostNameTaken(const std::string& path)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 bool HostFileHasData(const std::string& path)
@@ -77,7 +85,7 @@ std::wstring PicturePath(const SHCAMERACAPTURE& info)
         wchar_t name[16];
         std::swprintf(name, 16, L"IMG_%04d.jpg", number);
         std::wstring path = folder + name;
-        if (!HostFileExists(HostPathFromDevicePath(path)))
+        if (!HostNameTaken(HostPathFromDevicePath(path)))
             return path;
     }
     return std::wstring();
@@ -91,6 +99,27 @@ std::string Substitute(std::string argument, const std::string& token, const std
     return argument;
 }
 
+// The capture program may take seconds (up to its time limit): meanwhile the screen keeps
+// painting under the wait cursor, the user acts on nothing, and a close request waits for the
+// shot to end.
+bool RunWhileTheScreenPaints(const std::vector<std::string>& arguments)
+{
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    bool ran = RunHostProgram(
+        arguments, kCommandTimeoutMs,
+        [](const std::function<bool()>& hasEnded) {
+            if (!ScreenStarted())
+                return; // no screen to keep: the program is simply waited for
+            ModalLoopOptions loop;
+            loop.done = hasEnded;
+            loop.waitsOutside = true;
+            RunModalLoop(loop);
+        },
+        [] { PostMessageW(nullptr, WM_NULL, 0, 0); });
+    SetCursor(previous);
+    return ran;
+}
+
 HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target, DWORD width, DWORD height)
 {
     std::vector<std::wstring> words = SplitCommandLine(command);
@@ -102,7 +131,7 @@ HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target
         argument = Substitute(argument, "{width}", std::to_string(width));
         arguments.push_back(Substitute(argument, "{height}", std::to_string(height)));
     }
-    if (!RunHostProgram(arguments, kCommandTimeoutMs) || !HostFileHasData(target))
+    if (!RunWhileTheScreenPaints(arguments) || !HostFileHasData(target))
         return E_FAIL;
     return S_OK;
 }
@@ -116,8 +145,12 @@ HRESULT CopyPicture(const std::wstring& source, const std::string& target)
             ::close(fd);
         return E_FAIL;
     }
-    FILE* out = std::fopen(target.c_str(), "wb");
+    // Never through a link that took the name after it was chosen.
+    int outFd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FILE* out = outFd < 0 ? nullptr : ::fdopen(outFd, "wb");
     if (out == nullptr) {
+        if (outFd >= 0)
+            ::close(outFd);
         std::fclose(in);
         return E_OUTOFMEMORY;
     }
@@ -169,7 +202,7 @@ HRESULT SHCameraCapture(PSHCAMERACAPTURE info)
     if (path.empty() || path.size() >= MAX_PATH)
         return E_OUTOFMEMORY;
     const std::string target = HostPathFromDevicePath(path);
-    const bool existed = HostFileExists(target);
+    const bool existed = HostNameTaken(target);
 
     HRESULT result =
         !IsBlank(command) ? RunCaptureCommand(command, target, width, height) : CopyPicture(picture, target);

@@ -1,5 +1,6 @@
 #include "platform/shell/host_programs.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -16,6 +18,7 @@ namespace platform {
 namespace {
 
 StartedPrograms g_started;
+WaitedPrograms g_waited;
 
 // Called under the list's lock.
 void ReapEnded()
@@ -145,12 +148,36 @@ int StartHostProgram(const std::vector<std::string>& argv)
     return 0;
 }
 
-bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs)
+bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs,
+                             const std::function<void(const std::function<bool()>& hasEnded)>& meanwhile,
+                             const std::function<void()>& ended)
 {
     pid_t pid = 0;
-    return Spawn(argv, /*quiet=*/true, &pid) == 0 && WaitWithTimeLimit(pid, timeoutMs);
+    if (Spawn(argv, /*quiet=*/true, &pid) != 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> hold(g_waited.lock);
+        ++g_waited.running;
+    }
+    std::atomic<bool> hasEnded{false};
+    bool succeeded = false; // read once the waiting thread is joined
+    std::thread waiter([&] {
+        succeeded = WaitWithTimeLimit(pid, timeoutMs);
+        hasEnded = true;
+        ended();
+        {
+            std::lock_guard<std::mutex> hold(g_waited.lock);
+            --g_waited.running;
+        }
+        g_waited.changed.notify_all();
+    });
+    meanwhile([&hasEnded] { return hasEnded.load(); });
+    waiter.join();
+    return succeeded;
 }
 
 StartedPrograms& ProgramsStarted() { return g_started; }
+
+WaitedPrograms& ProgramsWaitedFor() { return g_waited; }
 
 } // namespace platform

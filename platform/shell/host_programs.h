@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,8 +25,22 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& text);
 int StartHostProgram(const std::vector<std::string>& argv);
 
 // Runs the program as StartHostProgram does, its output also to /dev/null, and waits for it up to
-// `timeoutMs`, killing it past that. True when it ran and ended with 0.
-bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs);
+// `timeoutMs`, killing it past that. The wait is on a thread of the layer so that the calling
+// thread can go on meanwhile: `meanwhile` runs on the calling thread with a test that answers true
+// once the program has ended, and `ended` is called on the waiting thread as soon as it has (to
+// wake the caller's wait for messages). Should `meanwhile` return earlier, the program is waited
+// for all the same before this returns. True when it ran and ended with 0.
+bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs,
+                             const std::function<void(const std::function<bool()>& hasEnded)>& meanwhile,
+                             const std::function<void()>& ended);
+
+// How many programs RunHostProgram waits for now; `changed` is told whenever one ends.
+struct WaitedPrograms {
+    std::mutex lock;
+    std::condition_variable changed;
+    int running = 0;
+};
+WaitedPrograms& ProgramsWaitedFor();
 
 // The programs StartHostProgram started and nobody has waited for yet (host process ids); each
 // start first reaps those that have ended, so a long run leaves no zombies behind.

@@ -19,4 +19,11 @@ void WaitForStartedPrograms()
     started.ids.clear();
 }
 
+void WaitForWaitedPrograms()
+{
+    WaitedPrograms& waited = ProgramsWaitedFor();
+    std::unique_lock<std::mutex> hold(waited.lock);
+    waited.changed.wait(hold, [&waited] { return waited.running == 0; });
+}
+
 } // namespace platform::testing

@@ -7,4 +7,9 @@ namespace platform::testing {
 // Waits for every program started so far to end, so that what they recorded can be read.
 void WaitForStartedPrograms();
 
+// Waits until every program that the layer runs and waits for (the camera's capture command) has
+// ended and its end has reached the message queue: the loop that waits for it ends at its next
+// message.
+void WaitForWaitedPrograms();
+
 } // namespace platform::testing

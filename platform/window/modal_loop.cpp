@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32_controls.h"
 #include "platform/window/window_hooks.h"
 #include "platform/window/window_manager.h"
 
@@ -31,6 +32,12 @@ struct CloseRequest {
 std::vector<CloseRequest> g_closeRequests;
 // The windows whose close handler runs now, innermost last.
 std::vector<HWND> g_closing;
+
+bool IsUserInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+        (message >= WM_NCMOUSEMOVE && message <= WM_NCLBUTTONDBLCLK);
+}
 
 bool NestedLoopRuns()
 {
@@ -154,7 +161,7 @@ ModalLoopEnd RunModalLoop(const ModalLoopOptions& options)
         LoopGuard loop(!nested, options.window);
         MSG msg{};
         for (;;) {
-            if (nested && CloseRequestWaits()) {
+            if (nested && !options.waitsOutside && CloseRequestWaits()) {
                 end.cancelled = true;
                 break;
             }
@@ -164,13 +171,16 @@ ModalLoopEnd RunModalLoop(const ModalLoopOptions& options)
                 RunIdleSteps();
             if (options.done && options.done())
                 break;
-            if (!PumpMessage(&msg, options.filter)) {
+            if (!GetMessageW(&msg, nullptr, 0, 0)) {
                 end.quit = true;
                 end.exitCode = static_cast<int>(msg.wParam);
                 if (options.repostQuit)
                     PostQuitMessage(end.exitCode);
                 break;
             }
+            if (options.waitsOutside && IsUserInput(msg.message))
+                continue;
+            ProcessMessage(&msg, options.filter);
         }
     }
     // The outermost nested loop has returned: the handler that ran it finishes before the close

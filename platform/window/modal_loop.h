@@ -45,6 +45,12 @@ struct ModalLoopOptions {
     // The window the loop runs for (the dialog, the message box, the menu), if any: a close
     // request for it, or for a window it owns, reaches it instead of ending the loops.
     HWND window = nullptr;
+    // The loop of a wait for something outside the program (a host program the shell runs): the
+    // screen keeps painting and timers and posted messages go on, but the user acts on nothing,
+    // as under a modal box: input is dropped before any hook or window sees it. A close request
+    // waits for the end of this loop instead of ending it, since what it waits for cannot be
+    // given up.
+    bool waitsOutside = false;
 };
 
 struct ModalLoopEnd {

@@ -484,6 +484,56 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JpegShrunkLoad,
                                          ShrunkLoadCase{"Cmyk", "cmyk.jpg", 5, 4}),
                          [](const testing::TestParamInfo<ShrunkLoadCase>& info) { return info.param.name; });
 
+// A small picture whose frame header claims another size: the scan holds far fewer rows than it
+// claims, which the library makes up as grey.
+struct ClaimedSizeCase {
+    const char* name;
+    std::uint16_t width, height;
+};
+
+void PrintTo(const ClaimedSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class JpegClaimedSize : public DeviceFolder, public testing::WithParamInterface<ClaimedSizeCase> {};
+
+TEST_P(JpegClaimedSize, APictureTooBigToMakeWholeIsRefusedShrunkTooBeforeItsRowsAreRead)
+{
+    const ClaimedSizeCase& c = GetParam();
+    CLDIB small;
+    FillNoise(small, 16, 16);
+    ASSERT_EQ(small.SaveJPEG(Device("small.jpg").c_str(), 90, 1), 0);
+    Bytes bytes = ReadBytes("small.jpg");
+    size_t sof = 0;
+    while (sof + 9 < bytes.size() && !(bytes[sof] == 0xFF && bytes[sof + 1] == 0xC0))
+        ++sof;
+    ASSERT_LT(sof + 9, bytes.size()) << "a baseline frame header";
+    // FF C0, length (2), precision (1), then the height and the width, high byte first.
+    bytes[sof + 5] = static_cast<std::uint8_t>(c.height >> 8);
+    bytes[sof + 6] = static_cast<std::uint8_t>(c.height & 0xFF);
+    bytes[sof + 7] = static_cast<std::uint8_t>(c.width >> 8);
+    bytes[sof + 8] = static_cast<std::uint8_t>(c.width & 0xFF);
+    WriteBytes("claims.jpg", bytes);
+
+    CLDIB whole;
+    EXPECT_EQ(whole.LoadJPEG(Device("claims.jpg").c_str(), nullptr), -99);
+    bool asked = false;
+    CLDIB shrunk;
+    EXPECT_EQ(shrunk.LoadJPEGShrunk(Device("claims.jpg").c_str(), nullptr,
+                                    [&](int, int) {
+                                        asked = true;
+                                        return SIZE{48, 48};
+                                    }),
+              -99);
+    EXPECT_FALSE(asked) << "refused before the size for the canvas is asked, so before any row";
+    EXPECT_FALSE(shrunk.IsValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegClaimedSize,
+                         testing::Values(ClaimedSizeCase{"Largest", 65500, 65500},
+                                         // One row more than the largest bitmap of 24-bit rows.
+                                         ClaimedSizeCase{"OneRowOverTheLimit", 16384, 10923},
+                                         ClaimedSizeCase{"WideAndShort", 65500, 2800}),
+                         [](const testing::TestParamInfo<ClaimedSizeCase>& info) { return info.param.name; });
+
 TEST_F(JpegCodec, ShrunkLoadKeepsThePictureWholeForASizeTheShrinkRefuses)
 {
     using namespace exif_fixture;

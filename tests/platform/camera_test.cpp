@@ -3,12 +3,15 @@
 // failing or silent source gives, with nothing left behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/testing/started_programs.h"
 #include "platform/win32.h"
 #include "tests/support/headless_device.h"
 
@@ -16,6 +19,15 @@ namespace {
 
 class Camera : public test_support::HeadlessDeviceTest {
 protected:
+    void SetUp() override
+    {
+        // A shot's loop waits for its capture program, as the user does: until the program ends.
+        screen.SetWaitHandler([](int) {
+            platform::testing::WaitForWaitedPrograms();
+            return true;
+        });
+    }
+
     static void SetSource(const wchar_t* name, const std::wstring& text)
     {
         HKEY key = nullptr;
@@ -160,6 +172,41 @@ TEST_F(Camera, APictureValueCutInTheMiddleOfACharacterStillNamesThePicture)
     SHCAMERACAPTURE request = Request();
     ASSERT_EQ(SHCameraCapture(&request), S_OK);
     EXPECT_EQ(ReadHostFile("My Documents/IMG_0001.jpg"), "JPEG bytes");
+}
+
+} // namespace
+
+namespace {
+
+// A link in "\My Documents" that takes the first shot's name and leads outside the device, to a
+// file that is not there: the shot takes the next free name and nothing is written through it.
+TEST_F(Camera, AShotNeverWritesThroughALinkThatHoldsItsName)
+{
+    WriteHostFile("Pictures/shot.jpg", "JPEG bytes");
+    const std::string outside = Host("../outside-" + std::to_string(::getpid()) + ".jpg");
+    std::filesystem::create_directories(Host("My Documents"));
+    std::filesystem::create_symlink(outside, Host("My Documents/IMG_0001.jpg"));
+    struct Case {
+        const wchar_t* value;
+        const wchar_t* text;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"Picture", L"\\Pictures\\shot.jpg", L"\\My Documents\\IMG_0002.jpg"},
+        {L"Command", L"cp \"{file}.src\" {file}", L"\\My Documents\\IMG_0003.jpg"},
+    };
+    WriteHostFile("My Documents/IMG_0003.jpg.src", "captured");
+    for (const Case& c : cases) {
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"\\Hardware\\Camera");
+        SetSource(c.value, c.text);
+        SHCAMERACAPTURE request = Request();
+        EXPECT_EQ(SHCameraCapture(&request), S_OK);
+        EXPECT_STREQ(request.szFile, c.expected);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(outside))) << "nothing written outside";
+    EXPECT_TRUE(std::filesystem::is_symlink(Host("My Documents/IMG_0001.jpg"))) << "the link stays as it was";
+    EXPECT_EQ(ReadHostFile("My Documents/IMG_0002.jpg"), "JPEG bytes");
+    EXPECT_EQ(ReadHostFile("My Documents/IMG_0003.jpg"), "captured");
+    std::filesystem::remove(outside);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "controls/WndFilePicker.h"
 #include "libmfcx/cldib.h"
 #include "platform/message_box/message_box_script.h"
+#include "platform/testing/started_programs.h"
 #include "platform/win32.h"
 #include "settings/Settings.h"
 #include "tests/ui/program_fixture.h"
@@ -94,6 +95,23 @@ protected:
                 << "exiftool must have written the tag";
         }
         return device;
+    }
+
+    // A 16 x 16 JPEG whose frame header claims width x height: a few hundred bytes that ask for
+    // a picture no device could hold.
+    void WriteJpegClaiming(const std::string& device, int width, int height) const
+    {
+        std::wstring path(device.begin(), device.end());
+        ASSERT_EQ(Halves(16, 16)->SaveJPEG(path.c_str(), 90, 1), 0);
+        std::fstream file(Host(device), std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        size_t sof = bytes.find("\xFF\xC0");
+        ASSERT_NE(sof, std::string::npos);
+        // The height and the width, high byte first, after the marker, the length and the precision.
+        const char size[4] = {static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+                              static_cast<char>(width >> 8), static_cast<char>(width & 0xFF)};
+        file.seekp(static_cast<std::streamoff>(sof + 5));
+        file.write(size, 4);
     }
 
     std::string WriteBmp(const std::string& name, int width, int height) const
@@ -337,6 +355,8 @@ TEST_F(Pictures, CameraFailuresShowTheirMessagesAndLeaveTheCanvas)
 {
     WriteSettings("CameraRotation=\"-2\" CameraXRes=\"0\"");
     std::ofstream(Host("\\garbage.jpg")) << "this is not a JPEG at all";
+    WriteJpegClaiming("\\claims.jpg", 65500, 65500);
+    WriteJpegClaiming("\\over.jpg", 16384, 10923);
     struct Case {
         const wchar_t* value;
         std::wstring source;
@@ -350,6 +370,10 @@ TEST_F(Pictures, CameraFailuresShowTheirMessagesAndLeaveTheCanvas)
         // Writes what it was asked for; CameraXRes 0 asks for 640 x 480. Not a JPEG either.
         {L"Command", L"sh -c \"echo $1x$2 > \\\"$3\\\"\" grab {width} {height} {file}",
          L"Error Loading Camera Captured File"},
+        // Refused as Open refuses them, before the rows are made up: claims more than any bitmap,
+        // and one row more than the largest.
+        {L"Picture", L"\\claims.jpg", L"Image too big:\n'\\My Documents\\IMG_0003.jpg'"},
+        {L"Picture", L"\\over.jpg", L"Image too big:\n'\\My Documents\\IMG_0004.jpg'"},
     };
     std::vector<Canvas> after;
     RunProgram([&](platform::HeadlessScript& s) {
@@ -360,6 +384,7 @@ TEST_F(Pictures, CameraFailuresShowTheirMessagesAndLeaveTheCanvas)
                      SetCameraSource(c.value, c.source);
                  Command(4002);
              })
+                .Call(platform::testing::WaitForWaitedPrograms) // the user waits for the shot
                 .Answer(IDOK)
                 .Call([&] { after.push_back(ReadCanvas()); });
         }
@@ -452,16 +477,7 @@ TEST_F(Pictures, OpenErrorsNameTheFileAndLeaveTheCanvas)
 {
     WriteSettings("");
     // A JPEG header that asks for 16384 x 10923 pixels: one row more than the largest bitmap.
-    Halves(16, 16)->SaveJPEG(L"\\My Documents\\huge.jpg", 90, 1);
-    {
-        std::fstream file(Host("\\My Documents\\huge.jpg"), std::ios::in | std::ios::out | std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        size_t sof = bytes.find("\xFF\xC0");
-        ASSERT_NE(sof, std::string::npos);
-        const unsigned char size[4] = {0x2A, 0xAB, 0x40, 0x00}; // height 10923, width 16384
-        file.seekp(static_cast<std::streamoff>(sof + 5));
-        file.write(reinterpret_cast<const char*>(size), 4);
-    }
+    WriteJpegClaiming("\\My Documents\\huge.jpg", 16384, 10923);
     WriteJpeg("whole.jpg", 64, 64);
     {
         std::ifstream in(Host("\\My Documents\\whole.jpg"), std::ios::binary);
