@@ -1,7 +1,10 @@
-// Every dialog template and property page of the program, opened as the program opens it on the
-// full and the half-size screen, fits the screen a user sees: each control lies across its
-// dialog's client area, and down it too or where the page's scrolling brings it; no control or
-// tab lies under the input-panel button or a soft-key bar; a tap at a control's centre reaches it.
+// Every dialog template, property page, popup and message box of the program, opened as the
+// program opens it on each screen size the launcher offers (portrait 480 x 640 and 240 x 320,
+// landscape 640 x 480 and 480 x 272), fits the screen a user sees: each control lies across its
+// dialog's client area, and down it too or where the page's scrolling brings it; no control lies on
+// another or cuts its text; no control or tab lies under the input-panel button or a soft-key bar;
+// a tap at a control's centre reaches it; a popup stands whole above the toolbar, and a box shows
+// its whole text.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "app/DlgRotateImage.h"
+#include "controls/WndColorPicker.h"
 #include "controls/WndDrawPad.h"
 #include "controls/WndFilePicker.h"
 #include "platform/message_box/screen_message_box.h"
@@ -215,6 +219,10 @@ std::string SizeName(const CSize& size) { return std::to_string(size.cx) + "x" +
 
 class DialogsFit : public ::testing::TestWithParam<CSize> {};
 
+// The Color page's first swatch and the sheet's colour picker.
+constexpr int kFirstColourSwatch = 1166;
+constexpr int kColourPicker = 1160;
+
 // The dialogs the program's commands open, each looked at while it is up.
 TEST_P(DialogsFit, EveryDialogOfTheProgramFitsTheScreen)
 {
@@ -261,11 +269,36 @@ TEST_P(DialogsFit, EveryDialogOfTheProgramFitsTheScreen)
             CollectTabMisfits(&misfits);
         });
     }
+    // The colour picker that a swatch of the Color page opens: on the screen, clear of the shell's
+    // windows, and its own swatch, which takes the colour, answers a tap.
+    sheet.TapTab(1).TapControl(kFirstColourSwatch).Then([&] {
+        HWND picker = ::GetDlgItem(SettingsSheetDriver::OpenSheet()->m_hWnd, kColourPicker);
+        auto* window = dynamic_cast<WndColorPicker*>(CWnd::FromHandlePermanent(picker));
+        if (window == nullptr || !::IsWindowVisible(picker)) {
+            misfits.push_back("the colour picker did not open");
+            return;
+        }
+        seen.push_back("colour picker");
+        CRect r = ScreenRect(picker);
+        CRect inside;
+        if (!inside.IntersectRect(r, CRect(0, 0, size.cx, size.cy)) || inside != r)
+            misfits.push_back("the colour picker at " + Describe(r) + " leaves the screen");
+        for (const CRect& cover : CoveringWindows()) {
+            CRect both;
+            if (both.IntersectRect(r, cover))
+                misfits.push_back("the colour picker at " + Describe(r) + " lies under the shell's window at " +
+                                  Describe(cover));
+        }
+        CPoint swatch = window->GetSwatchRect().CenterPoint();
+        ::ClientToScreen(picker, &swatch);
+        if (::WindowFromPoint(swatch) != picker)
+            misfits.push_back("a tap on the colour picker's swatch does not reach it");
+    });
     sheet.Cancel();
     script.Call([] { PostExit(); });
     EXPECT_EQ(program.Run(), 0);
     ExpectRanThrough(program);
-    EXPECT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen.size(), 8u);
     EXPECT_THAT(misfits, ::testing::IsEmpty()) << SizeName(size);
 }
 
