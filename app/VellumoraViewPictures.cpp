@@ -111,6 +111,7 @@ int CVellumoraView::LoadPicture(const wchar_t* path, bool silent)
 {
     const wchar_t* dot = wcsrchr(path, L'.');
     CString extension = dot ? dot + 1 : L"";
+    extension.Trim(); // a listed name may end in a blank; the format is the extension's
 
     CLDIB loaded;
     CString message;

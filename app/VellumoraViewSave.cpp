@@ -23,11 +23,14 @@ constexpr const wchar_t* kPictureFilter = L".*[Bb][Mm][Pp]$|.*[Jj][Pp][Gg]|.*[Jj
 constexpr const wchar_t* kSaveExtensions = L".bmp|.jpg|.png";
 constexpr int kJpegExtensionIndex = 1;
 
-// The text after the path's last '.', empty when it has none.
+// The text after the path's last '.', without blanks around it (they name no other format),
+// empty when it has none.
 CString ExtensionOf(const CString& path)
 {
     int dot = path.ReverseFind(L'.');
-    return dot >= 0 ? path.Mid(dot + 1) : CString();
+    CString extension = dot >= 0 ? path.Mid(dot + 1) : CString();
+    extension.Trim();
+    return extension;
 }
 
 CString OverwriteErrorText(const CString& path, DWORD error)
@@ -69,8 +72,9 @@ void CVellumoraView::OnFileSave()
     if (picker.DoModal() != IDOK)
         return;
 
+    // The picker trims what the user types; a listed name it hands over as it is, so that a file
+    // whose name ends in a blank is not taken for its neighbour without one.
     CString path = picker.GetSelectedPath();
-    path.Trim();
     const bool replacing = PosixAccess(path, 0) == 0;
     if (replacing && !AskYesNo(L"Overwrite existing file ?"))
         return;

@@ -12,7 +12,7 @@
 
 #include "controls/WndColorPicker.h"
 #include "platform/host/headless_screen.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 
 namespace {
 

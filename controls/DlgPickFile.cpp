@@ -2,6 +2,7 @@
 
 #include "controls/WndFilePicker.h"
 #include "lib/cwstrext.h"
+#include "lib/posix_shim.h"
 #include "lib/split_path.h"
 
 namespace {
@@ -60,6 +61,10 @@ BOOL DlgPickFile::OnInitDialog()
         m_browser->SetFilter(m_filter);
     if (!m_extensionList.IsEmpty())
         m_browser->SetExtensionList(m_extensionList, m_extensionIndex);
+    // A folder gone since it was last used (a storage card not in the device now) gives way to
+    // My Documents.
+    if (!m_initialFolder.IsEmpty() && PosixAccess(m_initialFolder, 0) != 0)
+        m_initialFolder = L"\\My Documents\\";
     m_browser->ListFolder(m_initialFolder);
     m_browser->ShowWindow(SW_SHOW);
 

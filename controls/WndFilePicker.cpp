@@ -15,6 +15,18 @@ constexpr int kPathMax = 256;
 constexpr UINT kListStyleFullRow = 0x20;
 constexpr int kColumnFormat = 14;
 
+// Whether an entry names a file: what follows its last backslash, once its extension (the last
+// "." and what follows) is taken away, is neither empty nor begins with a "." (a folder alone, an
+// extension alone and a dot-name would all give a hidden file named by the extension).
+bool NamesAFile(const CString& text)
+{
+    CString name = text.Mid(text.ReverseFind(L'\\') + 1);
+    int dot = name.ReverseFind(L'.');
+    if (dot >= 0)
+        name = name.Left(dot);
+    return !name.IsEmpty() && name[0] != L'.';
+}
+
 } // namespace
 
 CString FilePickerSizeText(DWORD sizeHigh, DWORD sizeLow)
@@ -360,11 +372,17 @@ void WndFilePicker::SyncFolderCombo(const wchar_t* path)
         m_folders->SetCurSel(found);
         return;
     }
-    // The oldest visited folder (the last entry) makes room; the fixed entries always stay, so with
-    // many storage cards the history still keeps the folder visited last.
+    // A full chooser gives up the entry before its last one, which keeps the first folder that
+    // reached the end. With so many storage cards that this entry is a card's, the oldest visited
+    // folder makes room instead: a card's entry always stays, and the folder visited last is
+    // always there.
     int count = m_folders->GetCount();
-    if (count > m_historyLimit && count > m_fixedEntries)
-        m_folders->DeleteString(count - 1);
+    if (count > m_historyLimit) {
+        if (m_historyLimit - 1 >= m_fixedEntries)
+            m_folders->DeleteString(m_historyLimit - 1);
+        else if (count > m_fixedEntries)
+            m_folders->DeleteString(count - 1);
+    }
     int index = m_folders->InsertString(m_fixedEntries, path);
     m_folders->SetCurSel(index);
 }
@@ -411,6 +429,9 @@ void WndFilePicker::OnListClick(NMHDR* header, LRESULT* result)
         return;
     }
     m_selectedPath = m_currentFolder + name;
+    // A file's row names exactly that file, blanks and extension as listed; a tap beside the rows
+    // names only the folder.
+    m_tappedPath = row >= 0 ? m_selectedPath : CString();
     m_name->SetWindowText(m_selectedPath);
     wchar_t folder[kPathMax], file[kPathMax], ext[kPathMax];
     SplitPath(m_selectedPath, folder, kPathMax, file, kPathMax, ext, kPathMax);
@@ -421,6 +442,10 @@ void WndFilePicker::OnExtensionSelChange()
 {
     CString text;
     m_name->GetWindowText(text);
+    // Without a file name there is nothing to give the extension to: the name typed next gets it
+    // at OK.
+    if (!NamesAFile(text))
+        return;
     ApplyExtension(text);
 }
 
@@ -440,6 +465,12 @@ int WndFilePicker::ValidateEntry()
 {
     CString text;
     m_name->GetWindowText(text);
+    // The row the user tapped, unchanged since: that file and no other, so neither trimmed (a
+    // name may end in a blank on a host folder) nor given another extension.
+    if (!m_tappedPath.IsEmpty() && text == m_tappedPath) {
+        m_selectedPath = m_tappedPath;
+        return 1;
+    }
     text.Trim();
     if (text.IsEmpty())
         return 2;
@@ -448,9 +479,14 @@ int WndFilePicker::ValidateEntry()
         ListPattern(path);
         return 2;
     }
+    // A save needs a file name: an entry without one is as empty as no entry.
+    if (!(m_modeFlags & kOpenMode) && !NamesAFile(path))
+        return 2;
     m_selectedPath = path;
-    if (!(m_modeFlags & kOpenMode))
+    if (!(m_modeFlags & kOpenMode)) {
         ApplyExtension(m_selectedPath);
+        m_selectedPath.Trim(); // an extension chosen with blanks around it is the entry's too
+    }
     m_name->SetWindowText(m_selectedPath);
     return 1;
 }

@@ -73,6 +73,7 @@ private:
     CEdit* m_name = nullptr;
     CComboBox* m_extensions = nullptr;
     CString m_selectedPath;
+    CString m_tappedPath; // the path of the file row tapped last, as the name field then showed it
     CString m_currentFolder;
     std::vector<CString> m_cardNames;
     CString m_personalName;

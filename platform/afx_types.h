@@ -169,39 +169,11 @@ public:
             std::swap(top, bottom);
     }
 
-    // The overlap of two rectangles; an empty result is made all zero, and the answer says
+    // The overlap of two rectangles and the smallest rectangle holding both (empty rectangles do
+    // not count), by the system's calls: an empty result is made all zero, and the answer says
     // whether anything is left.
-    bool IntersectRect(const RECT* a, const RECT* b)
-    {
-        CRect r(std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-                std::min(a->bottom, b->bottom));
-        if (r.IsRectEmpty()) {
-            SetRectEmpty();
-            return false;
-        }
-        *this = r;
-        return true;
-    }
-    // The smallest rectangle holding both; empty rectangles do not count.
-    bool UnionRect(const RECT* a, const RECT* b)
-    {
-        CRect ra(a), rb(b);
-        if (ra.IsRectEmpty() && rb.IsRectEmpty()) {
-            SetRectEmpty();
-            return false;
-        }
-        if (ra.IsRectEmpty()) {
-            *this = rb;
-            return true;
-        }
-        if (rb.IsRectEmpty()) {
-            *this = ra;
-            return true;
-        }
-        SetRect(std::min(ra.left, rb.left), std::min(ra.top, rb.top), std::max(ra.right, rb.right),
-                std::max(ra.bottom, rb.bottom));
-        return true;
-    }
+    bool IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b) != FALSE; }
+    bool UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b) != FALSE; }
 
     bool operator==(const RECT& r) const { return EqualRect(&r); }
     bool operator!=(const RECT& r) const { return !EqualRect(&r); }

@@ -2,7 +2,7 @@
 //
 // One user-interface thread owns every window and the one message queue; PostMessage and
 // PostQuitMessage may be called from other threads. Window classes live as long as the screen
-// (platform/host/host_screen.h): code that needs a class registers it on demand.
+// (platform/screen/host_screen.h): code that needs a class registers it on demand.
 #pragma once
 
 #include "platform/win32_types.h"

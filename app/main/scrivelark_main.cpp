@@ -3,7 +3,7 @@
 #include "app/EmbeddedFiles.h"
 #include "app/ProgramModule.h"
 #include "app/VellumoraApp.h"
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/mfc.h"
 #include "platform/program_locale.h"
 

@@ -3,7 +3,7 @@
 // input; then it ends.
 #include "bench/startup/idle_report.h"
 #include "platform/host/headless_screen.h"
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/win32.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "bench/startup/idle_report.h"
 #include "platform/device.h"
 #include "platform/host/headless_screen.h"
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/mfc.h"
 #include "platform/program_locale.h"
 #include "platform/shell/command_line.h"

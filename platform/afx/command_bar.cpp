@@ -2,13 +2,9 @@
 // The program keeps it hidden, so it draws nothing; it holds what it loaded and fails, as the
 // framework's does, when a resource is missing.
 #include "platform/afx_docview.h"
-#include "platform/win32_menu.h"
-
-#if __has_include("platform/resources/toolbar_resource.h")
 #include "platform/resources/toolbar_resource.h"
+#include "platform/win32_menu.h"
 #include "platform/win32_resource.h"
-#define SCRIVELARK_TOOLBAR_RESOURCES 1
-#endif
 
 IMPLEMENT_DYNAMIC(CCommandBar, CWnd)
 
@@ -67,7 +63,6 @@ BOOL CCommandBar::LoadToolBar(LPCTSTR lpszResourceName)
 {
     if (!m_hWnd)
         return FALSE;
-#ifdef SCRIVELARK_TOOLBAR_RESOURCES
     platform::ToolbarResource toolbar;
     if (!platform::LoadToolbarResource(AfxGetInstanceHandle(), lpszResourceName, toolbar))
         return FALSE;
@@ -81,8 +76,4 @@ BOOL CCommandBar::LoadToolBar(LPCTSTR lpszResourceName)
     m_commands = toolbar.commands;
     m_buttonSize = SIZE{toolbar.buttonWidth, toolbar.buttonHeight};
     return TRUE;
-#else
-    (void)lpszResourceName;
-    return FALSE;
-#endif
 }

@@ -1,10 +1,6 @@
 // CDocTemplate and CSingleDocTemplate: making documents, frames and views from runtime classes.
 #include "platform/afx_docview.h"
-
-#if __has_include("platform/win32_resource.h")
 #include "platform/win32_resource.h"
-#define SCRIVELARK_TEMPLATE_RESOURCES 1
-#endif
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -13,12 +9,10 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
                            CRuntimeClass* pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
 {
-#ifdef SCRIVELARK_TEMPLATE_RESOURCES
     LPWSTR text = nullptr;
     int length = ::LoadStringW(AfxGetInstanceHandle(), nIDResource, reinterpret_cast<LPWSTR>(&text), 0);
     if (length > 0 && text)
         m_strDocStrings = CString(text, length);
-#endif
 }
 
 CDocTemplate::~CDocTemplate() = default;

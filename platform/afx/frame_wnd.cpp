@@ -1,10 +1,6 @@
 // CFrameWnd: the template's top-level window, its view, command routing and closing.
 #include "platform/afx_docview.h"
-
-#if __has_include("platform/win32_resource.h")
 #include "platform/win32_resource.h"
-#define SCRIVELARK_FRAME_RESOURCES 1
-#endif
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -28,7 +24,6 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 {
     m_nIDHelp = nIDResource;
     CString title;
-#ifdef SCRIVELARK_FRAME_RESOURCES
     LPWSTR text = nullptr;
     int length = ::LoadStringW(AfxGetInstanceHandle(), nIDResource, reinterpret_cast<LPWSTR>(&text), 0);
     if (length > 0 && text) {
@@ -36,14 +31,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         int end = whole.Find(L'\n');
         title = end < 0 ? whole : whole.Left(end);
     }
-#endif
     m_strTitle = title;
     // A frame that fails here has already deleted itself.
     if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext))
         return FALSE;
-#ifdef SCRIVELARK_FRAME_RESOURCES
     m_hAccelTable = ::LoadAcceleratorsW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(nIDResource));
-#endif
     return TRUE;
 }
 
@@ -231,11 +223,9 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-#ifdef SCRIVELARK_FRAME_RESOURCES
     if (m_hAccelTable && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
         ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg))
         return TRUE;
-#endif
     return CWnd::PreTranslateMessage(pMsg);
 }
 

@@ -1,37 +1,26 @@
 // Reading dialog templates with every field checked against the block's end.
 #include "platform/dialog/dialog_template.h"
 
-#include "platform/win32_text.h"
+#include "platform/resources/resource_text.h"
 
 namespace platform {
 namespace {
 
 constexpr DWORD kSetFont = 0x40; // DS_SETFONT
 
+// The resource reader, naming in its error what was being read and where the template ended.
 class TemplateReader {
 public:
-    TemplateReader(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
+    TemplateReader(const BYTE* data, std::size_t size) : m_in(data, size) {}
 
-    std::size_t Offset() const { return m_offset; }
+    std::size_t Offset() const { return m_in.Offset(); }
     const std::string& Error() const { return m_error; }
-    bool Failed() const { return !m_error.empty(); }
 
-    bool Fail(const std::string& why)
-    {
-        if (m_error.empty())
-            m_error = why + " at byte " + std::to_string(m_offset);
-        return false;
-    }
+    bool Fail(const std::string& why) { return FailAt(why, m_in.Offset()); }
 
-    bool Word(WORD* out, const char* what)
-    {
-        if (!Have(2, what))
-            return false;
-        *out = static_cast<WORD>(m_data[m_offset] | (m_data[m_offset + 1] << 8));
-        m_offset += 2;
-        return true;
-    }
+    bool Word(WORD* out, const char* what) { return m_in.ReadWord(*out) || Ends(what); }
 
+    // Word by word, so that the error names the byte where the template ended.
     bool Dword(DWORD* out, const char* what)
     {
         WORD low = 0;
@@ -42,81 +31,59 @@ public:
         return true;
     }
 
-    bool Short(short* out, const char* what)
-    {
-        WORD w = 0;
-        if (!Word(&w, what))
-            return false;
-        *out = static_cast<short>(w);
-        return true;
-    }
+    bool Short(short* out, const char* what) { return m_in.ReadShort(*out) || Ends(what); }
 
-    bool Byte(BYTE* out, const char* what)
-    {
-        if (!Have(1, what))
-            return false;
-        *out = m_data[m_offset++];
-        return true;
-    }
+    bool Byte(BYTE* out, const char* what) { return m_in.ReadByte(*out) || Ends(what); }
 
     // A UTF-16 text up to its terminator.
     bool Text(std::wstring* out, const char* what)
     {
-        for (std::size_t at = m_offset; m_size - at >= 2; at += 2) {
-            if (m_data[at] == 0 && m_data[at + 1] == 0) {
-                *out = WideFromUtf16(m_data + m_offset, (at - m_offset) / 2);
-                m_offset = at + 2;
-                return true;
-            }
-        }
+        if (m_in.ReadText(*out))
+            return true;
         out->clear();
-        m_offset += (m_size - m_offset) / 2 * 2; // the error names where the data ran out
-        return Fail(std::string(what) + " has no terminator");
+        // The error names where the data ran out.
+        return FailAt(std::string(what) + " has no terminator", m_in.Offset() + m_in.Left() / 2 * 2);
     }
 
     bool Name(TemplateName* out, const char* what)
     {
         *out = TemplateName{};
-        if (!Have(2, what))
-            return false;
-        WORD first = static_cast<WORD>(m_data[m_offset] | (m_data[m_offset + 1] << 8));
+        WORD first = 0;
+        if (!m_in.PeekWord(first))
+            return Ends(what);
         if (first == 0xFFFF) {
-            m_offset += 2;
+            m_in.Skip(2);
             out->isOrdinal = true;
             return Word(&out->ordinal, what);
         }
         return Text(&out->text, what);
     }
 
-    bool AlignTo(std::size_t boundary, const char* what)
+    bool AlignTo4(const char* what)
     {
-        std::size_t aligned = (m_offset + boundary - 1) / boundary * boundary;
-        if (aligned > m_size)
-            return Fail(std::string(what) + " starts past the end of the template");
-        m_offset = aligned;
-        return true;
+        return m_in.SkipToDword() || Fail(std::string(what) + " starts past the end of the template");
     }
 
     bool Bytes(std::size_t count, std::vector<BYTE>* out, const char* what)
     {
-        if (!Have(count, what))
-            return false;
-        out->insert(out->end(), m_data + m_offset, m_data + m_offset + count);
-        m_offset += count;
+        const BYTE* bytes = nullptr;
+        if (!m_in.ReadBytes(count, bytes))
+            return Ends(what);
+        out->insert(out->end(), bytes, bytes + count);
         return true;
     }
 
 private:
-    bool Have(std::size_t count, const char* what)
+    bool Ends(const char* what) { return Fail(std::string("the template ends inside ") + what); }
+
+    bool FailAt(const std::string& why, std::size_t offset)
     {
-        if (m_size < m_offset || m_size - m_offset < count)
-            return Fail(std::string("the template ends inside ") + what);
-        return true;
+        if (m_error.empty())
+            m_error = why + " at byte " + std::to_string(offset);
+        return false;
     }
 
-    const BYTE* m_data;
-    std::size_t m_size;
-    std::size_t m_offset = 0;
+    ResourceReader m_in;
     std::string m_error;
 };
 
@@ -159,7 +126,7 @@ bool ReadHeader(TemplateReader& in, DialogTemplate* t, WORD* itemCount)
 
 bool ReadItem(TemplateReader& in, bool extended, DialogItemTemplate* item)
 {
-    if (!in.AlignTo(4, "a control"))
+    if (!in.AlignTo4("a control"))
         return false;
     if (extended) {
         DWORD id = 0;

@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -30,7 +31,7 @@ bool SameWithoutCase(const std::wstring& a, const std::wstring& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i]))
+        if (LowerCase(a[i]) != LowerCase(b[i]))
             return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/files/host_files.h"
+#include "platform/text/character_locale.h"
 
 namespace platform {
 namespace {
@@ -51,7 +52,7 @@ bool IsBeingWritten(const std::string& host)
 std::wstring Lower(std::wstring text)
 {
     for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        c = LowerCase(c);
     return text;
 }
 

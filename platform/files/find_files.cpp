@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/files/kernel_handles.h"
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -53,7 +54,7 @@ bool MatchesWildcard(const wchar_t* pattern, const wchar_t* name)
         if (*pattern == L'*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == L'?' || (*pattern && std::towlower(*pattern) == std::towlower(*name))) {
+        } else if (*pattern == L'?' || (*pattern && LowerCase(*pattern) == LowerCase(*name))) {
             ++pattern;
             ++name;
         } else if (star) {

@@ -42,6 +42,7 @@
 
 #include "platform/gdi/surface_dc.h"
 #include "platform/library_credits.h"
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -81,7 +82,7 @@ std::wstring Lower(const wchar_t* name)
 {
     std::wstring result;
     for (int i = 0; i < LF_FACESIZE && name[i] != 0; ++i)
-        result += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(name[i])));
+        result += LowerCase(name[i]);
     return result;
 }
 
@@ -403,14 +404,8 @@ LibraryCredit FreeTypeCredit()
     return credit;
 }
 
+void SetPinnedFontRoot(const std::string& folder) { TheCache().SetPinnedFolder(folder); }
+
+std::vector<std::string> PinnedFontsNotFound() { return TheCache().Missing(); }
+
 } // namespace platform
-
-// Declared in the layer's test room (platform/testing/pinned_fonts.h), which the layer does not
-// include; they are defined here because the face cache is this file's own.
-namespace platform::testing {
-
-void SetPinnedFontFolder(const std::string& folder) { TheCache().SetPinnedFolder(folder); }
-
-std::vector<std::string> MissingPinnedFonts() { return TheCache().Missing(); }
-
-} // namespace platform::testing

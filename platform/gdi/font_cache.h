@@ -40,6 +40,11 @@ struct FontMetrics {
 // (fontconfig, whose aliases give each name its installed face), which the real window uses.
 enum class FontLookup { PinnedFiles, Fontconfig };
 void SetFontLookup(FontLookup lookup);
+// The folder the pinned files lie under (/usr/share/fonts/truetype by default); setting it forgets
+// the faces taken from the one before.
+void SetPinnedFontRoot(const std::string& folder);
+// The pinned files asked for but not found since the start or the last SetPinnedFontRoot.
+std::vector<std::string> PinnedFontsNotFound();
 
 // The face for a logical font, or null when no font file can be read at all.
 FontFace* ResolveFont(const LOGFONTW& font);

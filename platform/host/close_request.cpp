@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/afx_wnd.h"
+#include "platform/window/modal_loop.h"
 
 namespace platform {
 
@@ -21,6 +22,12 @@ HWND ProgramMainWindow()
 
 void RequestProgramClose()
 {
+    // While the program starts, before its main window exists, the only window to close may be a
+    // question it asks on the way: the close waits for the main window instead.
+    if (AfxGetApp() != nullptr && AfxGetMainWnd() == nullptr) {
+        HoldProgramClose(ProgramMainWindow);
+        return;
+    }
     if (HWND main = ProgramMainWindow())
         PostMessageW(main, WM_CLOSE, 0, 0);
     else

@@ -10,7 +10,8 @@ namespace platform {
 // or else the program's first top-level window that is not the shell's; null without one.
 HWND ProgramMainWindow();
 
-// Posts WM_CLOSE to ProgramMainWindow; without one, the quit.
+// Posts WM_CLOSE to ProgramMainWindow; without one, the quit. While the framework's application
+// starts, before its main window exists, the close waits for that window (HoldProgramClose).
 void RequestProgramClose();
 
 } // namespace platform

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/win32_window.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include "platform/afx_wnd.h"
 #include "platform/gdi/font_cache.h"
 #include "platform/host/close_request.h"
-#include "platform/host/host_screen.h"
-#include "platform/host/launcher.h"
+#include "platform/screen/host_screen.h"
+#include "platform/launcher.h"
 #include "platform/host/sdl_screen.h"
 #include "platform/message_box/message_box_script.h"
 #include "platform/message_box/screen_message_box.h"
@@ -68,6 +68,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     int code = entry ? entry() : 0;
     SetMessageBoxPresenter(previous);
     StopScreen();
+    UnmountStorageCards(options);
     return code;
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/host_screen.h"
-#include "platform/host/launcher.h"
+#include "platform/screen/host_screen.h"
+#include "platform/launcher.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/handles/handle_table.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/win32_menu.h"
 
 namespace platform {

@@ -10,6 +10,7 @@
 #include <cwctype>
 
 #include "platform/menu/icon_object.h"
+#include "platform/text/character_locale.h"
 #include "platform/win32_menu.h"
 
 namespace platform {
@@ -64,10 +65,7 @@ std::wstring ResourceKey(LPCWSTR name)
 {
     if (IS_INTRESOURCE(name))
         return L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name));
-    std::wstring key = name;
-    for (wchar_t& c : key)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return key;
+    return UpperCaseText(name);
 }
 
 bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* out)

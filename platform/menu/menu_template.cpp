@@ -7,11 +7,10 @@
 // items: type, state, id, a WORD whose bit 0x01 says "popup" and bit 0x80 "last item", the text,
 // and for a popup its help id and then its submenu's items. Every read is checked against the
 // template's end; nesting is limited, so a crafted template cannot exhaust the stack.
-#include <cstring>
 #include <string>
 
 #include "platform/menu/menu_object.h"
-#include "platform/win32_text.h"
+#include "platform/resources/resource_text.h"
 
 namespace platform {
 namespace {
@@ -20,74 +19,18 @@ constexpr int kMaxDepth = 16;
 constexpr WORD kExPopup = 0x01;
 constexpr WORD kExLast = 0x80;
 
-class TemplateReader {
-public:
-    TemplateReader(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
-
-    bool AtEnd() const { return m_at >= m_size; }
-    std::size_t Offset() const { return m_at; }
-
-    bool Word(WORD* out)
-    {
-        if (m_size - m_at < 2 || m_at > m_size)
-            return false;
-        *out = static_cast<WORD>(m_data[m_at] | (m_data[m_at + 1] << 8));
-        m_at += 2;
-        return true;
-    }
-
-    bool Dword(DWORD* out)
-    {
-        WORD low = 0, high = 0;
-        if (!Word(&low) || !Word(&high))
-            return false;
-        *out = low | (static_cast<DWORD>(high) << 16);
-        return true;
-    }
-
-    // UTF-16 text up to its terminator.
-    bool Text(std::wstring* out)
-    {
-        if (m_at > m_size)
-            return false;
-        for (std::size_t at = m_at; m_size - at >= 2; at += 2) {
-            if (m_data[at] == 0 && m_data[at + 1] == 0) {
-                *out = WideFromUtf16(m_data + m_at, (at - m_at) / 2);
-                m_at = at + 2;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool Skip(std::size_t count)
-    {
-        if (m_at > m_size || m_size - m_at < count)
-            return false;
-        m_at += count;
-        return true;
-    }
-
-    bool AlignToDword() { return Skip((4 - m_at % 4) % 4); }
-
-private:
-    const BYTE* m_data;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
 // Fills `menu` with one level of a MENU template and everything below it.
-bool ReadLevel(TemplateReader& reader, HMENU menu, int depth)
+bool ReadLevel(ResourceReader& reader, HMENU menu, int depth)
 {
     if (depth > kMaxDepth)
         return false;
     for (;;) {
         WORD flags = 0;
-        if (!reader.Word(&flags))
+        if (!reader.ReadWord(flags))
             return false;
         std::wstring text;
         if (flags & MF_POPUP) {
-            if (!reader.Text(&text))
+            if (!reader.ReadText(text))
                 return false;
             HMENU sub = CreatePopupMenu();
             if (!ReadLevel(reader, sub, depth + 1)) {
@@ -98,7 +41,7 @@ bool ReadLevel(TemplateReader& reader, HMENU menu, int depth)
             AppendMenuW(menu, itemFlags, reinterpret_cast<UINT_PTR>(sub), text.c_str());
         } else {
             WORD id = 0;
-            if (!reader.Word(&id) || !reader.Text(&text))
+            if (!reader.ReadWord(id) || !reader.ReadText(text))
                 return false;
             // The compiler writes a separator as an item with no flags, no id and no text.
             bool separator = (flags & MF_SEPARATOR) || (id == 0 && text.empty() && !(flags & ~MF_END));
@@ -112,7 +55,7 @@ bool ReadLevel(TemplateReader& reader, HMENU menu, int depth)
     }
 }
 
-bool ReadLevelEx(TemplateReader& reader, HMENU menu, int depth)
+bool ReadLevelEx(ResourceReader& reader, HMENU menu, int depth)
 {
     if (depth > kMaxDepth)
         return false;
@@ -120,8 +63,8 @@ bool ReadLevelEx(TemplateReader& reader, HMENU menu, int depth)
         DWORD type = 0, state = 0, id = 0;
         WORD resInfo = 0;
         std::wstring text;
-        if (!reader.AlignToDword() || !reader.Dword(&type) || !reader.Dword(&state) || !reader.Dword(&id) ||
-            !reader.Word(&resInfo) || !reader.Text(&text) || !reader.AlignToDword())
+        if (!reader.SkipToDword() || !reader.ReadDword(type) || !reader.ReadDword(state) || !reader.ReadDword(id) ||
+            !reader.ReadWord(resInfo) || !reader.ReadText(text) || !reader.SkipToDword())
             return false;
         if (type & MFT_BITMAP)
             return false;
@@ -135,7 +78,7 @@ bool ReadLevelEx(TemplateReader& reader, HMENU menu, int depth)
         info.dwTypeData = text.data();
         if (resInfo & kExPopup) {
             DWORD helpId = 0;
-            if (!reader.Dword(&helpId))
+            if (!reader.ReadDword(helpId))
                 return false;
             HMENU sub = CreatePopupMenu();
             if (!ReadLevelEx(reader, sub, depth + 1)) {
@@ -161,9 +104,9 @@ HMENU LoadMenuIndirectBytes(const void* menuTemplate, SIZE_T size)
 {
     if (!menuTemplate)
         return nullptr;
-    TemplateReader reader(static_cast<const BYTE*>(menuTemplate), size);
+    ResourceReader reader(menuTemplate, size);
     WORD version = 0, headerBytes = 0;
-    if (!reader.Word(&version) || !reader.Word(&headerBytes) || version > 1 || !reader.Skip(headerBytes))
+    if (!reader.ReadWord(version) || !reader.ReadWord(headerBytes) || version > 1 || !reader.Skip(headerBytes))
         return nullptr;
     HMENU menu = CreateMenu();
     // A template that ends right after its header is an empty menu.

@@ -1,7 +1,8 @@
 // Message boxes shown on the device screen: a modal window with the caption, the text and a row of
 // buttons, drawn with the GDI. It runs the layer's modal loop until a button is tapped (pressed and
-// let go on the same button), Enter (the default button) or Esc (Cancel, else No, else OK). A box
-// that the close of a window below it takes away answers IDCANCEL (see modal_loop.h).
+// let go on the same button), Enter (the default button) or Esc (Cancel, or the OK of a box with OK
+// alone; a box without either ignores it). A box that the close of a window below it takes away
+// answers IDCANCEL (see modal_loop.h).
 #include "platform/message_box/screen_message_box.h"
 
 #include <algorithm>
@@ -52,15 +53,28 @@ std::vector<BoxButton> ButtonsFor(UINT type)
     }
 }
 
+bool HasButton(const BoxState& box, int answer)
+{
+    return std::any_of(box.buttons.begin(), box.buttons.end(), [answer](const BoxButton& b) { return b.answer == answer; });
+}
+
+// Escape (and a close of the box itself) answers only a box that offers a way out: its Cancel, or
+// the OK of a box that has nothing else. A question without Cancel (Yes/No, Abort/Retry/Ignore)
+// stays up, since No is a choice the user has to make on purpose.
 int EscapeAnswer(const BoxState& box)
 {
+    if (HasButton(box, IDCANCEL))
+        return IDCANCEL;
+    return box.buttons.size() == 1 && box.buttons[0].answer == IDOK ? IDOK : 0;
+}
+
+// What a box that its loop left unanswered (the program quitting) returns.
+int UnansweredAnswer(const BoxState& box)
+{
     for (int wanted : {IDCANCEL, IDNO}) {
-        for (const BoxButton& b : box.buttons) {
-            if (b.answer == wanted)
-                return wanted;
-        }
+        if (HasButton(box, wanted))
+            return wanted;
     }
-    // A box with OK alone closes with OK; Abort/Retry/Ignore cannot be escaped.
     return box.buttons.size() == 1 ? box.buttons[0].answer : 0;
 }
 
@@ -160,6 +174,8 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             box->answer = EscapeAnswer(*box);
         return 0;
     case WM_CLOSE:
+        // The close of a window below the box is held back and cancels it (see the loop below);
+        // a close of the box itself is an Escape.
         box->answer = EscapeAnswer(*box);
         return 0;
     default:
@@ -325,7 +341,7 @@ int ShowMessageBoxOnScreen(const MessageBoxRequest& request)
     // neither Yes nor No may be read into it.
     if (end.cancelled && box.answer == 0)
         box.answer = IDCANCEL;
-    int answer = box.answer ? box.answer : EscapeAnswer(box);
+    int answer = box.answer ? box.answer : UnansweredAnswer(box);
     if (!answer)
         answer = box.buttons[box.defaultButton].answer;
     if (ownerWasEnabled && IsWindow(owner))

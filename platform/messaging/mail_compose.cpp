@@ -9,6 +9,7 @@
 #include "platform/messaging/draft_message.h"
 #include "platform/messaging/message_stores.h"
 #include "platform/shell/host_programs.h"
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_mail_compose.h"
 #include "platform/win32_mapi.h"
@@ -26,7 +27,7 @@ bool EqualNoCase(const std::wstring& a, const std::wstring& b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+        if (LowerCase(a[i]) != LowerCase(b[i]))
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/files/host_files.h"
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -17,13 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 MessagingOutage g_outage;
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return text;
-}
 
 fs::path HostFolderOf(const std::wstring& folder)
 {
@@ -100,7 +94,7 @@ std::vector<MessageStoreRecord> ListMessageStores()
         }
     }
     std::sort(stores.begin(), stores.end(), [](const MessageStoreRecord& a, const MessageStoreRecord& b) {
-        return Lower(a.folder) < Lower(b.folder);
+        return LowerCaseText(a.folder) < LowerCaseText(b.folder);
     });
     return stores;
 }

@@ -2,11 +2,11 @@
 // by the build), or from beside the running program when the program was moved with it.
 #include "platform/messaging/mime_module.h"
 
-#include <cstdio>
-#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <unistd.h>
+
+#include "platform/shared_library.h"
 
 namespace platform {
 namespace {
@@ -22,33 +22,28 @@ std::string BesideTheProgram(const std::string& builtPath)
     return folder + builtPath.substr(builtPath.rfind('/') + 1);
 }
 
-void* OpenModule()
+// The built path while it is there; otherwise the copy beside the program, if any. When neither is
+// there the built path is tried anyway, so that the message names the place the build expects.
+std::string ModulePath()
 {
     const std::string built = SCRIVELARK_MIME_MODULE;
-    if (void* handle = ::dlopen(built.c_str(), RTLD_NOW | RTLD_LOCAL))
-        return handle;
-    std::string firstError = ::dlerror();
+    if (::access(built.c_str(), F_OK) == 0)
+        return built;
     std::string beside = BesideTheProgram(built);
-    if (void* handle = beside.empty() ? nullptr : ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL))
-        return handle;
-    std::fprintf(stderr, "scrivelark: cannot load the mail module: %s\n", firstError.c_str());
-    return nullptr;
+    if (!beside.empty() && ::access(beside.c_str(), F_OK) == 0)
+        return beside;
+    return built;
 }
 
 MimeModule Load()
 {
     MimeModule module;
-    void* handle = OpenModule();
-    if (!handle)
-        return module;
-    module.parseAddressList = reinterpret_cast<ParseAddressListEntry>(::dlsym(handle, "scrivelark_parse_address_list"));
-    module.buildDraftMessage =
-        reinterpret_cast<BuildDraftMessageEntry>(::dlsym(handle, "scrivelark_build_draft_message"));
-    if (!module.parseAddressList || !module.buildDraftMessage) {
-        std::fprintf(stderr, "scrivelark: the mail module lacks its entry points\n");
-        return MimeModule{};
-    }
-    return module; // the module stays loaded for the life of the process
+    // The module stays loaded for the life of the process.
+    OpenLibraryTable(ModulePath().c_str(), "mail module", &module, [&module](auto bind) {
+        return bind("scrivelark_parse_address_list", module.parseAddressList) &&
+               bind("scrivelark_build_draft_message", module.buildDraftMessage);
+    });
+    return module;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The GMime module, loaded once on first use. Internal to the platform layer.
 #pragma once
 
-#include "platform/mime/mime_module_entry.h"
+#include "platform/messaging/mime_module_entry.h"
 
 namespace platform {
 

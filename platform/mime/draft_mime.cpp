@@ -5,7 +5,7 @@
 #include <gmime/gmime.h>
 #include <mutex>
 
-#include "platform/mime/mime_module_entry.h"
+#include "platform/messaging/mime_module_entry.h"
 
 namespace platform {
 namespace {

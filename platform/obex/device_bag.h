@@ -31,5 +31,8 @@ HRESULT CreateObexObject(REFIID interfaceId, void** object);
 HRESULT CreateHeaderCollection(REFIID interfaceId, void** object);
 // A device bound to a neighbourhood device's address.
 HRESULT CreateObexDevice(const PeerProperties& properties, IObexDevice** device);
+// Asks every running discovery to look at the registry again and waits until each has told its
+// sinks what it found.
+void RescanRunningDiscoveries();
 
 } // namespace platform::obex

@@ -149,7 +149,7 @@ struct Neighbourhood {
     }
 };
 
-// Every neighbourhood whose discovery runs, for SettleDiscovery below.
+// Every neighbourhood whose discovery runs, for RescanRunningDiscoveries below.
 std::mutex g_runningLock;
 std::set<std::shared_ptr<Neighbourhood>> g_running;
 
@@ -308,18 +308,8 @@ HRESULT CreateObexObject(REFIID interfaceId, void** object)
     return hr;
 }
 
-} // namespace platform::obex
-
-// Declared in the layer's test room (platform/testing/obex_discovery.h), which the layer does not
-// include; it is defined here because the running discoveries are this file's own.
-namespace platform::testing {
-
-void SettleDiscovery()
+void RescanRunningDiscoveries()
 {
-    using obex::g_running;
-    using obex::g_runningLock;
-    using obex::Neighbourhood;
-
     std::vector<std::shared_ptr<Neighbourhood>> running;
     {
         std::lock_guard guard(g_runningLock);
@@ -333,4 +323,4 @@ void SettleDiscovery()
     }
 }
 
-} // namespace platform::testing
+} // namespace platform::obex

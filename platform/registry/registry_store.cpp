@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/file_replacement.h"
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_registry.h"
@@ -109,7 +110,7 @@ bool NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const
 {
     size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
-        wint_t ca = std::towupper(a[i]), cb = std::towupper(b[i]);
+        wint_t ca = UpperCase(a[i]), cb = UpperCase(b[i]);
         if (ca != cb)
             return ca < cb;
     }

@@ -1,17 +1,42 @@
 // Bounded reads of the binary resource format and its UTF-16 texts.
 #include "platform/resources/resource_text.h"
 
-#include <cstring>
-#include <cwctype>
+#include <cstdint>
+
+#include "platform/text/character_locale.h"
 
 namespace platform {
 
-bool ResourceReader::ReadWord(WORD& value)
+bool ResourceReader::ReadByte(BYTE& value)
+{
+    if (Left() < 1)
+        return false;
+    value = m_data[m_offset++];
+    return true;
+}
+
+bool ResourceReader::PeekWord(WORD& value) const
 {
     if (Left() < 2)
         return false;
-    std::memcpy(&value, m_data + m_offset, 2);
+    value = static_cast<WORD>(m_data[m_offset] | (m_data[m_offset + 1] << 8));
+    return true;
+}
+
+bool ResourceReader::ReadWord(WORD& value)
+{
+    if (!PeekWord(value))
+        return false;
     m_offset += 2;
+    return true;
+}
+
+bool ResourceReader::ReadShort(short& value)
+{
+    WORD word;
+    if (!ReadWord(word))
+        return false;
+    value = static_cast<short>(word);
     return true;
 }
 
@@ -19,7 +44,9 @@ bool ResourceReader::ReadDword(DWORD& value)
 {
     if (Left() < 4)
         return false;
-    std::memcpy(&value, m_data + m_offset, 4);
+    const BYTE* at = m_data + m_offset;
+    value = static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) | (static_cast<DWORD>(at[2]) << 16) |
+        (static_cast<DWORD>(at[3]) << 24);
     m_offset += 4;
     return true;
 }
@@ -47,13 +74,13 @@ void ResourceReader::AlignToDword()
     m_offset = aligned < m_size ? aligned : m_size;
 }
 
+bool ResourceReader::SkipToDword() { return Skip((4 - m_offset % 4) % 4); }
+
 bool ResourceReader::ReadText(std::wstring& text)
 {
     size_t start = m_offset;
     for (size_t at = start; at + 2 <= m_size; at += 2) {
-        WORD unit;
-        std::memcpy(&unit, m_data + at, 2);
-        if (unit == 0) {
+        if (m_data[at] == 0 && m_data[at + 1] == 0) {
             text = WideFromUtf16(m_data + start, (at - start) / 2);
             m_offset = at + 2;
             return true;
@@ -131,7 +158,7 @@ bool ResourceId::Matches(const ResourceId& other) const
     if (name.size() != other.name.size())
         return false;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (std::towupper(name[i]) != std::towupper(other.name[i]))
+        if (UpperCase(name[i]) != UpperCase(other.name[i]))
             return false;
     }
     return true;

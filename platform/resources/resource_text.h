@@ -13,8 +13,9 @@
 
 namespace platform {
 
-// A bounded reader over one resource's bytes: every read checks what is left, and a failed read
-// leaves the reader where it was.
+// The layer's one reader of the binary resource format and the blocks made of it (resources,
+// dialog and menu templates, version blocks): bounded and little-endian, as the format is. Every
+// read checks what is left, and a failed read leaves the reader where it was.
 class ResourceReader {
 public:
     ResourceReader(const void* data, size_t size) : m_data(static_cast<const BYTE*>(data)), m_size(size) {}
@@ -23,13 +24,20 @@ public:
     size_t Left() const { return m_size - m_offset; }
     bool AtEnd() const { return m_offset == m_size; }
 
+    bool ReadByte(BYTE& value);
     bool ReadWord(WORD& value);
+    bool ReadShort(short& value);
     bool ReadDword(DWORD& value);
+    // The next word without moving past it.
+    bool PeekWord(WORD& value) const;
     bool ReadBytes(size_t count, const BYTE*& bytes);
     bool Skip(size_t count);
     // Moves to the next multiple of four from the start of the data, or to the end when the
     // padding is cut off there.
     void AlignToDword();
+    // The same, but false (and no move) when the padding is cut off: templates whose next item
+    // must start on that boundary.
+    bool SkipToDword();
     // A UTF-16 text up to its 0 unit, which is consumed. False when the data ends first.
     bool ReadText(std::wstring& text);
     // `count` UTF-16 units without a terminator (string tables count their texts).

@@ -16,7 +16,7 @@
 #include "platform/aygshell.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/shell/host_programs.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_menu.h"

@@ -8,6 +8,7 @@
 
 #include "platform/device.h"
 #include "platform/shell/host_programs.h"
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_shell.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr const wchar_t* kMailProgramName = L"xdg-email.exe";
 // The device's size of SHELLEXECUTEINFO.
 constexpr DWORD kDeviceInfoSize = 60;
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return text;
-}
 
 // "scheme:" with a scheme of a letter and then letters, digits, '+', '-' or '.'.
 bool IsUrl(const std::wstring& file)
@@ -45,7 +39,7 @@ bool NamesMailProgram(const std::wstring& file)
 {
     std::size_t slash = file.find_last_of(L"\\/");
     std::wstring name = slash == std::wstring::npos ? file : file.substr(slash + 1);
-    return Lower(name) == kMailProgramName;
+    return LowerCaseText(name) == kMailProgramName;
 }
 
 // The mail program's switches: -to, -cc, -bcc, -subject and -body take a text, -attach a device
@@ -55,7 +49,7 @@ std::vector<std::string> MailComposerArguments(const std::vector<std::wstring>& 
 {
     std::vector<std::string> argv{"xdg-email", "--utf8"};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::wstring name = Lower(arguments[i]);
+        std::wstring name = LowerCaseText(arguments[i]);
         bool takesText = name == L"-to" || name == L"-cc" || name == L"-bcc" || name == L"-subject" || name == L"-body";
         if ((takesText || name == L"-attach") && i + 1 < arguments.size()) {
             const std::wstring& value = arguments[++i];
@@ -87,7 +81,7 @@ BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::wstring verb = info->lpVerb ? Lower(info->lpVerb) : L"";
+    std::wstring verb = info->lpVerb ? LowerCaseText(info->lpVerb) : L"";
     if (!verb.empty() && verb != L"open")
         return Fail(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
     std::wstring file = info->lpFile ? info->lpFile : L"";

@@ -7,6 +7,7 @@
 #include <cwctype>
 
 #include "platform/string/wide_format.h"
+#include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 
 namespace {
@@ -20,20 +21,11 @@ size_t ClampCount(int count, size_t available)
 }
 
 // Case and white space follow Unicode whatever locale the process runs in, as on the device.
-locale_t UnicodeLocale()
-{
-    static locale_t locale = [] {
-        locale_t made = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-        return made ? made : ::newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-    }();
-    return locale;
-}
+wchar_t ToLower(wchar_t ch) { return platform::LowerCase(ch); }
 
-wchar_t ToLower(wchar_t ch) { return static_cast<wchar_t>(::towlower_l(static_cast<wint_t>(ch), UnicodeLocale())); }
+wchar_t ToUpper(wchar_t ch) { return platform::UpperCase(ch); }
 
-wchar_t ToUpper(wchar_t ch) { return static_cast<wchar_t>(::towupper_l(static_cast<wint_t>(ch), UnicodeLocale())); }
-
-bool IsSpace(wchar_t ch) { return ::iswspace_l(static_cast<wint_t>(ch), UnicodeLocale()) != 0; }
+bool IsSpace(wchar_t ch) { return ::iswspace_l(static_cast<wint_t>(ch), platform::UnicodeCharacterLocale()) != 0; }
 
 bool InSet(wchar_t ch, LPCWSTR set) { return set && std::wcschr(set, ch) != nullptr && ch != L'\0'; }
 

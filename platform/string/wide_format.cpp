@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "platform/text/character_locale.h"
 #include "platform/win32_text.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ class Utf8CharacterTypes {
 public:
     Utf8CharacterTypes()
     {
-        static locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        locale_t utf8 = UnicodeCharacterLocale();
         m_previous = utf8 ? ::uselocale(utf8) : static_cast<locale_t>(0);
     }
     ~Utf8CharacterTypes()

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/scoped_dc_state.h"
+#include "platform/text/character_locale.h"
 #include "platform/win32_lists.h"
 
 namespace platform {
@@ -87,8 +88,8 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b)
 {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        wint_t x = std::towlower(static_cast<wint_t>(a[i]));
-        wint_t y = std::towlower(static_cast<wint_t>(b[i]));
+        wint_t x = LowerCase(a[i]);
+        wint_t y = LowerCase(b[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -102,7 +103,7 @@ bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix)
     if (prefix.size() > text.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::towlower(static_cast<wint_t>(text[i])) != std::towlower(static_cast<wint_t>(prefix[i])))
+        if (LowerCase(text[i]) != LowerCase(prefix[i]))
             return false;
     }
     return true;

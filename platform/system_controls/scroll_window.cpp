@@ -93,10 +93,8 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
             pending.Add(RectIntersection(RectOffset(moving, dx, dy), dest));
         }
     }
-    for (const RECT& r : pending) {
-        if (w->update.Add(r))
-            w->update.MergeToBoundsBeyond(kPendingAreaPieces);
-    }
+    for (const RECT& r : pending)
+        AddToUpdateArea(w, &r, false); // the erase the moved area waited for stays as it was
     // The strip the move uncovered.
     RectRegion uncovered(within);
     uncovered.Subtract(dest);

@@ -1,5 +1,5 @@
-// How the OBEX layer looks up a peer's host name. This room holds what tests reach into the layer
-// with; no code of the layer or the program includes it.
+// How the OBEX layer looks up a peer's host name. Part of platform/testing/, the seams only tests use: no
+// code of the layer or the program includes it.
 #pragma once
 
 #include "platform/obex/peer_lookup.h"

@@ -1,5 +1,5 @@
-// The OBEX object's device discovery. This room holds what tests reach into the layer with; no
-// code of the layer or the program includes it.
+// The OBEX object's device discovery. Part of platform/testing/, the seams only tests use: no code of the
+// layer or the program includes it.
 #pragma once
 
 namespace platform::testing {

@@ -1,5 +1,5 @@
-// The font files the face cache takes by default. This room holds what tests reach into the layer
-// with; no code of the layer or the program includes it.
+// The font files the face cache takes by default. Part of platform/testing/, the seams only tests use: no
+// code of the layer or the program includes it.
 #pragma once
 
 #include <string>

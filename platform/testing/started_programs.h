@@ -1,5 +1,5 @@
-// The host programs the shell and the messaging started. This room holds what tests reach into the
-// layer with; no code of the layer or the program includes it.
+// The host programs the shell and the messaging started. Part of platform/testing/, the seams only tests
+// use: no code of the layer or the program includes it.
 #pragma once
 
 namespace platform::testing {

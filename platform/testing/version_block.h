@@ -1,5 +1,5 @@
-// The program module's version block. This room holds what tests reach into the layer with; no
-// code of the layer or the program includes it.
+// The program module's version block. Part of platform/testing/, the seams only tests use: no code of the
+// layer or the program includes it.
 #pragma once
 
 #include <optional>

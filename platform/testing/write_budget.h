@@ -1,5 +1,5 @@
-// A storage card that fills up. This room holds what tests reach into the layer with; no code of the
-// layer or the program includes it.
+// A storage card that fills up. Part of platform/testing/, the seams only tests use: no code of the layer
+// or the program includes it.
 #pragma once
 
 namespace platform::testing {

@@ -12,6 +12,7 @@
 #include <string>
 #include <wchar.h>
 
+#include "platform/text/character_locale.h"
 #include "platform/win32_text.h"
 
 namespace platform {
@@ -102,12 +103,7 @@ class Utf8LocaleScope {
 public:
     Utf8LocaleScope()
     {
-        static locale_t utf8 = [] {
-            locale_t l = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-            if (!l)
-                l = ::newlocale(LC_CTYPE_MASK, "en_US.UTF-8", static_cast<locale_t>(0));
-            return l;
-        }();
+        locale_t utf8 = UnicodeCharacterLocale();
         m_previous = utf8 ? ::uselocale(utf8) : static_cast<locale_t>(0);
     }
     ~Utf8LocaleScope()

@@ -1,14 +1,15 @@
 // Reading version blocks, and the module's block behind the version calls. The
 // module's block is its compiled VERSIONINFO resource, whose UTF-16 texts are rewritten here in
 // wchar_t units.
+#include <bit>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 #include <mutex>
 
 #include "platform/device.h"
 #include "platform/program_module.h"
 #include "platform/resources/resource_module.h"
+#include "platform/text/character_locale.h"
 #include "platform/version/version_layout.h"
 #include "platform/win32_file.h"
 #include "platform/win32_version.h"
@@ -16,12 +17,10 @@
 namespace platform {
 namespace {
 
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
+// The block keeps its keys and texts as the program's wchar_t, which callers of VerQueryValue read
+// in place, and its lengths as the words they are; the resource reader reads both as the
+// little-endian values they are on every host this layer runs on.
+static_assert(std::endian::native == std::endian::little);
 
 struct Node {
     size_t start;
@@ -34,33 +33,40 @@ struct Node {
     size_t children; // offset of the first child
 };
 
+// The three words that start a node at `at`: its whole length, its value's length and its type.
+// False when the node, by its length, does not lie within [at, limit).
+bool ReadNodeHeader(const BYTE* block, size_t at, size_t limit, WORD& length, WORD& valueLength, WORD& type)
+{
+    if (at > limit)
+        return false;
+    ResourceReader in(block + at, limit - at);
+    return in.ReadWord(length) && in.ReadWord(valueLength) && in.ReadWord(type) && length >= kHeader &&
+        length <= limit - at;
+}
+
 // Reads the node at `offset`, which must lie within [offset, limit). False when it does not fit.
 bool ReadNode(const BYTE* block, size_t offset, size_t limit, Node& node)
 {
-    if (offset + kHeader > limit)
-        return false;
     WORD length, valueLength, type;
-    std::memcpy(&length, block + offset, 2);
-    std::memcpy(&valueLength, block + offset + 2, 2);
-    std::memcpy(&type, block + offset + 4, 2);
-    if (length < kHeader || offset + length > limit)
+    if (!ReadNodeHeader(block, offset, limit, length, valueLength, type))
         return false;
     node.start = offset;
     node.end = offset + length;
     node.valueLength = valueLength;
     node.type = type;
     node.key.clear();
-    size_t at = Align4(offset + kHeader);
+    ResourceReader key(block + offset, length);
+    key.Skip(kHeader);
+    key.AlignToDword();
     for (;;) {
-        if (at + sizeof(wchar_t) > node.end)
+        DWORD c;
+        if (!key.ReadDword(c))
             return false;
-        wchar_t c;
-        std::memcpy(&c, block + at, sizeof c);
-        at += sizeof c;
-        if (c == L'\0')
+        if (c == 0)
             break;
-        node.key += c;
+        node.key += static_cast<wchar_t>(c);
     }
+    size_t at = offset + key.Offset();
     node.value = Align4(at);
     node.valueBytes = type == kText ? size_t(valueLength) * sizeof(wchar_t) : valueLength;
     if (node.value + node.valueBytes > node.end) {
@@ -79,13 +85,9 @@ constexpr int kDeepestNode = 8;
 // Rewrites the compiled node at `at` (UTF-16 keys and texts, inside [at, limit)) in this layout.
 bool ConvertCompiledNode(const BYTE* compiled, size_t at, size_t limit, std::vector<BYTE>& out, int depth)
 {
-    if (depth > kDeepestNode || at + kHeader > limit)
-        return false;
     WORD length, valueLength, type;
-    std::memcpy(&length, compiled + at, 2);
-    std::memcpy(&valueLength, compiled + at + 2, 2);
-    std::memcpy(&type, compiled + at + 4, 2);
-    if (length < kHeader || length > limit - at || (type != kBinary && type != kText))
+    if (depth > kDeepestNode || !ReadNodeHeader(compiled, at, limit, length, valueLength, type) ||
+        (type != kBinary && type != kText))
         return false;
     size_t end = at + length;
     ResourceReader node(compiled + at, length);
@@ -111,8 +113,8 @@ bool ConvertCompiledNode(const BYTE* compiled, size_t at, size_t limit, std::vec
     bool converted = true;
     auto appendChildren = [&](std::vector<BYTE>& block) {
         for (size_t child = children; converted && child + kHeader <= end;) {
-            WORD childLength;
-            std::memcpy(&childLength, compiled + child, 2);
+            WORD childLength = 0;
+            ResourceReader(compiled + child, end - child).ReadWord(childLength);
             converted = ConvertCompiledNode(compiled, child, end, block, depth + 1);
             child = Align4(child + childLength);
         }
@@ -161,7 +163,7 @@ bool IsModuleFile(LPCWSTR file)
             c = L'\\';
     }
     std::wstring module = InstalledProgramModule().fileName;
-    return !module.empty() && Lower(name) == Lower(module);
+    return !module.empty() && LowerCaseText(name) == LowerCaseText(module);
 }
 
 } // namespace
@@ -177,8 +179,8 @@ bool QueryVersionBlock(const BYTE* block, const std::wstring& path, size_t& valu
                        WORD& valueLength, WORD& type)
 {
     Node node;
-    WORD rootLength;
-    std::memcpy(&rootLength, block, 2);
+    WORD rootLength = 0;
+    ResourceReader(block, 2).ReadWord(rootLength);
     if (!ReadNode(block, 0, rootLength, node))
         return false;
     size_t start = 0;
@@ -186,7 +188,7 @@ bool QueryVersionBlock(const BYTE* block, const std::wstring& path, size_t& valu
         size_t end = path.find(L'\\', start);
         if (end == std::wstring::npos)
             end = path.size();
-        std::wstring part = Lower(path.substr(start, end - start));
+        std::wstring part = LowerCaseText(path.substr(start, end - start));
         start = end + 1;
         if (part.empty())
             continue;
@@ -195,7 +197,7 @@ bool QueryVersionBlock(const BYTE* block, const std::wstring& path, size_t& valu
         for (size_t at = node.children; at + kHeader <= node.end;) {
             if (!ReadNode(block, at, node.end, child))
                 return false;
-            if (Lower(child.key) == part) {
+            if (LowerCaseText(child.key) == part) {
                 found = true;
                 break;
             }

@@ -32,6 +32,8 @@ struct CloseRequest {
 std::vector<CloseRequest> g_closeRequests;
 // The windows whose close handler runs now, innermost last.
 std::vector<HWND> g_closing;
+// Set while a close of the program waits for its main window.
+HWND (*g_programClose)() = nullptr;
 
 bool IsUserInput(UINT message)
 {
@@ -120,7 +122,20 @@ bool CloseRequestWaits()
     g_closeRequests.erase(std::remove_if(g_closeRequests.begin(), g_closeRequests.end(),
                                          [](const CloseRequest& r) { return !IsWindow(r.window); }),
                           g_closeRequests.end());
-    return !g_closeRequests.empty();
+    return !g_closeRequests.empty() || g_programClose != nullptr;
+}
+
+void HoldProgramClose(HWND (*mainWindow)())
+{
+    g_programClose = mainWindow;
+    // The loop that waits now looks again, and ends.
+    PostMessageW(nullptr, WM_NULL, 0, 0);
+}
+
+void ForgetHeldCloses()
+{
+    g_closeRequests.clear();
+    g_programClose = nullptr;
 }
 
 void RunIdleSteps()
@@ -156,6 +171,15 @@ bool PumpMessage(MSG* msg, const std::function<bool(MSG*)>& filter)
 ModalLoopEnd RunModalLoop(const ModalLoopOptions& options)
 {
     const bool nested = options.repostQuit;
+    if (!nested && g_programClose != nullptr) {
+        // The program has started: the close that came meanwhile reaches its main window now.
+        HWND main = g_programClose();
+        g_programClose = nullptr;
+        if (main)
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
+    }
     ModalLoopEnd end;
     {
         LoopGuard loop(!nested, options.window);

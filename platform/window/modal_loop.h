@@ -75,6 +75,15 @@ void RunIdleSteps();
 // no handler is below the idle step that could still hold the framework's temporaries.
 bool IdleStepIsOutermost();
 
+// A close request for the program that comes while it starts, before its main window exists (a
+// question it asks on the way, as at the first start, would otherwise take the close as its own):
+// it ends the running nested loops as a held close does, and any nested loop started before the
+// application's own loop, and is posted to the window `mainWindow` gives once that loop begins
+// (the quit when there is none).
+void HoldProgramClose(HWND (*mainWindow)());
+// Forgets every close request held back (the screen stops).
+void ForgetHeldCloses();
+
 // How deep the modal loops are nested right now (0 outside every loop).
 int ModalLoopDepth();
 

@@ -3,6 +3,7 @@
 
 #include "platform/win32_gdi.h"
 #include "platform/window/control_services.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/window_manager.h"
 
 namespace platform {
@@ -95,6 +96,7 @@ void StopScreen()
     if (!state.started)
         return;
     DestroyEverything();
+    ForgetHeldCloses();
     ReleaseAllDcs();
     ForgetWindowTree(state.desktop);
     state.desktop = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "platform/text/character_locale.h"
 #include "platform/win32_controls.h"
 #include "platform/window/window_manager.h"
 
@@ -186,7 +187,7 @@ wchar_t CharacterForKey(const MSG& keyDown)
     if (vk >= 'A' && vk <= 'Z' && in.keys[VK_CONTROL])
         return static_cast<wchar_t>(vk - 'A' + 1);
     if (vk >= 'A' && vk <= 'Z')
-        return static_cast<wchar_t>(shift ? vk : std::towlower(static_cast<wint_t>(vk)));
+        return static_cast<wchar_t>(shift ? vk : LowerCase(static_cast<wchar_t>(vk)));
     if (vk >= '0' && vk <= '9')
         return static_cast<wchar_t>(vk);
     switch (vk) {

@@ -16,7 +16,7 @@
 
 #include "platform/geometry/rect_region.h"
 #include "platform/handles/handle_table.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/win32_window.h"
 
 namespace platform {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/text/character_locale.h"
 #include "platform/window/window_hooks.h"
 #include "platform/window/window_manager.h"
 
@@ -12,10 +13,7 @@ WindowCreationHook g_creationHook = nullptr;
 
 std::wstring ClassKey(LPCWSTR name)
 {
-    std::wstring key = name ? name : L"";
-    for (wchar_t& c : key)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return key;
+    return LowerCaseText(name ? name : L"");
 }
 
 // Atoms stand for class names passed as MAKEINTATOM values; this layer hands out none, so a value

@@ -16,7 +16,7 @@
 
 #include "app/DlgAbout.h"
 #include "lib/utf8_convert.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/testing/version_block.h"
 #include "platform/win32.h"
 #include "platform/win32_version.h"

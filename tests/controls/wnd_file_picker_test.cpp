@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/message_box/message_box_script.h"
 #include "tests/controls/file_picker_fixture.h"
 
@@ -137,10 +137,10 @@ TEST_F(FilePickerTest, HistoryKeepsEightEntries)
     browser->ListFolder(L"\\F");
     EXPECT_EQ(ChooserEntries(),
               (Texts{L"My Pocket PC", L"My Documents", L"\\F", L"\\E", L"\\D", L"\\C", L"\\B", L"\\A"}));
-    // Eight: the oldest visited folder goes and the newest comes at 2.
+    // Eight: the entry at index 6 goes, the newest comes at 2 and the oldest stays last.
     browser->ListFolder(L"\\G");
     EXPECT_EQ(ChooserEntries(),
-              (Texts{L"My Pocket PC", L"My Documents", L"\\G", L"\\F", L"\\E", L"\\D", L"\\C", L"\\B"}));
+              (Texts{L"My Pocket PC", L"My Documents", L"\\G", L"\\F", L"\\E", L"\\D", L"\\C", L"\\A"}));
     EXPECT_EQ(ChooserSelection(), 2);
     // A visited folder is found again without regard to case.
     browser->ListFolder(L"\\d");
@@ -150,42 +150,53 @@ TEST_F(FilePickerTest, HistoryKeepsEightEntries)
     browser->FolderChooser()->SetCurSel(7);
     browser->SendMessage(WM_COMMAND, MAKEWPARAM(WndFilePicker::kFolderId, CBN_SELCHANGE),
                          reinterpret_cast<LPARAM>(browser->FolderChooser()->GetSafeHwnd()));
-    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\B\\");
+    EXPECT_EQ(std::wstring(browser->CurrentFolder()), L"\\A\\");
 }
 
-class FilePickerHistoryWithCards : public FilePickerTest, public ::testing::WithParamInterface<int> {};
+struct HistoryCase {
+    int cards;
+    // The visited folders the chooser holds after \\V1 to \\V9 were visited in turn, top first.
+    std::vector<int> kept;
+};
 
-// Every storage card is a fixed entry before the history: whatever their number, a new folder
-// pushes out the oldest visited one, never a card, and the folder visited last is always there.
-TEST_P(FilePickerHistoryWithCards, TheOldestVisitedFolderGoesAndTheCardsStay)
+void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.cards << " cards"; }
+
+class FilePickerHistoryWithCards : public FilePickerTest, public ::testing::WithParamInterface<HistoryCase> {};
+
+// Every storage card is a fixed entry before the history. The history turns over below the entry
+// at index 7, which keeps the first folder that reached it; with five cards or more that place
+// is a card's, and the oldest visited folder goes instead, never a card. The folder visited last
+// is always there.
+TEST_P(FilePickerHistoryWithCards, ANewFolderNeverPushesOutACard)
 {
-    const int cards = GetParam();
+    const HistoryCase& c = GetParam();
     Texts fixed{L"My Pocket PC", L"My Documents"};
-    for (int k = 1; k <= cards; ++k) {
+    for (int k = 1; k <= c.cards; ++k) {
         std::wstring name = L"Card" + std::to_wstring(k);
         ASSERT_TRUE(platform::MarkStorageCard(name.c_str()));
         fixed.push_back(name);
     }
-    Texts visited;
-    for (int k = 1; k <= 9; ++k) {
-        visited.push_back(L"\\V" + std::to_wstring(k));
-        MakeFolder(visited.back());
-    }
+    for (int k = 1; k <= 9; ++k)
+        MakeFolder(L"\\V" + std::to_wstring(k));
     CreateBrowser(0);
     ASSERT_EQ(ChooserEntries(), fixed);
-    for (const std::wstring& folder : visited)
-        browser->ListFolder(folder.c_str());
+    for (int k = 1; k <= 9; ++k)
+        browser->ListFolder((L"\\V" + std::to_wstring(k)).c_str());
 
-    // At most eight entries, but at least the newest visited folder.
-    const std::size_t kept = std::max<std::size_t>(1, 8 - fixed.size());
     Texts expected = fixed;
-    for (std::size_t k = 0; k < kept; ++k)
-        expected.push_back(visited[visited.size() - 1 - k]);
+    for (int k : c.kept)
+        expected.push_back(L"\\V" + std::to_wstring(k));
     EXPECT_EQ(ChooserEntries(), expected);
     EXPECT_EQ(ChooserSelection(), static_cast<int>(fixed.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, FilePickerHistoryWithCards, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(Cards, FilePickerHistoryWithCards,
+                         ::testing::Values(HistoryCase{0, {9, 8, 7, 6, 5, 1}}, HistoryCase{1, {9, 8, 7, 6, 1}},
+                                           HistoryCase{2, {9, 8, 7, 1}}, HistoryCase{3, {9, 8, 1}},
+                                           // Two places left: the newest turns over, the first folder kept stays.
+                                           HistoryCase{4, {9, 1}},
+                                           // Index 6 is a card's: the one visited folder turns over.
+                                           HistoryCase{5, {9}}, HistoryCase{6, {9}}));
 
 // An icon joins the row images under its name; one that cannot be loaded is reported in a box
 // without owner and adds nothing.

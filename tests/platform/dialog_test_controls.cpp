@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 
 namespace dialog_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/message_box/message_box_script.h"
 #include "platform/mfc.h"
 #include "platform/shell/command_line.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/handles/handle_table.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/win32.h"
 #include "tests/platform/menu_test_support.h"
 

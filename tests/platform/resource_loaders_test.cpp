@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/mfc.h"
 #include "platform/program_module.h"
 #include "platform/resources/dialog_init.h"

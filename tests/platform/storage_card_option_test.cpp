@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/win32.h"
 #include "tests/support/headless_device.h"
 
@@ -87,4 +87,52 @@ TEST_F(HeadlessDeviceTest, StorageCardOptionMountsAHostFolder)
 
     fs::remove(fs::path(device->Root()) / "Storage Card");
     fs::remove_all(card);
+}
+
+// A card given at one start and not at the next: the next start removes the link the launcher
+// made for it, and nothing else: the card's own files, a folder the user put in the link's place
+// and a link of the user's stay.
+TEST_F(HeadlessDeviceTest, ACardNotGivenAgainLeavesNoFolderBehind)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = device->Root();
+    fs::path card = root.parent_path() / (root.filename().string() + "-gone");
+    fs::create_directories(card);
+    std::ofstream(card / "photo.jpg") << "picture";
+    fs::path own = root.parent_path() / (root.filename().string() + "-own");
+    fs::create_directories(own);
+
+    platform::LaunchOptions options;
+    options.deviceRoot = device->Root();
+    options.storageCards = {{"Storage Card", card.string()}, {"Stick", card.string()}};
+    std::string error;
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+    ASSERT_TRUE(fs::is_symlink(root / "Storage Card"));
+    // Between the starts the user puts a folder of their own where the stick's link was, and a
+    // link of their own beside it.
+    fs::remove(root / "Stick");
+    fs::create_directories(root / "Stick");
+    std::ofstream(root / "Stick" / "mine.txt") << "the user's";
+    fs::create_directory_symlink(own, root / "Linked");
+
+    options.storageCards.clear();
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "Storage Card"))) << "the card's link went";
+    EXPECT_TRUE(fs::exists(card / "photo.jpg")) << "the card itself is untouched";
+    EXPECT_TRUE(fs::exists(root / "Stick" / "mine.txt")) << "a folder of the user's stays";
+    EXPECT_TRUE(fs::is_symlink(root / "Linked")) << "a link of the user's stays";
+    WIN32_FIND_DATAW record{};
+    EXPECT_EQ(FindFirstFileW(L"\\Storage Card\\*", &record), INVALID_HANDLE_VALUE);
+
+    // Given again, shown again; and as the program ends, its link goes.
+    options.storageCards = {{"Storage Card", card.string()}};
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(root / "Storage Card"));
+    platform::UnmountStorageCards(options);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "Storage Card")));
+    EXPECT_TRUE(fs::exists(card / "photo.jpg"));
+
+    fs::remove(root / "Linked");
+    fs::remove_all(card);
+    fs::remove_all(own);
 }

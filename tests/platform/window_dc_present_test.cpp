@@ -1,7 +1,7 @@
 // Releasing a window DC presents only what was drawn through it, not the whole window.
 #include <gtest/gtest.h>
 
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/win32.h"
 #include "tests/support/headless_device.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/device.h"
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/message_box/message_box_script.h"
 #include "platform/message_box/screen_message_box.h"
 #include "tests/platform/window_test_support.h"
@@ -175,28 +175,35 @@ TEST_F(WindowMessageBoxes, APressOutAndBackAnswersAndOneThatLostTheCaptureDoesNo
                  ReleaseCapture();
                  platform::QueueStylus(platform::StylusAction::Up, yes);
              },
-             [](HWND, POINT) {
-                 platform::QueueKey(VK_ESCAPE, true);
-                 platform::QueueKey(VK_ESCAPE, false);
+             [](HWND, POINT yes) {
+                 // "No" mirrors "Yes" about the box's middle.
+                 POINT no{yes.x + 2 * GetSystemMetrics(SM_CYMENU), yes.y};
+                 platform::QueueStylus(platform::StylusAction::Down, no);
+                 platform::QueueStylus(platform::StylusAction::Up, no);
              }};
     EXPECT_EQ(platform::ShowMessageBoxOnScreen(request), IDNO) << "the lift after the loss did not answer";
     EXPECT_EQ(step, 3u);
     EXPECT_NE(pressedBox, nullptr);
 }
 
-TEST_F(WindowMessageBoxes, EnterTakesTheDefaultButtonAndEscapeCancels)
+TEST_F(WindowMessageBoxes, EnterTakesTheDefaultButtonAndEscapeOnlyCancelsABoxWithAWayOut)
 {
+    // One key each time the box waits; Return after an Escape shows that the Escape left the box up.
     struct Case {
         const char* why;
         UINT type;
-        UINT key;
+        std::vector<UINT> keys;
         int answer;
     } cases[] = {
-        {"Enter on Yes/No", MB_YESNO, VK_RETURN, IDYES},
-        {"Enter with the second button as default", MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
-        {"Escape on Yes/No/Cancel", MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
-        {"Escape on Yes/No", MB_YESNO, VK_ESCAPE, IDNO},
-        {"Escape on OK", MB_OK, VK_ESCAPE, IDOK},
+        {"Enter on Yes/No", MB_YESNO, {VK_RETURN}, IDYES},
+        {"Enter with the second button as default", MB_YESNO | MB_DEFBUTTON2, {VK_RETURN}, IDNO},
+        {"Escape on Yes/No/Cancel", MB_YESNOCANCEL, {VK_ESCAPE}, IDCANCEL},
+        {"Escape on OK/Cancel", MB_OKCANCEL, {VK_ESCAPE}, IDCANCEL},
+        {"Escape on OK", MB_OK, {VK_ESCAPE}, IDOK},
+        // No is a choice: a question without Cancel is not answered by Escape.
+        {"Escape on Yes/No", MB_YESNO | MB_DEFBUTTON2, {VK_ESCAPE, VK_RETURN}, IDNO},
+        {"Escape on Yes/No, then Enter", MB_YESNO, {VK_ESCAPE, VK_ESCAPE, VK_RETURN}, IDYES},
+        {"Escape on Abort/Retry/Ignore", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, {VK_ESCAPE, VK_RETURN}, IDRETRY},
     };
     for (const Case& c : cases) {
         platform::MessageBoxRequest request;
@@ -204,16 +211,17 @@ TEST_F(WindowMessageBoxes, EnterTakesTheDefaultButtonAndEscapeCancels)
         request.text = L"text";
         request.caption = L"Scrive-Lark";
         request.type = c.type;
-        bool sent = false;
+        std::size_t sent = 0;
         screen.SetWaitHandler([&](int) {
-            if (sent)
+            if (sent == c.keys.size())
                 return false;
-            sent = true;
-            platform::QueueKey(c.key, true);
-            platform::QueueKey(c.key, false);
+            UINT key = c.keys[sent++];
+            platform::QueueKey(key, true);
+            platform::QueueKey(key, false);
             return true;
         });
         EXPECT_EQ(platform::ShowMessageBoxOnScreen(request), c.answer) << c.why;
+        EXPECT_EQ(sent, c.keys.size()) << c.why << ": the box went before its last key";
     }
     screen.SetWaitHandler(nullptr);
     EXPECT_FALSE(screen.BlockedWithoutInput());

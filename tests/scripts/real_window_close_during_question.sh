@@ -2,8 +2,8 @@
 # Closing the real window while New asks its question: a stroke drawn, a click on the toolbar's New
 # cell, and while "Do you want to save this sketch ?" is up, the window's close (the client message a
 # window manager's close button sends). New's question goes away unanswered, the close asks its own
-# question about the sketch, Escape answers it No, and the program ends with exit code 0 with the
-# sketch kept in the autosave file.
+# question about the sketch, Escape leaves it up (it has no Cancel), a click on No answers it, and
+# the program ends with exit code 0 with the sketch kept in the autosave file.
 set -euo pipefail
 build=${1:?build folder}
 work=$(mktemp -d)
@@ -28,8 +28,14 @@ look
 [ "$(pixel $((X + 240)) $((Y + 320)))" != "$canvas_centre" ] || fail "the close did not ask about the sketch"
 program_running || fail "the program ended before its close question"
 
-# Escape answers a Yes/No question No.
-send_press Escape
+# The question has no Cancel, so Escape leaves it up; No (the right-hand of its two buttons)
+# answers it.
+asked=$(pixel $((X + 240)) $((Y + 320)))
+press Escape
+look
+program_running || fail "the program ended at the Escape"
+[ "$(pixel $((X + 240)) $((Y + 320)))" = "$asked" ] || fail "Escape took the close's question away"
+send_tap 326 370
 wait_for_program_exit
 [ "$code" -eq 0 ] || fail "the program ended with exit code $code"
 [ -s "$work/device/Program Files/Scrivelark/tmpsave.jpg" ] || fail "the sketch is not in the autosave file"

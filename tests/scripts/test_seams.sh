@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# What tests reach into the layer with lives in platform/testing/ and nowhere else: no header of the
-# layer or the program declares a seam for tests (a name ending in ForTests, ForTesting or
-# TestOnly, or a name the room declares), and no code of the layer or the program includes
-# platform/testing/ or links the library made of it. The folders are read as they stand in the checkout; the build folder argument
+# The seams only tests use live in platform/testing/ and nowhere else: no header of the layer or the
+# program declares a seam for tests (a name ending in ForTests, ForTesting or TestOnly, or a name
+# platform/testing/ declares), no source outside it defines one (code in namespace
+# platform::testing, or a name platform/testing/ declares), and no code of the layer or the program
+# includes platform/testing/ or links the library made of it. The folders are read as they stand in the checkout; the build folder argument
 # is not used.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,12 +20,18 @@ found=$(grep -rnIE --include='*.h' --include='*.hpp' -e '[A-Za-z0-9_](ForTests?|
   "${product[@]}" | grep -v '^platform/testing/' || true)
 [ -z "$found" ] || report "a header outside platform/testing/ declares a seam for tests: declare it there" <<<"$found"
 
-# The names the test room declares, which no other header may declare again.
-room_names=(SetWriteBudget SetMessagingFailures WaitForStartedPrograms SetAddressLookup BuildVersionBlock
+# The names platform/testing/ declares, which no other file of the layer or the program may declare,
+# define or call.
+seam_names=(SetWriteBudget SetMessagingFailures WaitForStartedPrograms SetAddressLookup BuildVersionBlock
   SetModuleVersionBlock ResetModuleVersionBlock SettleDiscovery SetPinnedFontFolder MissingPinnedFonts)
-found=$(grep -rnIw --include='*.h' --include='*.hpp' "${room_names[@]/#/-e}" "${product[@]}" |
+found=$(grep -rnIw --include='*.h' --include='*.hpp' --include='*.cpp' "${seam_names[@]/#/-e}" "${product[@]}" |
   grep -v '^platform/testing/' || true)
-[ -z "$found" ] || report "a header outside platform/testing/ declares a name of the test room" <<<"$found"
+[ -z "$found" ] || report "a file outside platform/testing/ names a seam that platform/testing/ declares" <<<"$found"
+
+found=$(grep -rnIE --include='*.h' --include='*.hpp' --include='*.cpp' \
+    -e '^[[:space:]]*namespace[[:space:]]+(platform::)?testing\b' -e 'platform::testing::[A-Za-z_]+[[:space:]]*\(' \
+    "${product[@]}" | grep -v '^platform/testing/' || true)
+[ -z "$found" ] || report "a file outside platform/testing/ defines code of platform::testing: move it there" <<<"$found"
 
 found=$(grep -rnIE -e '#[[:space:]]*include[[:space:]]*[<"]platform/testing/' "${product[@]}" |
   grep -v '^platform/testing/' || true)

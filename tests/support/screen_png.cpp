@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/testing/pinned_fonts.h"
 
 namespace test_support {

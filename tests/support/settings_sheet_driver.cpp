@@ -1,6 +1,6 @@
 #include "tests/support/settings_sheet_driver.h"
 
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "tests/support/stylus_taps.h"
 
 namespace test_support {

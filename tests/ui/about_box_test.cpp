@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/win32.h"
 #include "resources/resource.h"
 #include "tests/support/recording_programs.h"

@@ -6,7 +6,7 @@
 #include "app/VellumoraIds.h"
 #include "controls/WndDrawPad.h"
 #include "libmfcx/cldib.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "platform/message_box/message_box_script.h"
 #include "tests/ui/program_steps.h"
 
@@ -103,6 +103,52 @@ INSTANTIATE_TEST_SUITE_P(Program, NewOnAModifiedSketch,
                                            // Nothing saved it (the picker cancelled, a full card):
                                            // New stops and the sketch stays.
                                            NewCase{"YesButStillUnsaved", IDYES, false, false}));
+
+// The question has no Cancel: Escape is no answer, so the box stays up with the sketch behind it
+// until the user taps a button, and only then does New go on.
+TEST(NewOnAModifiedSketch, EscapeLeavesTheQuestionUpAndTheSketchAsItIs)
+{
+    ProgramRun program;
+    PlantSettings(program);
+    CanvasSeen before;
+    CanvasSeen asked; // the question over the sketch
+    CanvasSeen afterEscape;
+    CanvasSeen afterNo;
+    bool boxAfterEscape = false;
+    COLORREF canvasColour = CLR_INVALID;
+    platform::ClearRecordedMessageBoxes();
+    platform::HeadlessScript script = program.Screen().Script();
+    script.Call([&] { canvasColour = platform::GetScreenPixel(kStrokeTo.x, kStrokeTo.y); });
+    Stroke(script, kStrokeFrom, kStrokeTo);
+    script.Call([&] { before = LookAtCanvas(); });
+    script.Tap(kNewCell);
+    script.Call([&] { asked = LookAtCanvas(); });
+    script.Key(VK_ESCAPE);
+    script.Call([&] {
+        boxAfterEscape = ::FindWindowW(L"ScrivelarkMessageBox", nullptr) != nullptr;
+        afterEscape = LookAtCanvas();
+    });
+    script.Answer(IDNO);
+    script.Call([&] {
+        afterNo = LookAtCanvas();
+        PostExit();
+    });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+
+    ASSERT_TRUE(before.modified);
+    EXPECT_TRUE(boxAfterEscape) << "Escape took the question away";
+    EXPECT_EQ(afterEscape.window, before.window) << "Escape made a new canvas";
+    EXPECT_TRUE(afterEscape.modified);
+    EXPECT_EQ(afterEscape.underStroke, asked.underStroke) << "the screen changed";
+    const auto& boxes = platform::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.text, L"Do you want to save this sketch ?");
+    EXPECT_EQ(boxes[0].answer, IDNO);
+    // The No tapped afterwards is the answer New acts on.
+    EXPECT_NE(afterNo.window, before.window);
+    EXPECT_EQ(afterNo.underStroke, canvasColour);
+}
 
 TEST(NewOnAnUnmodifiedSketch, MakesANewCanvasWithoutAsking)
 {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "controls/UI_ButtonGrid.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 
 namespace ui_test {
 

@@ -12,7 +12,7 @@
 #include "controls/WndDrawPad.h"
 #include "lib/hsl.h"
 #include "libmfcx/cldib.h"
-#include "platform/host/host_screen.h"
+#include "platform/screen/host_screen.h"
 #include "settings/Settings.h"
 #include "tests/support/screen_png.h"
 #include "tests/support/settings_sheet_driver.h"

@@ -4,10 +4,13 @@
 // chooser, the row that names the file) is part of each path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/WndDrawPad.h"
 #include "controls/WndFilePicker.h"
@@ -32,6 +35,7 @@ constexpr int kSaveCell = 5;
 constexpr int kOpenItem = 0;  // of the File popup
 constexpr int kEmailItem = 1; // of the Send popup
 const CPoint kSoftKeyOk(120, 620);
+const CPoint kSoftKeyClose(300, 620);
 constexpr int kAccountList = 1003; // of the e-mail account dialog
 
 constexpr COLORREF kRed = RGB(220, 0, 0);
@@ -188,6 +192,187 @@ TEST(SaveByTaps, TheExtensionChosenNamesAndFormatsTheFile)
     EXPECT_EQ(written.rfind("\x89PNG", 0), 0u) << "a PNG under the name shown";
     EXPECT_FALSE(modifiedAfter);
     EXPECT_EQ(GetSettings()->GetLastSaveFile(), CString(L"\\My Documents\\by hand.png"));
+}
+
+std::wstring NameFieldText()
+{
+    wchar_t text[MAX_PATH] = {};
+    ::GetWindowTextW(PickerControl(WndFilePicker::kNameId), text, MAX_PATH);
+    return text;
+}
+
+// The names in "\My Documents" on the host.
+std::vector<std::string> DocumentNames(ProgramRun& program)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(program.HostPath("\\My Documents")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ".png" chosen while the field is still empty: nothing to give it to, so "Ok" keeps the picker
+// open, and the name typed afterwards gets it at "Ok".
+TEST(SaveByTaps, AnExtensionChosenBeforeTheNameWaitsForIt)
+{
+    ProgramRun program;
+    PlantSettings(program);
+    std::wstring afterChoice = L"?";
+    std::wstring afterTyping;
+    bool openAfterOk = false;
+    auto s = program.Screen().Script();
+    Stroke(s, CPoint(100, 200), CPoint(200, 300));
+    s.Call([] { TapNow(ToolbarCellCentre(kSaveCell)); });
+    ChooseItem(s, [] { return PickerControl(WndFilePicker::kExtensionId); }, L".png");
+    s.Call([&] { afterChoice = NameFieldText(); });
+    s.Tap(kSoftKeyOk);
+    s.Call([&] { openAfterOk = ActiveControl(9001) != nullptr; });
+    TapControl(s, [] { return PickerControl(WndFilePicker::kNameId); });
+    s.Text(L"sketch2");
+    s.Call([&] { afterTyping = NameFieldText(); });
+    s.Tap(kSoftKeyOk);
+    s.Call([] { PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    EXPECT_EQ(afterChoice, L"");
+    EXPECT_TRUE(openAfterOk) << "an entry without a name closed the picker";
+    EXPECT_EQ(afterTyping, L"sketch2");
+    EXPECT_EQ(DocumentNames(program), std::vector<std::string>{"sketch2.png"});
+    std::string written = ReadBytes(program.HostPath("\\My Documents\\sketch2.png"));
+    EXPECT_EQ(written.rfind("\x89PNG", 0), 0u) << "a PNG under the name typed";
+    EXPECT_EQ(GetSettings()->GetLastSaveFile(), CString(L"\\My Documents\\sketch2.png"));
+}
+
+struct NamelessCase {
+    const wchar_t* typed;
+    const char* why;
+};
+
+void PrintTo(const NamelessCase& c, std::ostream* os) { *os << c.why; }
+
+class SaveWithoutAName : public ::testing::TestWithParam<NamelessCase> {};
+
+// An entry whose name is nothing but a folder, an extension or a dot-name is no entry: "Ok"
+// leaves the picker open and writes nothing, and "Close" ends the Save.
+TEST_P(SaveWithoutAName, OkKeepsThePickerOpenAndWritesNothing)
+{
+    const NamelessCase& c = GetParam();
+    ProgramRun program;
+    PlantSettings(program);
+    CString lastSaved;
+    bool openAfterOk = false;
+    auto s = program.Screen().Script();
+    s.Call([&] { lastSaved = GetSettings()->GetLastSaveFile(); });
+    Stroke(s, CPoint(100, 200), CPoint(200, 300));
+    s.Call([] { TapNow(ToolbarCellCentre(kSaveCell)); });
+    TapControl(s, [] { return PickerControl(WndFilePicker::kNameId); });
+    s.Text(c.typed);
+    s.Tap(kSoftKeyOk);
+    s.Call([&] { openAfterOk = ActiveControl(9001) != nullptr; });
+    s.Tap(kSoftKeyClose);
+    s.Call([] { PostExit(); });
+    s.Answer(IDNO); // the sketch is still unsaved when the program closes
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(DocumentNames(program), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_empty(program.HostPath("\\My Documents")));
+    EXPECT_EQ(GetSettings()->GetLastSaveFile(), lastSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, SaveWithoutAName,
+    ::testing::Values(NamelessCase{L"\\My Documents\\", "a folder alone"}, NamelessCase{L".bmp", "an extension alone"},
+                      NamelessCase{L"  .jpg ", "an extension between blanks"},
+                      // Its name would be the extension's dot: a hidden file.
+                      NamelessCase{L"..png", "two dots and an extension"},
+                      NamelessCase{L"\\My Documents\\.notes.png", "a dot-name"}));
+
+// "x.jpg" and "x.jpg " side by side: the row tapped is the file opened or replaced, the other one
+// stays as it was.
+class TwinNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlantSettings(program);
+        plain = program.HostPath("\\My Documents\\x.jpg");
+        blank = plain + " ";
+        WriteSolid(L"\\My Documents\\x.jpg", kRed);
+        WriteSolid(L"\\My Documents\\x.jpg ", kBlue);
+        plainBytes = ReadBytes(plain);
+        blankBytes = ReadBytes(blank);
+        ASSERT_FALSE(plainBytes.empty());
+        ASSERT_FALSE(blankBytes.empty());
+    }
+
+    // A portrait picture larger than the canvas, so that it is opened without a question.
+    static void WriteSolid(const wchar_t* path, COLORREF colour)
+    {
+        CLDIB picture;
+        picture.Create(600, 800, 24);
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 600; ++x)
+                picture.SetPixelRGB(x, y, GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        ASSERT_EQ(picture.SaveJPEG(path, 90, 1), 0);
+    }
+
+    // The picker lists "..", "x.jpg" and "x.jpg " in that order.
+    static void TapTheRowWithTheBlank(platform::HeadlessScript& s)
+    {
+        s.Call([] {
+            POINT at{};
+            ASSERT_TRUE(test_support::ListRowPoint(PickerControl(WndFilePicker::kListId), 2, &at));
+            TapNow(at);
+        });
+    }
+
+    ProgramRun program;
+    std::string plain, blank, plainBytes, blankBytes;
+};
+
+TEST_F(TwinNames, TheRowTappedIsThePictureOpened)
+{
+    COLORREF shown = CLR_INVALID;
+    std::wstring named;
+    auto s = program.Screen().Script();
+    s.Call([] { TapNow(ToolbarCellCentre(kFileCell)); });
+    TapPopupItem(s, kOpenItem, &CMainFrame::GetFileItemSize);
+    TapTheRowWithTheBlank(s);
+    s.Call([&] { named = NameFieldText(); });
+    s.Tap(kSoftKeyOk);
+    s.Call([&] {
+        POINT inside{40, 40};
+        View()->GetCanvas()->ClientToScreen(&inside);
+        shown = program.Screen().Pixel(inside.x, inside.y);
+        PostExit();
+    });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    EXPECT_EQ(named, L"\\My Documents\\x.jpg ");
+    EXPECT_TRUE(Near(shown, kBlue)) << std::hex << shown << ": not the picture of the row tapped";
+    EXPECT_EQ(GetSettings()->GetLastOpenFile(), CString(L"\\My Documents\\x.jpg "));
+}
+
+TEST_F(TwinNames, SavingOntoTheRowTappedReplacesThatFile)
+{
+    auto s = program.Screen().Script();
+    Stroke(s, CPoint(100, 200), CPoint(200, 300));
+    s.Call([] { TapNow(ToolbarCellCentre(kSaveCell)); });
+    TapTheRowWithTheBlank(s);
+    s.Tap(kSoftKeyOk);
+    s.Answer(IDYES); // "Overwrite existing file ?"
+    s.Call([] { PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    const auto& boxes = platform::RecordedMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().request.text, L"Overwrite existing file ?");
+    EXPECT_EQ(ReadBytes(plain), plainBytes) << "the file without the blank was touched";
+    std::string replaced = ReadBytes(blank);
+    EXPECT_NE(replaced, blankBytes) << "the file tapped was not replaced";
+    EXPECT_EQ(replaced.rfind("\xFF\xD8", 0), 0u) << "a JPEG, as its extension says";
+    EXPECT_EQ(GetSettings()->GetLastSaveFile(), CString(L"\\My Documents\\x.jpg "));
+    EXPECT_EQ(DocumentNames(program), (std::vector<std::string>{"x.jpg", "x.jpg "}));
 }
 
 // Send > E-mail: the account tapped in the account dialog's list gets the draft with the sketch

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/win32.h"
 
 namespace {

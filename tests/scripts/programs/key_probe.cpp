@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
 

@@ -28,11 +28,13 @@ fail() {
 # of $1 (default 800x800) and exports DISPLAY. A letter the keymap lacks gets a key of its own
 # before anything is typed: xdotool would otherwise bind it to a spare key for the moment of the
 # press only, and a busy program that reads the key after the binding is taken back gets nothing.
+# The server keeps that key because it never resets: by default Xvfb goes back to its first
+# keymap whenever its last client leaves, as the binding's own client does the moment it is done.
 start_x_session() {
   local size=${1:-800x800} deadline=$((SECONDS + bound))
   # A second session of one script must not read the number of the first.
   rm -f "$work/display_number"
-  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp >"$work/display_number" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 1 -noreset -screen 0 "${size}x24" -nolisten tcp >"$work/display_number" 2>"$work/xvfb.log" &
   x_server=$!
   until [ -s "$work/display_number" ]; do
     kill -0 "$x_server" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || {

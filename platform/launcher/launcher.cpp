@@ -1,13 +1,15 @@
 // The command line and the device root, shared by the real window and the tests.
-#include "platform/host/launcher.h"
+#include "platform/launcher.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/afx_string.h"
 #include "platform/device.h"
-#include "platform/host/host_screen.h"
+#include "platform/file_replacement.h"
+#include "platform/screen/host_screen.h"
 #include "platform/program_module.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
@@ -157,9 +159,75 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error)
     return true;
 }
 
+namespace {
+
+// The names of the links the launcher made for cards, one a line: a later start that is not given
+// a card removes its link, and only a link it made.
+constexpr const wchar_t* kCardRecord = L"\\Windows\\StorageCards.txt";
+
+std::vector<std::string> ReadCardRecord()
+{
+    std::vector<std::string> names;
+    std::ifstream in(HostPathFromDevicePath(kCardRecord));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty())
+            names.push_back(line);
+    }
+    return names;
+}
+
+void WriteCardRecord(const std::vector<std::string>& names)
+{
+    if (names.empty()) {
+        // The record is the launcher's own file.
+        std::error_code ignored;
+        std::filesystem::remove(HostPathFromDevicePath(kCardRecord), ignored);
+        return;
+    }
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\n";
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(HostPathFromDevicePath(kCardRecord)).parent_path(),
+                                        ignored);
+    ReplaceFileContents(kCardRecord, text.data(), text.size());
+}
+
+// Removes a card's link; whatever else took the name since (a folder, a file) stays.
+void RemoveCardLink(const std::string& root, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    fs::path link = fs::path(root) / name;
+    if (fs::is_symlink(fs::symlink_status(link, failure)))
+        fs::remove(link, failure);
+}
+
+bool Given(const LaunchOptions& options, const std::string& name)
+{
+    for (const auto& card : options.storageCards) {
+        if (card.first == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool MountStorageCards(const LaunchOptions& options, std::string* error)
 {
     namespace fs = std::filesystem;
+    // A card of an earlier start that is not given now is not in the device: its link goes, so
+    // that no folder of its name stays behind for the pickers to reopen.
+    for (const std::string& name : ReadCardRecord()) {
+        if (!Given(options, name))
+            RemoveCardLink(options.deviceRoot, name);
+    }
+    std::vector<std::string> linked;
+    struct RecordOnReturn {
+        std::vector<std::string>& names;
+        ~RecordOnReturn() { WriteCardRecord(names); }
+    } record{linked};
     for (const auto& [name, hostFolder] : options.storageCards) {
         std::error_code failure;
         fs::path target = fs::absolute(hostFolder, failure);
@@ -180,12 +248,20 @@ bool MountStorageCards(const LaunchOptions& options, std::string* error)
             *error = "--storage-card " + name + ": cannot link " + link.string() + ": " + failure.message();
             return false;
         }
+        linked.push_back(name);
         if (!MarkStorageCard(WideFromHostName(name))) {
             *error = "--storage-card " + name + ": cannot mark " + link.string() + " as a card";
             return false;
         }
     }
     return true;
+}
+
+void UnmountStorageCards(const LaunchOptions& options)
+{
+    for (const auto& card : options.storageCards)
+        RemoveCardLink(options.deviceRoot, card.first);
+    WriteCardRecord({});
 }
 
 int RunMessageLoop()

@@ -53,7 +53,11 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error);
 // Mounts each host folder of --storage-card as a card of the device root: "\NAME" becomes a link to
 // the host folder, marked as a card. False with a message for a host folder that is not a folder or
 // a name already taken by something else in the root.
+// Links that an earlier start made for cards not given now are removed first (only links the
+// launcher made, and only while they are links).
 bool MountStorageCards(const LaunchOptions& options, std::string* error);
+// Removes the links MountStorageCards made, as the program ends: a card shows only while given.
+void UnmountStorageCards(const LaunchOptions& options);
 
 // The program: creates its windows and runs its message loop, returning the exit code.
 using ProgramEntry = int (*)();
