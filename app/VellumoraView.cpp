@@ -10,6 +10,7 @@
 #include "app/VellumoraIds.h"
 #include "controls/WndDrawPad.h"
 #include "lib/reg_key.h"
+#include "platform/file_replacement.h"
 #include "settings/Settings.h"
 
 IMPLEMENT_DYNCREATE(CVellumoraView, CScrollView)
@@ -34,24 +35,25 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The send log, emptied and begun with the byte-order mark. A log that holds the mark and nothing
-// else (the last run logged no line) already is that file, and is kept as it is with the next line
-// going after the mark: emptying a file is the one write a start would make, and on a busy disk
-// the filesystem can keep it waiting for milliseconds.
-FILE* OpenSendLog(const CString& path)
+constexpr char kByteOrderMark[] = "\xFF\xFE";
+
+// The send log, emptied and begun with the byte-order mark; false when it cannot be. It is read as
+// every file read at start is (a regular file, never waited on), and written by replacing it whole
+// (platform/file_replacement.h), so that a link or a pipe in its place neither passes the write on
+// nor holds the start. A log that holds the mark and nothing else (the last run logged no line)
+// already is that file and is left as it is: on a busy disk a write with its flush can keep the
+// start waiting for milliseconds.
+bool BeginSendLog(const CString& path)
 {
-    static const unsigned char kByteOrderMark[2] = {0xFF, 0xFE};
-    if (FILE* kept = _wfopen(path, L"r+b")) {
-        unsigned char head[sizeof kByteOrderMark + 1] = {};
-        if (fread(head, 1, sizeof head, kept) == sizeof kByteOrderMark &&
-            std::memcmp(head, kByteOrderMark, sizeof kByteOrderMark) == 0 && fseek(kept, 0, SEEK_END) == 0)
-            return kept;
+    if (FILE* kept = _wfopen(path, L"rb")) {
+        char head[sizeof kByteOrderMark] = {};
+        bool markAlone = fread(head, 1, sizeof head, kept) == 2 && std::memcmp(head, kByteOrderMark, 2) == 0;
         fclose(kept);
+        DWORD attributes = GetFileAttributesW(path);
+        if (markAlone && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY))
+            return true;
     }
-    FILE* log = _wfopen(path, L"wb");
-    if (log != nullptr)
-        fwrite(kByteOrderMark, 1, sizeof kByteOrderMark, log);
-    return log;
+    return platform::ReplaceFileContents(path, kByteOrderMark, 2);
 }
 
 } // namespace
@@ -62,7 +64,9 @@ CVellumoraView::CVellumoraView()
     m_nJpegQuality = 100;
     m_strWorkFile = settings->GetDataFolder() + L"tmpmms.jpg";
     m_strLogPath = settings->GetDataFolder() + L"scrivelog.txt";
-    m_pLog = OpenSendLog(m_strLogPath);
+    m_bLogOpen = BeginSendLog(m_strLogPath);
+    if (m_bLogOpen)
+        m_logBytes.assign(kByteOrderMark, 2);
     m_bPenIsNotEraser = true;
     m_pDrawPad = nullptr;
     m_nMmsAccountMode = 1;
@@ -79,11 +83,7 @@ CVellumoraView::CVellumoraView()
     }
 }
 
-CVellumoraView::~CVellumoraView()
-{
-    if (m_pLog != nullptr)
-        fclose(m_pLog);
-}
+CVellumoraView::~CVellumoraView() {}
 
 BOOL CVellumoraView::PreCreateWindow(CREATESTRUCT& cs) { return CScrollView::PreCreateWindow(cs); }
 

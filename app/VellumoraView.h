@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/afx_docview.h"
 #include "platform/mfc.h"
@@ -65,6 +66,9 @@ protected:
     CString m_strWorkFile;
     int m_nJpegQuality = 100;
     CString m_strLogPath;
-    FILE* m_pLog = nullptr;
+    // The send log as its file holds it, each line replacing the file whole, so that a link in its
+    // place is replaced rather than written through; false when the log could not be begun.
+    bool m_bLogOpen = false;
+    std::string m_logBytes;
     WndDrawPad* m_pDrawPad = nullptr;
 };

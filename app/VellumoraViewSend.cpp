@@ -14,6 +14,7 @@
 #include "controls/WaitCursor.h"
 #include "controls/WndDrawPad.h"
 #include "lib/reg_key.h"
+#include "platform/file_replacement.h"
 #include "sending/DlgSendFacebookByMail.h"
 #include "sending/EmailDialog.h"
 #include "sending/ObexConnection.h"
@@ -236,7 +237,7 @@ bool CVellumoraView::WriteWorkFile(const CString& path)
 // end, which it keeps, so that the next line still starts on a line of its own.
 void CVellumoraView::LogPrintf(const wchar_t* format, ...)
 {
-    if (m_pLog == nullptr)
+    if (!m_bLogOpen)
         return;
     constexpr std::size_t kLongestLine = 1023;
     constexpr std::size_t kLongestText = 1 << 16; // the largest buffer tried before giving up
@@ -264,11 +265,10 @@ void CVellumoraView::LogPrintf(const wchar_t* format, ...)
         std::size_t end = text.size() >= 2 && text.compare(text.size() - 2, 2, L"\r\n") == 0 ? 2 : 0;
         text = text.substr(0, kLongestLine - end) + text.substr(text.size() - end);
     }
-    std::string bytes;
     for (char16_t unit : platform::Utf16FromWide(text)) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
+        m_logBytes.push_back(static_cast<char>(unit & 0xFF));
+        m_logBytes.push_back(static_cast<char>(unit >> 8));
     }
-    fwrite(bytes.data(), 1, bytes.size(), m_pLog);
-    fflush(m_pLog);
+    // The whole log each time: a line that could not be written goes with the next one.
+    platform::ReplaceFileContents(m_strLogPath, m_logBytes.data(), m_logBytes.size());
 }

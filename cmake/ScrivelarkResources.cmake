@@ -46,4 +46,6 @@ function(scrivelark_embed_resources target script)
     COMMENT "Compiling resources ${base}.rc"
     VERBATIM)
   target_sources(${target} PRIVATE ${source})
+  # The generated source is bytes alone: a target's precompiled headers would only slow it down.
+  set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

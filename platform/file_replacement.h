@@ -1,11 +1,16 @@
 // Rewriting a file whole. The new content goes into a temporary file in the target's own folder;
 // only once it is complete, flushed and on the card does it take the target's name, in one rename,
 // and the folder is synced after it. A full card, a failed writer or a target that cannot be
-// replaced leaves the old file as it was and the temporary file gone; a process killed on the way
-// leaves at most a temporary, which the next replacement in that folder removes.
+// replaced leaves the old file as it was and the temporary file gone.
 //
-// The temporary's name is as short as the folder's room under MAX_PATH requires, so any target
-// path the file layer takes can be replaced.
+// Where the file system allows it the temporary has no name until the replace, so a process killed
+// while it writes leaves nothing behind. Otherwise, and for the moment between naming it and the
+// rename, the temporary carries a name of the helper's own form; a later replacement in that folder
+// removes such a name once it has proved that its writer is gone (platform/files/
+// replacement_temporaries.h). No other file of the folder is ever removed or changed.
+//
+// The temporary is named on the host, outside the device's path limit, so any target path the file
+// layer takes can be replaced.
 #pragma once
 
 #include <cstddef>
@@ -40,11 +45,16 @@ public:
     void Abandon();
 
 private:
+    int OpenTemporary(const std::string& hostFolder);
+    bool NameTemporary();
+    void Release();
+
     std::wstring m_target;
-    std::wstring m_temporary;
-    std::string m_hostTemporary;
+    std::string m_hostTarget;
+    std::string m_hostFolder;
+    std::string m_hostTemporary; // empty while the temporary has no name
     FILE* m_stream = nullptr;
-    int m_fd = -1;
+    int m_held = -1; // the temporary, open beside the stream: its lock lives as long as this does
     int m_writeError = 0;
 };
 

@@ -5,111 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cwchar>
-#include <cwctype>
-#include <mutex>
-#include <set>
+#include <string>
 
 #include "platform/files/host_files.h"
-#include "platform/text/character_locale.h"
+#include "platform/files/replacement_temporaries.h"
 
 namespace platform {
 namespace {
 
-// Temporaries this process is writing, so that clearing a folder's leftovers never takes one that
-// another thread is still writing.
-struct InFlight {
-    std::mutex lock;
-    std::set<std::string> hostPaths;
-};
-
-InFlight& Writing()
-{
-    static InFlight writing;
-    return writing;
-}
-
-void StartWriting(const std::string& host)
-{
-    std::lock_guard guard(Writing().lock);
-    Writing().hostPaths.insert(host);
-}
-
-void StopWriting(const std::string& host)
-{
-    std::lock_guard guard(Writing().lock);
-    Writing().hostPaths.erase(host);
-}
-
-bool IsBeingWritten(const std::string& host)
-{
-    std::lock_guard guard(Writing().lock);
-    return Writing().hostPaths.count(host) != 0;
-}
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = LowerCase(c);
-    return text;
-}
-
-// Whether `text` from `at` holds `fewest` to 4 hexadecimal digits and then `rest`.
-bool HexDigitsThen(const std::wstring& text, std::size_t at, const wchar_t* rest, std::size_t fewest)
-{
-    std::size_t digits = 0;
-    while (at + digits < text.size() && digits < 4 && std::iswxdigit(static_cast<wint_t>(text[at + digits])))
-        ++digits;
-    return digits >= fewest && text.compare(at + digits, std::wstring::npos, rest) == 0;
-}
-
-// The names this program gives, or gave, its temporaries, without regard to case: "skt1A2B.tmp"
-// (and the picture writers' "skt1A2B.tmp.new" beside it, from earlier versions), "~1A2B" where a
-// folder has little room left, and "<target>.new" of the earlier writers.
-bool IsOwnTemporaryName(const std::wstring& fileName, const std::wstring& targetName)
-{
-    const std::wstring name = Lower(fileName);
-    if (name == Lower(targetName) + L".new")
-        return true;
-    if (name.compare(0, 3, L"skt") == 0)
-        return HexDigitsThen(name, 3, L".tmp", 1) || HexDigitsThen(name, 3, L".tmp.new", 1);
-    return !name.empty() && name[0] == L'~' && HexDigitsThen(name, 1, L"", 0);
-}
-
-// Removes what writes that never finished left in the folder.
-void RemoveLeftovers(const std::wstring& folder, const std::wstring& targetName)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsOwnTemporaryName(found.cFileName, targetName))
-            continue;
-        std::wstring path = folder + found.cFileName;
-        if (!IsBeingWritten(HostFilePath(path.c_str())))
-            DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
-
-// The digits of a temporary's name, and how many names that many digits give.
-std::size_t DigitsFor(std::size_t room) { return room >= 11 ? 4 : (room - 1 < 4 ? room - 1 : 4); }
-
-// A temporary name for a folder with `room` characters left under MAX_PATH: "skt1A2B.tmp", or
-// "~" with as many of the number's last hexadecimal digits as fit.
-std::wstring TemporaryName(unsigned number, std::size_t room)
-{
-    wchar_t hex[8];
-    std::swprintf(hex, 8, L"%04X", number & 0xFFFF);
-    if (room >= 11)
-        return L"skt" + std::wstring(hex) + L".tmp";
-    return L"~" + std::wstring(hex).substr(4 - DigitsFor(room));
-}
-
-// Refuses a target the rename could not replace, before anything is written.
+// Refuses a target the rename could not replace, before anything is written and again just before
+// the rename. A link is replaced, never followed.
 bool CheckReplaceable(const std::string& host)
 {
     struct stat existing {};
@@ -122,49 +28,110 @@ bool CheckReplaceable(const std::string& host)
     return true;
 }
 
+std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// An unnamed file can be given a name through the process's view of its descriptors; where that
+// view is missing, a name would have to come from a right the program does not have.
+bool CanNameLater(int fd)
+{
+    char target[16];
+    return ::readlink(ProcPathOf(fd).c_str(), target, sizeof target) > 0;
+}
+
+void SyncFolder(const std::string& hostFolder)
+{
+    int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(const wchar_t* target) : m_target(target ? target : L"")
 {
-    std::string host = HostFilePath(m_target.c_str());
-    if (host.empty() || !CheckReplaceable(host))
+    m_hostTarget = HostFilePath(m_target.c_str());
+    if (m_hostTarget.empty() || !CheckReplaceable(m_hostTarget))
         return;
-    std::size_t slash = m_target.rfind(L'\\');
-    std::wstring folder = slash == std::wstring::npos ? std::wstring(L"\\") : m_target.substr(0, slash + 1);
-    std::wstring targetName = slash == std::wstring::npos ? m_target : m_target.substr(slash + 1);
-    RemoveLeftovers(folder, targetName);
-
-    // The target fits under MAX_PATH, so its folder leaves room for a name of at least one character.
-    const std::size_t room = MAX_PATH - 1 - folder.size();
-    const unsigned names = 1u << (4 * DigitsFor(room));
-    static std::atomic<unsigned> counter{static_cast<unsigned>(::getpid()) * 7919u};
-    for (unsigned attempt = 0; attempt < names; ++attempt) {
-        std::wstring temporary = folder + TemporaryName(++counter, room);
-        std::string hostTemporary = HostFilePath(temporary.c_str());
-        if (hostTemporary.empty())
-            return;
-        int fd = ::open(hostTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0) {
-            SetLastError(ErrorFromErrno(errno, hostTemporary));
-            return;
-        }
+    std::size_t slash = m_hostTarget.rfind('/');
+    m_hostFolder = slash == 0 ? std::string("/") : m_hostTarget.substr(0, slash);
+    RemoveLeftoverTemporaries(m_hostFolder);
+    int fd = OpenTemporary(m_hostFolder);
+    if (fd < 0)
+        return;
+    // The stream closes its descriptor; the held one keeps the file, and its lock, to the replace.
+    HoldAsWriter(fd);
+    m_held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (m_held >= 0)
         m_stream = StreamOnHostFile(fd, "w", &m_writeError);
-        if (!m_stream) {
-            ::close(fd);
-            ::unlink(hostTemporary.c_str());
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return;
-        }
-        m_fd = fd;
-        m_temporary = temporary;
-        m_hostTemporary = hostTemporary;
-        StartWriting(m_hostTemporary);
-        SetLastError(ERROR_SUCCESS);
+    if (!m_stream) {
+        DWORD error = m_held < 0 ? ErrorFromErrno(errno) : ERROR_NOT_ENOUGH_MEMORY;
+        ::close(fd);
+        if (!m_hostTemporary.empty())
+            ::unlink(m_hostTemporary.c_str());
+        Release();
+        SetLastError(error);
         return;
     }
+    SetLastError(ERROR_SUCCESS);
+}
+
+int FileReplacement::OpenTemporary(const std::string& hostFolder)
+{
+    if (UnnamedTemporariesAllowed().load()) {
+        int fd = ::open(hostFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 && CanNameLater(fd))
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // File systems without unnamed files (a FAT card) take a named temporary, as does any failure
+    // above: the named create then says why it cannot be made.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string temporary = hostFolder + "/" + NewTemporaryHostName();
+        StartWriting(temporary);
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Locked before anything else happens: until then only the writer's id vouches for it.
+            HoldAsWriter(fd);
+            m_hostTemporary = temporary;
+            return fd;
+        }
+        int error = errno;
+        StopWriting(temporary);
+        if (error != EEXIST) {
+            SetLastError(ErrorFromErrno(error, temporary));
+            return -1;
+        }
+    }
     SetLastError(ERROR_FILE_EXISTS);
+    return -1;
+}
+
+// Links the complete unnamed temporary into its folder under a name of the helper's form, for the
+// rename that follows at once.
+bool FileReplacement::NameTemporary()
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string temporary = m_hostFolder + "/" + NewTemporaryHostName();
+        StartWriting(temporary);
+        int linked = ::linkat(AT_FDCWD, ProcPathOf(m_held).c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno != EEXIST)
+            linked = ::linkat(m_held, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH);
+        if (linked == 0) {
+            m_hostTemporary = temporary;
+            return true;
+        }
+        int error = errno;
+        StopWriting(temporary);
+        if (error != EEXIST) {
+            SetLastError(ErrorFromErrno(error, temporary));
+            return false;
+        }
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return false;
 }
 
 FileReplacement::~FileReplacement()
@@ -183,19 +150,28 @@ bool FileReplacement::Commit()
     DWORD error = ERROR_SUCCESS;
     if (std::fflush(m_stream) != 0 || std::ferror(m_stream))
         error = ErrorFromErrno(m_writeError ? m_writeError : EIO);
-    if (error == ERROR_SUCCESS && ::fsync(m_fd) != 0 && errno != EINVAL)
+    if (error == ERROR_SUCCESS && ::fsync(m_held) != 0 && errno != EINVAL)
         error = ErrorFromErrno(errno);
     int closed = std::fclose(m_stream);
     m_stream = nullptr;
-    m_fd = -1;
     if (error == ERROR_SUCCESS && closed != 0)
         error = ErrorFromErrno(m_writeError ? m_writeError : EIO);
-    if (error == ERROR_SUCCESS &&
-        !MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // The target may have changed while the content was written.
+    if (error == ERROR_SUCCESS && !CheckReplaceable(m_hostTarget))
         error = GetLastError();
-    if (error != ERROR_SUCCESS)
+    if (error == ERROR_SUCCESS && m_hostTemporary.empty() && !NameTemporary())
+        error = GetLastError();
+    if (error == ERROR_SUCCESS) {
+        if (void (*hook)() = TemporaryNamedHook().load())
+            hook();
+        if (::rename(m_hostTemporary.c_str(), m_hostTarget.c_str()) != 0)
+            error = ErrorFromErrno(errno, m_hostTarget);
+    }
+    if (error == ERROR_SUCCESS)
+        SyncFolder(m_hostFolder);
+    else if (!m_hostTemporary.empty())
         ::unlink(m_hostTemporary.c_str());
-    StopWriting(m_hostTemporary);
+    Release();
     SetLastError(error);
     return error == ERROR_SUCCESS;
 }
@@ -207,10 +183,21 @@ void FileReplacement::Abandon()
     DWORD error = GetLastError();
     std::fclose(m_stream);
     m_stream = nullptr;
-    m_fd = -1;
-    ::unlink(m_hostTemporary.c_str());
-    StopWriting(m_hostTemporary);
+    if (!m_hostTemporary.empty())
+        ::unlink(m_hostTemporary.c_str());
+    Release();
     SetLastError(m_writeError ? ErrorFromErrno(m_writeError) : error);
+}
+
+// Lets go of the temporary once its name is gone, taken by the target or removed.
+void FileReplacement::Release()
+{
+    if (m_held >= 0)
+        ::close(m_held);
+    m_held = -1;
+    if (!m_hostTemporary.empty())
+        StopWriting(m_hostTemporary);
+    m_hostTemporary.clear();
 }
 
 bool ReplaceFileContents(const wchar_t* target, const void* bytes, std::size_t size)

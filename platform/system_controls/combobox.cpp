@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/scoped_dc_state.h"
+#include "platform/system_controls/control_look.h"
 #include "platform/system_controls/listbox.h"
 #include "platform/win32_lists.h"
 #include "platform/window/modal_loop.h"
@@ -35,7 +36,7 @@ struct ComboState {
     bool listScrolls = false; // the combo box was made with WS_VSCROLL
 };
 
-ComboState* ComboOf(HWND window) { return reinterpret_cast<ComboState*>(GetWindowLongW(window, 0)); }
+ComboState* ComboOf(HWND window) { return ControlStateOf<ComboState>(window); }
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }
 
@@ -288,7 +289,7 @@ void Paint(ComboState& combo)
             text.left += 2;
             SetBkMode(dc, TRANSPARENT);
             ScopedDCState keep(dc);
-            SelectObject(dc, ControlFont(combo.font));
+            SelectObject(dc, ControlFontOrDefault(combo.font));
             std::wstring shown = ItemText(combo, selected);
             DrawTextW(dc, shown.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
@@ -416,15 +417,15 @@ LRESULT ComboMessage(ComboState& combo, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* combo = new ComboState;
-        combo->window = window;
-        if (auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam))
-            combo->droppedHeight = create->cy;
-        // The scroll bar styles belong to the drop-down list, not to the field.
+        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         DWORD style = StyleOf(window);
-        combo->listScrolls = (style & WS_VSCROLL) != 0;
+        AttachControlState<ComboState>(window, [&](ComboState& combo) {
+            combo.window = window;
+            combo.droppedHeight = create != nullptr ? create->cy : 0;
+            combo.listScrolls = (style & WS_VSCROLL) != 0;
+        });
+        // The scroll bar styles belong to the drop-down list, not to the field.
         SetWindowLongW(window, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
-        SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(combo));
         return DefWindowProcW(window, message, wParam, lParam);
     }
     ComboState* combo = ComboOf(window);
@@ -463,8 +464,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         combo->list = nullptr;
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongW(window, 0, 0);
-        delete combo;
+        FreeControlState<ComboState>(window);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_WINDOWPOSCHANGING: {
         // The height given is the field's and the open list's together; the window is the field.

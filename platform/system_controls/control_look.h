@@ -11,7 +11,8 @@
 namespace platform {
 
 // Every control keeps one state object in its window's first extra slot; the class's cbWndExtra
-// must be kControlExtraBytes. The object is made at WM_NCCREATE and freed at WM_NCDESTROY.
+// must be kControlExtraBytes. The object is made at WM_NCCREATE (AttachControlState) and freed at
+// WM_NCDESTROY (FreeControlState); in between ControlStateOf finds it.
 constexpr int kControlExtraBytes = sizeof(void*);
 
 // Registers a control class whose windows keep their state object.
@@ -23,19 +24,30 @@ State* ControlStateOf(HWND window)
     return reinterpret_cast<State*>(GetWindowLongW(window, 0));
 }
 
-template <class State>
-State* AttachControlState(HWND window)
+// Makes the window's state object; `init` fills it in (from the window, its creation record)
+// before the object is attached, so no message ever finds a state half made.
+template <class State, class Init>
+State* AttachControlState(HWND window, Init&& init)
 {
     auto* state = new State();
+    init(*state);
     SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(state));
     return state;
 }
 
 template <class State>
+State* AttachControlState(HWND window)
+{
+    return AttachControlState<State>(window, [](State&) {});
+}
+
+// The slot is emptied before the object goes, so that nothing its destruction sets off finds it.
+template <class State>
 void FreeControlState(HWND window)
 {
-    delete ControlStateOf<State>(window);
+    State* state = ControlStateOf<State>(window);
     SetWindowLongW(window, 0, 0);
+    delete state;
 }
 
 // The font a control draws with: the one given by WM_SETFONT, or the default GUI face.

@@ -604,12 +604,13 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_NCCREATE: {
-        EditState* state = AttachControlState<EditState>(window);
         auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (create && create->lpszName && reinterpret_cast<std::uintptr_t>(create->lpszName) >= 0x10000)
-            state->text.SetText(create->lpszName);
-        if (create && (create->style & ES_PASSWORD) && !(create->style & ES_MULTILINE))
-            state->passwordChar = L'*';
+        AttachControlState<EditState>(window, [create](EditState& state) {
+            if (create && create->lpszName && reinterpret_cast<std::uintptr_t>(create->lpszName) >= 0x10000)
+                state.text.SetText(create->lpszName);
+            if (create && (create->style & ES_PASSWORD) && !(create->style & ES_MULTILINE))
+                state.passwordChar = L'*';
+        });
         return TRUE;
     }
     case WM_NCDESTROY:

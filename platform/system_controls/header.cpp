@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scoped_dc_state.h"
+#include "platform/system_controls/control_look.h"
 #include "platform/system_controls/list_support.h"
 #include "platform/win32_lists.h"
 
@@ -25,7 +26,7 @@ struct HeaderState {
     HFONT font = nullptr;
 };
 
-HeaderState* HeaderOf(HWND window) { return reinterpret_cast<HeaderState*>(GetWindowLongW(window, 0)); }
+HeaderState* HeaderOf(HWND window) { return ControlStateOf<HeaderState>(window); }
 
 void Apply(HeaderItem& item, const HDITEMW& from)
 {
@@ -60,7 +61,7 @@ void Paint(HeaderState& header)
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     {
         ScopedDCState keep(dc);
-        SelectObject(dc, ControlFont(header.font));
+        SelectObject(dc, ControlFontOrDefault(header.font));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
@@ -178,9 +179,7 @@ LRESULT HeaderMessage(HeaderState& header, UINT message, WPARAM wParam, LPARAM l
 LRESULT CALLBACK HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* header = new HeaderState;
-        header->window = window;
-        SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(header));
+        AttachControlState<HeaderState>(window, [window](HeaderState& header) { header.window = window; });
         return DefWindowProcW(window, message, wParam, lParam);
     }
     HeaderState* header = HeaderOf(window);
@@ -190,8 +189,7 @@ LRESULT CALLBACK HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return HeaderMessage(*header, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongW(window, 0, 0);
-        delete header;
+        FreeControlState<HeaderState>(window);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETFONT:
         header->font = reinterpret_cast<HFONT>(wParam);

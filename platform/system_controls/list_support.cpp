@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/scoped_dc_state.h"
+#include "platform/system_controls/control_look.h"
 #include "platform/text/character_locale.h"
 #include "platform/win32_lists.h"
 
@@ -17,25 +18,13 @@ void RegisterListClasses()
         WNDPROC proc;
         UINT style;
     };
-    // Every list keeps its state behind a pointer in its window's extra bytes.
     const ClassInfo classes[] = {
         {WC_LISTBOXW, ListBoxProc, CS_DBLCLKS},   {kComboListClass, ListBoxProc, CS_DBLCLKS | CS_SAVEBITS},
         {WC_COMBOBOXW, ComboBoxProc, CS_DBLCLKS}, {WC_HEADERW, HeaderProc, 0},
         {WC_LISTVIEWW, ListViewProc, CS_DBLCLKS},
     };
-    for (const ClassInfo& info : classes) {
-        WNDCLASSW wc{};
-        wc.style = info.style | CS_GLOBALCLASS;
-        wc.lpfnWndProc = info.proc;
-        wc.cbWndExtra = sizeof(void*);
-        wc.lpszClassName = info.name;
-        RegisterClassW(&wc);
-    }
-}
-
-HFONT ControlFont(HFONT chosen)
-{
-    return chosen != nullptr ? chosen : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    for (const ClassInfo& info : classes)
+        RegisterControlClass(info.name, info.proc, info.style | CS_GLOBALCLASS);
 }
 
 int FontLineHeight(HFONT font)
@@ -44,7 +33,7 @@ int FontLineHeight(HFONT font)
     TEXTMETRICW metrics{};
     {
         ScopedDCState keep(dc);
-        SelectObject(dc, ControlFont(font));
+        SelectObject(dc, ControlFontOrDefault(font));
         GetTextMetricsW(dc, &metrics);
     }
     DeleteDC(dc);

@@ -23,8 +23,6 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 // combo box instead of a parent.
 inline constexpr const wchar_t* kComboListClass = L"ComboLBox";
 
-// The font a control draws with: the one given by WM_SETFONT, else the system's GUI font.
-HFONT ControlFont(HFONT chosen);
 // The height of one line of text in the font (the font's cell height).
 int FontLineHeight(HFONT font);
 

@@ -145,7 +145,7 @@ void Paint(ListBoxState& box)
     COLORREF textColor = GetTextColor(dc);
     {
         ScopedDCState keep(dc);
-        SelectObject(dc, ControlFont(box.font));
+        SelectObject(dc, ControlFontOrDefault(box.font));
         SetBkMode(dc, TRANSPARENT);
 
         // Only the rows that meet the update area are drawn.
@@ -360,17 +360,17 @@ LRESULT ListMessage(ListBoxState& box, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-ListBoxState* ListBoxOf(HWND window) { return reinterpret_cast<ListBoxState*>(GetWindowLongW(window, 0)); }
+ListBoxState* ListBoxOf(HWND window) { return ControlStateOf<ListBoxState>(window); }
 
 LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* box = new ListBoxState;
-        box->window = window;
-        box->itemHeight = FontLineHeight(nullptr) + 4;
-        if (auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam))
-            box->hasScrollBar = (create->style & WS_VSCROLL) != 0;
-        SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(box));
+        auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        AttachControlState<ListBoxState>(window, [&](ListBoxState& box) {
+            box.window = window;
+            box.itemHeight = FontLineHeight(nullptr) + 4;
+            box.hasScrollBar = create != nullptr && (create->style & WS_VSCROLL) != 0;
+        });
         return DefWindowProcW(window, message, wParam, lParam);
     }
     ListBoxState* box = ListBoxOf(window);
@@ -383,8 +383,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         SetFont(*box, nullptr, false);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongW(window, 0, 0);
-        delete box;
+        FreeControlState<ListBoxState>(window);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);

@@ -1,5 +1,5 @@
-// The list view's state and geometry, shared by its message handling (listview.cpp) and its
-// painting (listview_paint.cpp). Internal to the platform layer.
+// The list view's state and geometry, shared by the files of its message handling (listview*.cpp)
+// and its painting (listview_paint.cpp). Internal to the platform layer.
 //
 // The list view shows its items in report mode: one row per item, one column per sub-item, the
 // header above them. The caller orders the rows; the list keeps them in the order inserted.
@@ -92,5 +92,44 @@ ListViewState* ListViewOf(HWND window);
 void LayOutListView(ListViewState& view);
 void PaintListView(ListViewState& view);
 void InvalidateListRow(const ListViewState& view, int row);
+
+// The concerns of the list view's messages, each in a file of its own, for its window procedure
+// (listview.cpp). A notification to the parent may destroy the list: code that goes on after one
+// first checks that ListViewOf(window) is still the same state.
+namespace list_view {
+
+constexpr int kLineScrollX = 8; // what a sideways line step scrolls
+
+// Items, their texts and states (listview_items.cpp).
+void CopyText(std::wstring_view text, LPWSTR out, int capacity);
+void SetText(ListViewItem& item, int subItem, LPCWSTR text);
+// Sends LVN_ITEMCHANGING and, unless the parent refuses, changes the state and sends
+// LVN_ITEMCHANGED. Returns false when refused or the item is gone.
+bool ChangeState(ListViewState& view, int row, UINT state, UINT mask);
+// Sets state bits on one item; a bit that only one item may have leaves the others first.
+void SetStateOn(ListViewState& view, int row, UINT state, UINT mask);
+void SetStateAll(ListViewState& view, UINT state, UINT mask);
+int Focused(const ListViewState& view);
+int InsertItem(ListViewState& view, const LVITEMW& from);
+BOOL SetItem(ListViewState& view, const LVITEMW& from);
+BOOL GetItem(const ListViewState& view, LVITEMW& out);
+BOOL DeleteItem(ListViewState& view, int row);
+int NextItem(const ListViewState& view, int start, UINT flags);
+BOOL EnsureVisible(ListViewState& view, int row, bool partialOk);
+
+// Columns and the header that shows them: the LVM_*COLUMN* messages (listview_columns.cpp).
+LRESULT ColumnMessage(ListViewState& view, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The stylus and the keys (listview_input.cpp).
+void StylusDown(ListViewState& view, POINT at, bool doubleClick);
+void StylusUp(ListViewState& view, POINT at);
+void KeyDown(ListViewState& view, UINT key);
+
+// Scrolling and layout after a change (listview.cpp).
+void ScrollRowsTo(ListViewState& view, int top);
+void ScrollXTo(ListViewState& view, int x);
+void Relayout(ListViewState& view);
+
+} // namespace list_view
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scoped_dc_state.h"
+#include "platform/system_controls/control_look.h"
 #include "platform/system_controls/listview.h"
 
 namespace platform {
@@ -198,7 +199,7 @@ void PaintListView(ListViewState& view)
     HBRUSH backgroundBrush = CreateSolidBrush(background);
     {
         ScopedDCState keep(dc);
-        SelectObject(dc, ControlFont(view.font));
+        SelectObject(dc, ControlFontOrDefault(view.font));
         SetBkMode(dc, TRANSPARENT);
 
         bool focused = GetFocus() == view.window;

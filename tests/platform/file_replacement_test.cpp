@@ -1,6 +1,12 @@
 // Rewriting a file whole: the old file stays as it was whenever the new one cannot be put in its
-// place, nothing is left beside it, and paths up to the length limit work.
+// place, nothing is left beside it, paths up to the length limit work, and no other file of the
+// folder is ever removed or changed. Every case runs with the file system's unnamed temporaries and
+// with the named ones of a file system that has none.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,14 +15,28 @@
 #include <vector>
 
 #include "platform/file_replacement.h"
+#include "platform/testing/replacement_temporaries.h"
 #include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/platform/file_test_root.h"
+#include "tests/support/gone_process.h"
 
 namespace {
 
-class FileReplacementTest : public FileTestRoot {
+class FileReplacementTest : public FileTestRoot, public ::testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override
+    {
+        FileTestRoot::SetUp();
+        platform::testing::AllowUnnamedTemporaries(GetParam());
+    }
+    void TearDown() override
+    {
+        platform::testing::AllowUnnamedTemporaries(true);
+        platform::testing::SetTemporaryNamedHook(nullptr);
+        FileTestRoot::TearDown();
+    }
+
     std::vector<std::string> Names(const std::string& relativeFolder = "") const
     {
         std::vector<std::string> names;
@@ -32,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(FileReplacementTest, NewContentTakesTheNameAndNothingIsLeftBeside)
+TEST_P(FileReplacementTest, NewContentTakesTheNameAndNothingIsLeftBeside)
 {
     WriteHostFile("notes.txt", "old");
     ASSERT_TRUE(Replace(L"\\notes.txt", "new content"));
@@ -51,7 +71,7 @@ TEST_F(FileReplacementTest, NewContentTakesTheNameAndNothingIsLeftBeside)
     EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.txt", "notes.txt"}));
 }
 
-TEST_F(FileReplacementTest, AFullCardKeepsTheOldFileAndSaysTheCardIsFull)
+TEST_P(FileReplacementTest, AFullCardKeepsTheOldFileAndSaysTheCardIsFull)
 {
     const std::string previous = "the previous version";
     const std::string next(5000, 'n');
@@ -79,7 +99,7 @@ TEST_F(FileReplacementTest, AFullCardKeepsTheOldFileAndSaysTheCardIsFull)
     EXPECT_EQ(ReadHostFile("record.bin"), next);
 }
 
-TEST_F(FileReplacementTest, TargetsThatCannotBeReplacedAreRefusedBeforeAnythingIsWritten)
+TEST_P(FileReplacementTest, TargetsThatCannotBeReplacedAreRefusedBeforeAnythingIsWritten)
 {
     WriteHostFile("locked.txt", "locked");
     ASSERT_TRUE(SetFileAttributesW(L"\\locked.txt", FILE_ATTRIBUTE_READONLY));
@@ -129,7 +149,7 @@ std::wstring PathOfLength(std::string host, size_t length, size_t nameLength)
     return path + L"\\" + std::wstring(nameLength, L'f');
 }
 
-TEST_F(FileReplacementTest, PathsUpToTheLengthLimitAreReplaced)
+TEST_P(FileReplacementTest, PathsUpToTheLengthLimitAreReplaced)
 {
     struct Case {
         size_t length;
@@ -167,30 +187,126 @@ TEST_F(FileReplacementTest, PathsUpToTheLengthLimitAreReplaced)
     }
 }
 
-TEST_F(FileReplacementTest, LeftoversOfEarlierWritesGoAtTheNextReplacementInTheirFolder)
+std::string TemporaryOf(pid_t writer, const char* serial = "0123456789ab")
 {
-    const char* leftovers[] = {"skt1A2B.tmp", "SKT0f.TMP", "skt77.tmp.new", "~", "~3F", "~ABCD", "Scrivelark.xml.new"};
-    // Names that only look alike are the user's and stay.
-    const char* kept[] = {"sketch.tmp", "skt12345.tmp", "skt1.tmp.old", "~notes.txt", "~ABCDE", "notes.xml.new"};
-    for (const char* name : leftovers)
-        WriteHostFile(name, "left over");
-    for (const char* name : kept)
-        WriteHostFile(name, "the user's");
-    WriteHostFile("Scrivelark.xml", "old settings");
+    return ".~skt" + std::to_string(writer) + "-" + serial + ".tmp";
+}
 
-    // A replacement still being written in the same folder is not a leftover.
+TEST_P(FileReplacementTest, TheUsersFilesAreNeverTouchedWhateverTheirNames)
+{
+    const pid_t gone = test_support::GoneProcessId();
+    const std::string names[] = {
+        // What earlier versions took for their own temporaries and removed.
+        "~",
+        "~1",
+        "~cafe",
+        "~BEEF",
+        "~3F",
+        "skt1.tmp",
+        "SKT2024.TMP",
+        "skt1A2B.tmp",
+        "skt77.tmp.new",
+        "stroke.jpg.new",
+        "Scrivelark.xml.new",
+        // Near the helper's own form, but not it.
+        ".~skt",
+        TemporaryOf(gone) + ".new",
+        ".~skt0" + std::to_string(gone) + "-0123456789ab.tmp",
+        TemporaryOf(gone, "0123456789AB"),
+        TemporaryOf(gone, "0123456789abc"),
+        TemporaryOf(gone, "0123456789a"),
+        ".~skt-" + std::to_string(gone) + "-0123456789ab.tmp",
+        ".~SKT" + std::to_string(gone) + "-0123456789ab.tmp",
+    };
+    for (const std::string& name : names)
+        WriteHostFile(name, "the user's " + name);
+    WriteHostFile("stroke.jpg", "old picture");
+    struct stat before {};
+    ASSERT_EQ(::stat(Host("~").c_str(), &before), 0);
+
+    ASSERT_TRUE(Replace(L"\\stroke.jpg", "new picture"));
+    ASSERT_TRUE(Replace(L"\\Scrivelark.xml", "settings"));
+    ASSERT_TRUE(Replace(L"\\stroke.jpg", "newer picture"));
+
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadHostFile(name), "the user's " + name) << name;
+    struct stat after {};
+    ASSERT_EQ(::stat(Host("~").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file itself stays, not a copy";
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    expected.push_back("stroke.jpg");
+    expected.push_back("Scrivelark.xml");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(ReadHostFile("stroke.jpg"), "newer picture");
+}
+
+// The hook of a writer that dies with its temporary named, before the rename.
+void DieNamed() { ::_exit(0); }
+
+TEST_P(FileReplacementTest, ATemporaryGoesOnlyOnceItsWriterIsProvablyGone)
+{
+    WriteHostFile("sketch.bmp", "old");
+    ::mkdir(Host("Other").c_str(), 0777);
+    // A writer that died between naming its temporary and the rename.
+    pid_t writer = ::fork();
+    if (writer == 0) {
+        platform::testing::SetTemporaryNamedHook(DieNamed);
+        Replace(L"\\sketch.bmp", "never in place");
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer reached its named temporary";
+    std::vector<std::string> left = Names();
+    ASSERT_EQ(left.size(), 3u);
+    const std::string leftover = left[0];
+    ASSERT_EQ(leftover.rfind(".~skt" + std::to_string(writer) + "-", 0), 0u) << leftover;
+    EXPECT_EQ(ReadHostFile(leftover), "never in place");
+    EXPECT_EQ(ReadHostFile("sketch.bmp"), "old");
+
+    // Names of the helper's form that must stay for now.
+    const std::string running = TemporaryOf(::getppid());                                  // its writer may still run
+    const std::string locked = TemporaryOf(test_support::GoneProcessId(), "00000000000a"); // its writer's lock is held
+    WriteHostFile(running, "running");
+    WriteHostFile(locked, "locked");
+    int lockHolder = ::open(Host(locked).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lockHolder, LOCK_SH), 0);
+    // Not files at all.
+    const std::string folder = TemporaryOf(test_support::GoneProcessId(), "00000000000b");
+    const std::string link = TemporaryOf(test_support::GoneProcessId(), "00000000000c");
+    ::mkdir(Host(folder).c_str(), 0777);
+    ASSERT_EQ(::symlink("sketch.bmp", Host(link).c_str()), 0);
+    // One this process's id names but none of its writers owns: left by an earlier process that
+    // had the same id.
+    const std::string earlier = TemporaryOf(::getpid(), "00000000000d");
+    WriteHostFile(earlier, "earlier");
+
+    // A write elsewhere leaves this folder alone.
+    ASSERT_TRUE(Replace(L"\\Other\\x.txt", "x"));
+    EXPECT_EQ(ReadHostFile(leftover), "never in place");
+
+    // A replacement of this process still being written in the folder is not a leftover.
     platform::FileReplacement writing(L"\\other.xml");
     ASSERT_NE(writing.Stream(), nullptr);
     std::fputs("other", writing.Stream());
 
-    ASSERT_TRUE(Replace(L"\\Scrivelark.xml", "new settings"));
+    ASSERT_TRUE(Replace(L"\\sketch.bmp", "new"));
     ASSERT_TRUE(writing.Commit());
     EXPECT_EQ(ReadHostFile("other.xml"), "other");
-    std::vector<std::string> expected(std::begin(kept), std::end(kept));
-    expected.push_back("Scrivelark.xml");
-    expected.push_back("other.xml");
+    EXPECT_EQ(ReadHostFile("sketch.bmp"), "new");
+    std::vector<std::string> expected = {"Other", "other.xml", "sketch.bmp", running, locked, folder, link};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(), expected);
+
+    // Once the lock is let go, the writer is gone too.
+    ::close(lockHolder);
+    ASSERT_TRUE(Replace(L"\\sketch.bmp", "newer"));
+    EXPECT_FALSE(std::filesystem::exists(Host(locked)));
+    EXPECT_EQ(ReadHostFile(running), "running");
 }
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, FileReplacementTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
 
 } // namespace

@@ -28,6 +28,8 @@ const FillCase kFillCases[] = {
     {"the origin moves the rectangle", {0, 0, 3, 3}, {4, 5}, {}, {4, 5, 7, 8}},
     {"negative origin brings an outside rectangle in", {12, 12, 14, 15}, {-10, -10}, {}, {2, 2, 4, 5}},
     {"the clip rectangle limits the fill", {0, 0, 10, 10}, {0, 0}, {3, 4, 6, 8}, {3, 4, 6, 8}},
+    {"whole rows in the middle are one run in memory", {0, 3, 10, 7}, {0, 0}, {}, {0, 3, 10, 7}},
+    {"a clip of whole rows limits such a run", {-2, 0, 12, 10}, {0, 0}, {0, 6, 10, 9}, {0, 6, 10, 9}},
     {"the clip rectangle is logical: the origin moves it", {0, 0, 10, 10}, {2, 2}, {0, 0, 4, 4}, {2, 2, 6, 6}},
 };
 
@@ -36,18 +38,24 @@ class FillTest : public ::testing::TestWithParam<FillCase> {};
 TEST_P(FillTest, FillSolidRectAndPatBltPaintExactlyTheRectangle)
 {
     const FillCase& c = GetParam();
-    for (int primitive = 0; primitive < 3; ++primitive) {
-        Surface s(10, 10, kWhite);
+    // A device bitmap stores its rows top-down, a DIB section of positive height bottom-up.
+    for (int primitive = 0; primitive < 6; ++primitive) {
+        void* bits = nullptr;
+        HBITMAP bitmap = primitive < 3 ? CreateBitmap(10, 10, 1, 32, nullptr)
+                                       : CreateDIBSection(nullptr, MakeDibInfo(10, 10, 32).get(), DIB_RGB_COLORS,
+                                                          &bits, nullptr, 0);
+        ASSERT_NE(bitmap, nullptr);
+        Surface s(10, 10, bitmap, kWhite);
         SetViewportOrgEx(s.dc, c.origin.x, c.origin.y, nullptr);
         if (c.clip.right > c.clip.left)
             IntersectClipRect(s.dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
         HBRUSH brush = CreateSolidBrush(kRed);
         HGDIOBJ oldBrush = SelectObject(s.dc, brush);
-        if (primitive == 0) {
+        if (primitive % 3 == 0) {
             // What the framework's FillSolidRect does.
             SetBkColor(s.dc, kRed);
             ExtTextOutW(s.dc, 0, 0, ETO_OPAQUE, &c.rect, nullptr, 0, nullptr);
-        } else if (primitive == 1) {
+        } else if (primitive % 3 == 1) {
             PatBlt(s.dc, c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, PATCOPY);
         } else {
             FillRect(s.dc, &c.rect, brush);

@@ -6,6 +6,7 @@
 #include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/gone_process.h"
 
 namespace {
 
@@ -93,10 +94,13 @@ TEST_F(InterruptedSaveTest, AFullCardLeavesThePreviousFileWhole)
 TEST_F(InterruptedSaveTest, APartialFileFromALostProcessIsNeitherReadNorInTheWay)
 {
     const std::string previous = SaveKnownSettings();
-    // What a process that died in the middle of a save leaves beside the settings.
-    std::filesystem::path partial = ProgramFolder() / "Scrivelark.xml.new";
-    {
-        std::ofstream out(partial, std::ios::binary);
+    // What a process that died in the middle of a save, its new settings named but not yet in
+    // place, leaves beside them; and a file of the user's whose name only looks like it.
+    std::filesystem::path partial =
+        ProgramFolder() / (".~skt" + std::to_string(test_support::GoneProcessId()) + "-0000000000a1.tmp");
+    std::filesystem::path users = ProgramFolder() / "Scrivelark.xml.new";
+    for (const auto& path : {partial, users}) {
+        std::ofstream out(path, std::ios::binary);
         out << previous.substr(0, previous.size() / 3);
     }
 
@@ -106,6 +110,7 @@ TEST_F(InterruptedSaveTest, APartialFileFromALostProcessIsNeitherReadNorInTheWay
     settings.SetStartOpt(0);
     settings.Save();
     EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_EQ(std::filesystem::file_size(users), previous.size() / 3);
 
     CSettings next;
     ASSERT_EQ(next.Load(), 0);

@@ -39,8 +39,8 @@ enum class Then { TapField, TapClose };
 
 struct HoldCase {
     const char* name;
-    int menuItem;  // 0 "Delete", 1 "Cancel"
-    int answer;    // to the delete question, when one is asked
+    int menuItem; // 0 "Delete", 1 "Cancel"
+    int answer;   // to the delete question, when one is asked
     Then then;
 };
 
@@ -62,7 +62,8 @@ TEST_P(PickerHoldMenu, TheTapAfterTheMenuReachesTheControlUnderIt)
     // The picker lists "..", then the file: the stylus goes down on the file's row and stays.
     s.Call([&] {
         fieldBefore = TextOf(PickerControl(WndFilePicker::kNameId));
-        extensionBefore = static_cast<int>(::SendMessageW(PickerControl(WndFilePicker::kExtensionId), CB_GETCURSEL, 0, 0));
+        extensionBefore =
+            static_cast<int>(::SendMessageW(PickerControl(WndFilePicker::kExtensionId), CB_GETCURSEL, 0, 0));
         POINT at{};
         ASSERT_TRUE(test_support::ListRowPoint(PickerControl(WndFilePicker::kListId), 1, &at));
         platform::QueueStylus(platform::StylusAction::Down, at);
@@ -108,13 +109,12 @@ TEST_P(PickerHoldMenu, TheTapAfterTheMenuReachesTheControlUnderIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, PickerHoldMenu,
-    ::testing::Values(HoldCase{"CancelThenField", 1, 0, Then::TapField},
-                      HoldCase{"CancelThenClose", 1, 0, Then::TapClose},
-                      // the question's own loop comes between the menu and the next tap
-                      HoldCase{"DeleteRefusedThenClose", 0, IDNO, Then::TapClose},
-                      HoldCase{"DeletedThenField", 0, IDYES, Then::TapField}),
-    [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, PickerHoldMenu,
+                         ::testing::Values(HoldCase{"CancelThenField", 1, 0, Then::TapField},
+                                           HoldCase{"CancelThenClose", 1, 0, Then::TapClose},
+                                           // the question's own loop comes between the menu and the next tap
+                                           HoldCase{"DeleteRefusedThenClose", 0, IDNO, Then::TapClose},
+                                           HoldCase{"DeletedThenField", 0, IDYES, Then::TapField}),
+                         [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
 } // namespace

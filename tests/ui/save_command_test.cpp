@@ -24,6 +24,7 @@
 #include "platform/testing/write_budget.h"
 #include "platform/win32_file.h"
 #include "settings/Settings.h"
+#include "tests/support/gone_process.h"
 #include "tests/ui/program_fixture.h"
 
 namespace {
@@ -486,20 +487,55 @@ TEST_F(SaveCommand, PathsUpToTheLengthLimitAreSaved)
     EXPECT_EQ(FolderNames(documents + "/" + deep + "/" + deeper), std::vector<std::string>{"b"});
 }
 
-// What a save killed part way left in the folder goes with the next save there.
-TEST_F(SaveCommand, NextSaveClearsWhatAnInterruptedSaveLeftInTheFolder)
+// The user's files beside the picture, the settings file and the autosave stay exactly as they
+// were, whatever their names: only what a killed save of the program provably left goes.
+TEST_F(SaveCommand, SavingLeavesTheUsersFilesBesideItAsTheyWere)
 {
-    for (const char* name : {"skt3A7.tmp", "skt3A7.tmp.new", "SKT1B.TMP"})
-        std::ofstream(documents + "/" + name, std::ios::binary) << "half a picture";
-    std::ofstream(documents + "/sketch.tmp", std::ios::binary) << "the user's own";
+    const std::string program_folder = program.HostPath("\\Program Files\\Scrivelark");
+    fs::create_directories(program_folder);
+    const char* names[] = {
+        // Names earlier versions took for their own temporaries, and removed before every write.
+        "~",
+        "~1",
+        "~cafe",
+        "~BEEF",
+        "skt1.tmp",
+        "SKT2024.TMP",
+        "skt3A7.tmp.new",
+        "stroke.jpg.new",
+        "Scrivelark.xml.new",
+        "tmpsave.jpg.new",
+        "sketch.tmp",
+    };
+    for (const std::string& folder : {documents, program_folder})
+        for (const char* name : names)
+            std::ofstream(folder + "/" + name, std::ios::binary) << "the user's " << name;
+    // What a save that was killed with its picture named but not yet in place left.
+    const std::string leftover = ".~skt" + std::to_string(test_support::GoneProcessId()) + "-00000000cafe.tmp";
+    std::ofstream(documents + "/" + leftover, std::ios::binary) << "half a picture";
+
     auto script = program.Screen().Script();
     script.Answer(IDOK);
     Draw(script, 0);
-    script.Call([] { PostSave(); }).Call([] { ChooseInPicker({L"fresh", L".bmp"}); }).Call([] { ui_test::PostExit(); });
+    script.Call([] { PostSave(); }).Call([] { ChooseInPicker({L"stroke", L".jpg"}); });
+    Draw(script, 20); // modified again, so that the close writes the autosave
+    script.Call([] { ui_test::PostExit(); }).Answer(IDNO);
     EXPECT_EQ(program.Run(), 0);
     EXPECT_EQ(program.Screen().ScriptFailure(), "");
     EXPECT_TRUE(program.Screen().ScriptDone());
-    EXPECT_EQ(FolderNames(documents), (std::vector<std::string>{"fresh.bmp", "sketch.tmp"}));
+
+    for (const std::string& folder : {documents, program_folder}) {
+        SCOPED_TRACE(folder);
+        for (const char* name : names)
+            EXPECT_EQ(Bytes(folder + "/" + name), std::string("the user's ") + name) << name;
+    }
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    expected.push_back("stroke.jpg");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(documents), expected);
+    EXPECT_EQ(Identify(documents + "/stroke.jpg"), "JPEG 480x614");
+    EXPECT_EQ(Identify(program_folder + "/tmpsave.jpg"), "JPEG 480x614");
+    EXPECT_TRUE(fs::exists(program_folder + "/Scrivelark.xml"));
 }
 
 TEST_F(SaveCommand, CancelledPickerWritesNothingAndChangesNoSetting)

@@ -289,6 +289,73 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlierLogCase{"other", true, "ab"}, EarlierLogCase{"markAndMore", true, "\xFF\xFE\x41"}),
     [](const ::testing::TestParamInfo<EarlierLogCase>& info) { return std::string(info.param.why); });
 
+// A send log in the place of a link to a file elsewhere: the start and every line replace the link
+// with the log, and the file it leads to is never written, nor made where it is missing.
+struct LinkedLogCase {
+    const char* why;
+    bool hard;     // a second name of the same file rather than a symbolic link
+    bool dangling; // the link leads to no file
+};
+
+void PrintTo(const LinkedLogCase& c, std::ostream* os) { *os << c.why; }
+
+class SendLogInPlaceOfALink : public SendMail, public ::testing::WithParamInterface<LinkedLogCase> {
+protected:
+    void SetUp() override
+    {
+        SendMail::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "scrivelark-outside-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        outside = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(outside, ignored);
+        SendMail::TearDown();
+    }
+    std::string outside;
+};
+
+TEST_P(SendLogInPlaceOfALink, ReplacesTheLinkAndLeavesTheFileItLeadsToAlone)
+{
+    const LinkedLogCase& c = GetParam();
+    const std::string diary = outside + "/diary.txt";
+    const std::string content = "the user's diary, not a send log\n";
+    if (!c.dangling)
+        std::ofstream(diary, std::ios::binary) << content;
+    if (c.hard)
+        fs::create_hard_link(diary, AppFile("scrivelog.txt"));
+    else
+        fs::create_symlink(diary, AppFile("scrivelog.txt"));
+    auto held = [&] { return fs::exists(diary) ? test_support::ReadHostFile(diary) : std::string("(no file)"); };
+    const std::string expected = c.dangling ? "(no file)" : content;
+
+    SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, L"\"xdg-email.exe\" %1");
+    std::string afterStart;
+    RunProgram([&](platform::HeadlessScript& script) {
+        script.Call([&] {
+            afterStart = held();
+            GetSettings()->SetEmailImgExt(L"jpg");
+            PostCommand(kCmdSendEmail);
+        });
+        script.Call([&] { ChooseInDialog(IDC_EMAIL_ACCOUNT_ID, L"mailto:"); }).Key(VK_RETURN);
+    });
+    EXPECT_EQ(afterStart, expected);
+    EXPECT_EQ(held(), expected);
+    EXPECT_FALSE(fs::is_symlink(AppFile("scrivelog.txt")));
+    bool byteOrderMark = false;
+    EXPECT_EQ(ReadSendLog(AppFile("scrivelog.txt"), &byteOrderMark).rfind(L"Default MailApp:'", 0), 0u);
+    EXPECT_TRUE(byteOrderMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SendLogInPlaceOfALink,
+                         ::testing::Values(LinkedLogCase{"symbolic", false, false}, LinkedLogCase{"hard", true, false},
+                                           LinkedLogCase{"dangling", false, true}),
+                         [](const ::testing::TestParamInfo<LinkedLogCase>& info) {
+                             return std::string(info.param.why);
+                         });
+
 TEST_F(SendMail, WithoutTheCommandKeyMailtoOpensTheFixedUrlAndLogsNothing)
 {
     ASSERT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, kMailtoKey), ERROR_SUCCESS);

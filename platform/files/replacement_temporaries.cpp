@@ -1,0 +1,160 @@
+// Names, ownership and the leftover sweep of the write-beside helper's temporaries.
+#include "platform/files/replacement_temporaries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace platform {
+namespace {
+
+constexpr char kPrefix[] = ".~skt";
+constexpr char kSuffix[] = ".tmp";
+constexpr std::size_t kSerialDigits = 12;
+constexpr std::size_t kLongestPid = 10; // a pid_t in decimal
+
+// Host paths that writers of this process own, so that the sweep never takes one a thread of
+// this process is still writing, whatever the lock says at that moment.
+struct InFlight {
+    std::mutex lock;
+    std::set<std::string> hostPaths;
+};
+
+InFlight& Writing()
+{
+    static InFlight writing;
+    return writing;
+}
+
+bool IsBeingWritten(const std::string& host)
+{
+    std::lock_guard guard(Writing().lock);
+    return Writing().hostPaths.count(host) != 0;
+}
+
+// Serials start at a random point, so that a process that comes back with the id of a killed one
+// does not try the names that one left first.
+unsigned long long NextSerial()
+{
+    static std::atomic<unsigned long long> serial{[] {
+        unsigned long long start = 0;
+        if (::getrandom(&start, sizeof start, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof start))
+            start = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return start;
+    }()};
+    return serial.fetch_add(1) & ((1ULL << (4 * kSerialDigits)) - 1);
+}
+
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Whether the temporary open on `fd` has a writer: its lock is taken, or, where the file system
+// keeps no locks, its writer's process still runs.
+bool WriterStillThere(int fd, pid_t writer)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
+        return true;
+    return writer != ::getpid() && IsRunning(writer);
+}
+
+} // namespace
+
+std::string NewTemporaryHostName()
+{
+    char name[sizeof kPrefix + kLongestPid + 1 + kSerialDigits + sizeof kSuffix];
+    std::snprintf(name, sizeof name, "%s%ld-%012llx%s", kPrefix, static_cast<long>(::getpid()), NextSerial(), kSuffix);
+    return name;
+}
+
+pid_t WriterOfTemporary(const char* hostName)
+{
+    const std::size_t prefix = sizeof kPrefix - 1;
+    if (std::strncmp(hostName, kPrefix, prefix) != 0)
+        return 0;
+    const char* at = hostName + prefix;
+    // The form as written: no sign, no leading zero, no upper-case digit.
+    long long pid = 0;
+    std::size_t digits = 0;
+    for (; at[digits] >= '0' && at[digits] <= '9'; ++digits) {
+        if (digits == kLongestPid || (digits == 0 && at[0] == '0'))
+            return 0;
+        pid = pid * 10 + (at[digits] - '0');
+    }
+    if (digits == 0 || pid > 0x7FFFFFFF || at[digits] != '-')
+        return 0;
+    at += digits + 1;
+    for (std::size_t i = 0; i < kSerialDigits; ++i) {
+        if (!((at[i] >= '0' && at[i] <= '9') || (at[i] >= 'a' && at[i] <= 'f')))
+            return 0;
+    }
+    return std::strcmp(at + kSerialDigits, kSuffix) == 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+void StartWriting(const std::string& hostPath)
+{
+    std::lock_guard guard(Writing().lock);
+    Writing().hostPaths.insert(hostPath);
+}
+
+void StopWriting(const std::string& hostPath)
+{
+    std::lock_guard guard(Writing().lock);
+    Writing().hostPaths.erase(hostPath);
+}
+
+void HoldAsWriter(int fd)
+{
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {}
+}
+
+void RemoveLeftoverTemporaries(const std::string& hostFolder)
+{
+    DIR* dir = ::opendir(hostFolder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = ::readdir(dir)) {
+        pid_t writer = WriterOfTemporary(entry->d_name);
+        if (writer == 0)
+            continue;
+        const std::string path = hostFolder + "/" + entry->d_name;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        // A writer of this process names its path as its own before the file exists, so a file
+        // that could be opened and is not named there is no temporary this process writes.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && !WriterStillThere(fd, writer) &&
+            !IsBeingWritten(path)) {
+            // Only the very file that was proved a leftover goes, should the name have moved on.
+            struct stat named {};
+            if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+                ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+std::atomic<bool>& UnnamedTemporariesAllowed()
+{
+    static std::atomic<bool> allowed{true};
+    return allowed;
+}
+
+std::atomic<void (*)()>& TemporaryNamedHook()
+{
+    static std::atomic<void (*)()> hook{nullptr};
+    return hook;
+}
+
+} // namespace platform
