@@ -12,7 +12,7 @@ namespace {
 
 int Lower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) { return platform::HexDigitValue(static_cast<unsigned char>(c)) >= 0; }
 
 } // namespace
 
@@ -55,13 +55,8 @@ bool StrIsBlank(const char* s)
 
 int StrHexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    int value = platform::HexDigitValue(static_cast<unsigned char>(c));
+    return value < 0 ? 0 : value;
 }
 
 char StrHexDigitChar(int v)

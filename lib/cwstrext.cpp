@@ -58,15 +58,8 @@ int WcsHexToInt(const wchar_t* text, int count)
     // The device's 32-bit arithmetic: a long run of digits wraps instead of overflowing.
     std::uint32_t value = 0;
     for (int i = 0; i < count && text[i]; ++i) {
-        wchar_t c = text[i];
-        int digit;
-        if (c >= L'0' && c <= L'9')
-            digit = c - L'0';
-        else if (c >= L'a' && c <= L'f')
-            digit = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F')
-            digit = c - L'A' + 10;
-        else
+        int digit = platform::HexDigitValue(text[i]);
+        if (digit < 0)
             break;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }

@@ -64,4 +64,7 @@ std::u16string Utf16FromWide(std::wstring_view text);
 // From `count` little-endian units in memory, at any alignment.
 std::wstring WideFromUtf16(const BYTE* littleEndianUnits, std::size_t count);
 
+// 0 to 15 for an ASCII hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(wchar_t c);
+
 } // namespace platform

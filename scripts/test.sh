@@ -54,7 +54,15 @@ step build cmake --build "$top/build-asan" -j "$jobs"
 # An allocation too large for the sanitizer's allocator fails as malloc fails (NULL) instead of
 # ending the run: libopenobex asks calloc for a huge block when a peer sends a bad length, and
 # handles the failure.
-ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+# The libraries the program opens on first use that hold thread-locals (the JPEG library, and GMime
+# with what it brings) are loaded at start instead: clang 14's runtime misreads the size of a
+# thread-local block the loader makes for a library opened later, and its leak check then crashes
+# at exit ("Tracer caught signal 11"), in some builds and not in others. Loaded at start, their
+# thread-locals sit in the block made with the program's, which it reads correctly.
+sanitizer_preload=$(for lib in libjpeg.so.62 libgmime-3.0.so.0; do
+  ldconfig -p | awk -v lib="$lib" '$1 == lib { print $NF; exit }'
+done | paste -sd:)
+LD_PRELOAD=$sanitizer_preload ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   step test ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs" -LE script
 
 stage "thread sanitizer build and the tests that use threads"
@@ -68,7 +76,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   step test ctest --test-dir "$top/build-tsan" --output-on-failure -j "$jobs" -R '^(Threads|NetSocketTest|ObexPickerTest)'
 
 stage "fuzz targets"
-"$top/scripts/fuzz.sh" 10 "$top/build-asan"
+LD_PRELOAD=$sanitizer_preload "$top/scripts/fuzz.sh" 10 "$top/build-asan"
 
 stage "benchmarks"
 "$top/scripts/bench.sh" "$top/build"

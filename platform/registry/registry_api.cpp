@@ -13,6 +13,7 @@
 #include "platform/files/host_files.h"
 #include "platform/handles/handle_table.h"
 #include "platform/registry/registry_document.h"
+#include "platform/registry/registry_file.h"
 #include "platform/registry/registry_store.h"
 #include "platform/win32_registry.h"
 
@@ -30,31 +31,20 @@ struct OpenKeyHandle : HandleObject {
     unsigned loadCount = 0;
 };
 
-// What the registry file was when it was last read or written: a file that differs is read again.
-struct FileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    bool operator==(const FileStamp& other) const
-    {
-        return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
-            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-            changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-
 struct Registry {
     std::mutex lock;
     RegistryTree tree;
-    // The file's lines, which every change is written into; unused while the file is left alone.
+    // The file's lines as last read or written; unused while the file is left alone.
     RegistryDocument document;
     // False while a file that exists could not be read or was refused: the registry then lives in
     // memory and the file stays as it is.
     bool fileInUse = false;
-    FileStamp stamp;
+    RegistryFile file;
+    // Changes the file could not take (a full card), applied again with the next change.
+    std::vector<RegistryEdit> unwritten;
+    // The unreadable lines last said: the same again is not said again.
+    int unreadSaid = 0;
+    size_t firstUnreadSaid = 0;
     std::string loadedFrom; // the device root the tree belongs to
     unsigned loadCount = 0; // keys opened before another device root was loaded name nothing
 };
@@ -84,104 +74,124 @@ void AddDefaultKeys(RegistryTree& tree)
 
 std::string RegistryHostPath() { return HostPathFromDevicePath(kRegistryFile); }
 
-FileStamp StampOf(const std::string& path)
-{
-    FileStamp stamp;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified = info.st_mtim;
-    stamp.changed = info.st_ctim;
-    return stamp;
-}
-
-// Writes the document over the file; the registry in memory stays as set when the file cannot be
-// written, as on the device.
-void WriteDocument(Registry& state)
-{
-    std::string path = RegistryHostPath();
-    ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0777);
-    if (WriteRegistryFile(state.document.Text(), kRegistryFile))
-        state.stamp = StampOf(path);
-}
-
-// Carries a change of the tree into the file's lines and writes them, unless the file is left alone.
-template <typename Edit>
-void Save(Registry& state, Edit edit)
-{
-    if (!state.fileInUse)
-        return;
-    std::string before = state.document.Text();
-    edit(state.document);
-    if (state.document.Text() != before || !state.stamp.exists)
-        WriteDocument(state);
-}
-
 // The registry lives in memory and leaves the file alone: on its defaults when the file could not
 // be used at the first look, else as it was. Said once for each state of the file that cannot be
 // used.
-void KeepInMemory(Registry& state, bool firstLook, const std::string& path, const std::string& why)
+void KeepInMemory(Registry& state, bool firstLook, const std::string& why)
 {
     std::fprintf(stderr,
                  "scrivelark: the registry file %s %s; the registry is kept in memory and the file is left as it is\n",
-                 path.c_str(), why.c_str());
+                 RegistryHostPath().c_str(), why.c_str());
     if (firstLook) {
         state.tree = RegistryTree{};
         AddDefaultKeys(state.tree);
     }
     state.document = RegistryDocument();
+    state.unwritten.clear();
     state.fileInUse = false;
 }
 
-void ReadRegistryFile(Registry& state, bool firstLook)
+// The registry as the file's text gives it. Lines that cannot be read stay in the file as they are
+// and are said once: how many, and where the first is.
+void TakeText(Registry& state, const std::string& text)
 {
-    const std::string path = RegistryHostPath();
-    state.stamp = StampOf(path);
-    std::string text;
-    if (!state.stamp.exists) {
-        // A new device: its registry file is made with the keys the program reads. A file that
-        // went while the program ran is made again from the registry in memory.
-        if (firstLook) {
-            state.tree = RegistryTree{};
-            AddDefaultKeys(state.tree);
-        }
-        state.document = RegistryDocument(FormatRegistryText(state.tree));
-        state.fileInUse = true;
-        ::mkdir(DeviceRoot().c_str(), 0777);
-        WriteDocument(state);
-        return;
-    }
-    if (!ReadRegularFile(path, text)) {
-        KeepInMemory(state, firstLook, path, std::string("cannot be read (") + std::strerror(errno) + ")");
-        return;
-    }
     RegistryTree tree;
-    if (ParseRegistryText(text, tree) == kRegistryTooDeep) {
-        KeepInMemory(state, firstLook, path,
-                     "nests keys deeper than " + std::to_string(kDeepestRegistryKey) + " levels");
-        return;
-    }
+    size_t firstUnread = 0;
+    int unread = ParseRegistryText(text, tree, &firstUnread);
+    if (unread > 0 && (unread != state.unreadSaid || firstUnread != state.firstUnreadSaid))
+        std::fprintf(stderr,
+                     "scrivelark: the registry file %s has %d line%s that cannot be read, the first at line %zu; "
+                     "%s kept as %s\n",
+                     RegistryHostPath().c_str(), unread, unread == 1 ? "" : "s", firstUnread,
+                     unread == 1 ? "it is" : "they are", unread == 1 ? "it is" : "they are");
+    state.unreadSaid = unread;
+    state.firstUnreadSaid = firstUnread;
     state.tree = std::move(tree);
     state.document = RegistryDocument(text);
     state.fileInUse = true;
 }
 
+// What a write of the file leaves in memory.
+void TakeWrite(Registry& state, const RegistryFile::Result& written)
+{
+    switch (written.outcome) {
+    case RegistryFile::Outcome::Written:
+    case RegistryFile::Outcome::Unchanged:
+        state.unwritten.clear();
+        // An edit of the user's that the write carried in is read like any other.
+        if (written.moved)
+            TakeText(state, written.text);
+        else
+            state.document = RegistryDocument(written.text);
+        break;
+    case RegistryFile::Outcome::Unusable:
+        KeepInMemory(state, false, written.why);
+        break;
+    default:
+        // The registry in memory stays as set, as on the device; the change goes with the next.
+        break;
+    }
+}
+
+// Carries a change of the tree into the file, as the file is when it is replaced, unless the file
+// is left alone. The tree holds the change already.
+void Save(Registry& state, RegistryEdit edit)
+{
+    if (!state.fileInUse)
+        return;
+    state.unwritten.push_back(std::move(edit));
+    TakeWrite(state, state.file.Write(state.unwritten, state.document.Text()));
+}
+
+void ReadRegistryFile(Registry& state, bool firstLook)
+{
+    RegistryFile::Result read = state.file.Read();
+    state.unwritten.clear();
+    switch (read.outcome) {
+    case RegistryFile::Outcome::Read:
+        TakeText(state, read.text);
+        return;
+    case RegistryFile::Outcome::Missing: {
+        // A new device: its registry file is made with the keys the program reads. A file that
+        // went while the program ran is made again from the registry in memory. A file the user
+        // puts there meanwhile is read instead.
+        if (firstLook) {
+            state.tree = RegistryTree{};
+            AddDefaultKeys(state.tree);
+        }
+        state.document = RegistryDocument();
+        state.fileInUse = true;
+        ::mkdir(DeviceRoot().c_str(), 0777);
+        RegistryEdit make = [text = FormatRegistryText(state.tree)](RegistryDocument& document) {
+            if (document.Text().empty())
+                document = RegistryDocument(text);
+        };
+        TakeWrite(state, state.file.Write({make}, ""));
+        return;
+    }
+    default:
+        KeepInMemory(state, firstLook, read.why);
+    }
+}
+
 // Loads the registry of the current device root when another root was loaded before, and reads
 // the file again when it changed on disk since it was read or written, so that a user's edit (a
-// peer added to the neighbourhood) is seen at the next call and kept by the next change.
+// peer added to the neighbourhood) is seen at the next call and kept by the next change. An edit
+// that went into the file the last write replaced is carried into the file.
 void EnsureLoaded(Registry& state)
 {
     if (state.loadedFrom != DeviceRoot()) {
         ++state.loadCount;
         state.loadedFrom = DeviceRoot();
+        state.unreadSaid = 0;
+        state.firstUnreadSaid = 0;
+        state.file.Use(kRegistryFile, RegistryHostPath());
         ReadRegistryFile(state, true);
         return;
     }
-    if (!(StampOf(RegistryHostPath()) == state.stamp))
+    if (state.fileInUse && state.file.LateWriteWaiting())
+        TakeWrite(state, state.file.Write(state.unwritten, state.document.Text()));
+    else if (state.file.Changed())
         ReadRegistryFile(state, false);
 }
 
@@ -263,7 +273,7 @@ LONG OpenOrCreateKey(HKEY root, LPCWSTR subKey, bool create, PHKEY result, LPDWO
         where.path.push_back(sub->first);
     }
     if (created)
-        Save(state, [&](RegistryDocument& document) { document.AddKey({where.root, where.path}); });
+        Save(state, [key = RegistryKeyPath{where.root, where.path}](RegistryDocument& document) { document.AddKey(key); });
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     *result = NewHandle(state, where);
@@ -409,10 +419,9 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     value.type = type;
     value.data.assign(data, data + size);
     const std::wstring valueName = name ? name : L"";
-    platform::Save(state, [&](platform::RegistryDocument& document) {
-        document.SetValue({where.root, where.path}, valueName, value);
-    });
-    node->values[valueName] = std::move(value);
+    node->values[valueName] = value;
+    platform::Save(state, [key = platform::RegistryKeyPath{where.root, where.path}, valueName,
+                           value](platform::RegistryDocument& document) { document.SetValue(key, valueName, value); });
     return ERROR_SUCCESS;
 }
 
@@ -428,9 +437,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name)
     const std::wstring valueName = name ? name : L"";
     if (!node->values.erase(valueName))
         return ERROR_FILE_NOT_FOUND;
-    platform::Save(state, [&](platform::RegistryDocument& document) {
-        document.DeleteValue({where.root, where.path}, valueName);
-    });
+    platform::Save(state, [key = platform::RegistryKeyPath{where.root, where.path}, valueName](
+                              platform::RegistryDocument& document) { document.DeleteValue(key, valueName); });
     return ERROR_SUCCESS;
 }
 
@@ -458,8 +466,7 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
         return ERROR_FILE_NOT_FOUND;
     where.path.push_back(gone->first);
     node->subKeys.erase(gone);
-    platform::Save(state, [&](platform::RegistryDocument& document) {
-        document.DeleteKey({where.root, where.path});
-    });
+    platform::Save(state, [key = platform::RegistryKeyPath{where.root, where.path}](
+                              platform::RegistryDocument& document) { document.DeleteKey(key); });
     return ERROR_SUCCESS;
 }

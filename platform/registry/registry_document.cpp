@@ -141,7 +141,14 @@ void RegistryDocument::DeleteValue(const RegistryKeyPath& key, const std::wstrin
     m_lines = std::move(kept);
 }
 
-void RegistryDocument::AddKey(const RegistryKeyPath& key) { Append(FormatKeyLine(key.root, key.path)); }
+void RegistryDocument::AddKey(const RegistryKeyPath& key)
+{
+    for (const Reading& reading : Read(key, false)) {
+        if (reading.kind == Kind::Key && reading.inKey)
+            return;
+    }
+    Append(FormatKeyLine(key.root, key.path));
+}
 
 void RegistryDocument::DeleteKey(const RegistryKeyPath& key)
 {

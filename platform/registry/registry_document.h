@@ -27,7 +27,7 @@ public:
     void SetValue(const RegistryKeyPath& key, const std::wstring& name, const RegistryValue& value);
     // Every line that sets the value in the key.
     void DeleteValue(const RegistryKeyPath& key, const std::wstring& name);
-    // A line for a key that has none, at the end.
+    // A line for a key that has none, at the end; nothing for a key that has one.
     void AddKey(const RegistryKeyPath& key);
     // The lines of the key and of every key below it, with the values they set.
     void DeleteKey(const RegistryKeyPath& key);

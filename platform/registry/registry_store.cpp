@@ -4,11 +4,11 @@
 #include <cstring>
 #include <cwctype>
 
-#include "platform/file_replacement.h"
 #include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_registry.h"
+#include "platform/win32_text.h"
 
 namespace platform {
 namespace {
@@ -91,17 +91,6 @@ bool Unquote(const std::string& line, size_t& pos, std::wstring& text)
         raw += c;
     }
     return false;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -206,7 +195,7 @@ bool ParseValueLine(const std::string& line, std::wstring& name, RegistryValue& 
             return false;
         DWORD number = 0;
         for (char c : digits) {
-            int digit = HexValue(c);
+            int digit = HexDigitValue(static_cast<unsigned char>(c));
             if (digit < 0)
                 return false;
             number = number * 16 + static_cast<DWORD>(digit);
@@ -231,7 +220,8 @@ bool ParseValueLine(const std::string& line, std::wstring& name, RegistryValue& 
         for (size_t i = 0; i < list.size();) {
             if (i + 1 >= list.size())
                 return false;
-            int high = HexValue(list[i]), low = HexValue(list[i + 1]);
+            int high = HexDigitValue(static_cast<unsigned char>(list[i]));
+            int low = HexDigitValue(static_cast<unsigned char>(list[i + 1]));
             if (high < 0 || low < 0)
                 return false;
             bytes.push_back(static_cast<BYTE>(high * 16 + low));
@@ -318,12 +308,20 @@ std::string FormatKeyLine(HKEY root, const std::vector<std::wstring>& path)
     return out + "]";
 }
 
-int ParseRegistryText(const std::string& text, RegistryTree& tree)
+int ParseRegistryText(const std::string& text, RegistryTree& tree, size_t* firstUnread)
 {
     int bad = 0;
+    size_t lineNumber = 0;
+    if (firstUnread)
+        *firstUnread = 0;
+    auto unread = [&] {
+        if (bad++ == 0 && firstUnread)
+            *firstUnread = lineNumber;
+    };
     RegistryKey* current = nullptr;
     size_t start = 0;
     while (start < text.size()) {
+        ++lineNumber;
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
@@ -338,7 +336,7 @@ int ParseRegistryText(const std::string& text, RegistryTree& tree)
             HKEY root = nullptr;
             std::vector<std::wstring> path;
             if (!ParseKeyLine(line, root, path)) {
-                ++bad;
+                unread();
                 continue;
             }
             if (path.size() > kDeepestRegistryKey)
@@ -351,7 +349,7 @@ int ParseRegistryText(const std::string& text, RegistryTree& tree)
         std::wstring name;
         RegistryValue value;
         if (!current || !ParseValueLine(line, name, value)) {
-            ++bad;
+            unread();
             continue;
         }
         current->values[name] = std::move(value);
@@ -393,11 +391,6 @@ std::string FormatRegistryText(const RegistryTree& tree)
         }
     }
     return out;
-}
-
-bool WriteRegistryFile(const std::string& text, const std::wstring& path)
-{
-    return ReplaceFileContents(path.c_str(), text.data(), text.size());
 }
 
 } // namespace platform

@@ -67,17 +67,13 @@ std::string FormatValueLine(const std::wstring& name, const RegistryValue& value
 constexpr int kRegistryTooDeep = -1;
 
 // Reads the text format into `tree` (which it does not clear). Returns the number of lines that
-// could not be read, or kRegistryTooDeep for a text with a key deeper than kDeepestRegistryKey
-// (the tree then holds part of the text and is to be dropped).
-int ParseRegistryText(const std::string& text, RegistryTree& tree);
+// could not be read, and gives the number of the first (from 1) in `firstUnread`; or
+// kRegistryTooDeep for a text with a key deeper than kDeepestRegistryKey (the tree then holds part
+// of the text and is to be dropped).
+int ParseRegistryText(const std::string& text, RegistryTree& tree, size_t* firstUnread = nullptr);
 // The whole tree in the text format. A key gets a line of its own when it has values or nothing
 // below it; the others are made by the lines of the keys below them.
 std::string FormatRegistryText(const RegistryTree& tree);
-
-// Writes the text over the file at the device path as every rewritten file is written (beside it,
-// then over it once complete), so a full card or a failed write keeps the old registry whole.
-// False when the file could not be replaced; nothing is left beside it then.
-bool WriteRegistryFile(const std::string& text, const std::wstring& path);
 
 // A REG_SZ value's bytes for a text (terminator included).
 RegistryValue StringValue(const std::wstring& text);

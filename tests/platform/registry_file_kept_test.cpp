@@ -11,47 +11,9 @@
 
 #include "platform/registry/registry_store.h"
 #include "platform/win32.h"
-#include "tests/platform/file_test_root.h"
+#include "tests/platform/registry_file_fixture.h"
 
 namespace {
-
-class RegistryFile : public FileTestRoot {
-protected:
-    void Plant(const std::string& text)
-    {
-        std::filesystem::create_directories(Host("Windows"));
-        WriteHostFile("Windows/Registry.txt", text);
-    }
-    std::string File() { return ReadHostFile("Windows/Registry.txt"); }
-    // The registry as the device reads it when it starts: the layer reads a device root's registry
-    // afresh after another device root was in use.
-    void StartAfresh()
-    {
-        platform::SetDeviceRoot(Host("another-device"));
-        HasKey(HKEY_CLASSES_ROOT, L"mailto");
-        platform::SetDeviceRoot(m_root);
-    }
-
-    static LONG SetNumber(const wchar_t* keyPath, const wchar_t* name, DWORD number)
-    {
-        HKEY key = nullptr;
-        LONG result =
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        if (result != ERROR_SUCCESS)
-            return result;
-        result = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-        RegCloseKey(key);
-        return result;
-    }
-    static bool HasKey(HKEY root, const wchar_t* path)
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-            return false;
-        RegCloseKey(key);
-        return true;
-    }
-};
 
 // A file as a user keeps it: a comment, a blank line, CR LF line ends, a value type the reader
 // does not know, an escape it refuses, and no line end after the last line.
@@ -150,6 +112,24 @@ TEST_F(RegistryFile, AFileThatCannotBeUsedIsLeftAloneAndSaidOnce)
              ASSERT_EQ(::mkfifo(Host("Windows/Registry.txt").c_str(), 0600), 0);
          },
          "cannot be read"},
+        {"a link that leads back to itself",
+         [&] {
+             std::filesystem::create_directories(Host("Windows"));
+             std::filesystem::create_symlink("Registry.txt", Host("Windows/Registry.txt"));
+         },
+         "cannot be read (Too many levels of symbolic links)"},
+        {"a link to a file that does not exist",
+         [&] {
+             std::filesystem::create_directories(Host("Windows"));
+             std::filesystem::create_symlink("gone/Registry.txt", Host("Windows/Registry.txt"));
+         },
+         "it is a link to a file that does not exist"},
+        {"UTF-16 with an odd number of bytes",
+         [&] { Plant(std::string("\xFF\xFE;\0 \0m\0i\0n\0e\0\n", 15)); },
+         "is UTF-16 with an odd number of bytes"},
+        // A lone surrogate would not come back as it was.
+        {"UTF-16 with half a surrogate pair",
+         [&] { Plant(std::string("\xFE\xFF\0;\xD8\x3D\0\n", 8)); }, "holds UTF-16 units that are no text"},
         {"a key one level deeper than the device allows", [&] { Plant("; kept\n" + deepKey(513)); },
          "nests keys deeper than 512 levels"},
         // Deep enough to have crashed a recursive writer or destructor.
@@ -161,9 +141,7 @@ TEST_F(RegistryFile, AFileThatCannotBeUsedIsLeftAloneAndSaidOnce)
             continue;
         std::filesystem::remove_all(Host("Windows"));
         row.plant();
-        std::filesystem::file_time_type before = std::filesystem::last_write_time(Host("Windows/Registry.txt"));
-        std::string content =
-            std::filesystem::is_regular_file(Host("Windows/Registry.txt")) ? File() : std::string();
+        const std::string before = Entry();
         StartAfresh();
         testing::internal::CaptureStderr();
         EXPECT_TRUE(HasKey(HKEY_CLASSES_ROOT, L"mailto\\Shell\\Open\\Command")) << "the defaults are in memory";
@@ -172,11 +150,9 @@ TEST_F(RegistryFile, AFileThatCannotBeUsedIsLeftAloneAndSaidOnce)
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(row.said), std::string::npos) << said;
         EXPECT_EQ(said.find(row.said), said.rfind(row.said)) << "said more than once: " << said;
-        EXPECT_EQ(std::filesystem::last_write_time(Host("Windows/Registry.txt")), before);
-        if (!content.empty()) {
-            EXPECT_EQ(File(), content);
-        }
-        EXPECT_FALSE(std::filesystem::exists(Host("Windows/Registry.txt.new")));
+        EXPECT_EQ(Entry(), before);
+        auto entries = std::filesystem::directory_iterator(Host("Windows"));
+        EXPECT_EQ(std::distance(entries, std::filesystem::directory_iterator()), 1) << "nothing left beside it";
     }
 }
 
@@ -193,6 +169,105 @@ TEST_F(RegistryFile, AKeyDeeperThanTheFileMayHoldIsRefused)
     RegCloseKey(key);
     StartAfresh();
     EXPECT_TRUE(HasKey(HKEY_CURRENT_USER, path.c_str())) << "the file with the deepest key is read back";
+}
+
+} // namespace
+
+namespace {
+
+// A text in the file's forms: as UTF-8 bytes, and as the UTF-16 units of the same characters.
+struct Text {
+    std::string utf8;
+    std::u16string utf16;
+};
+
+std::string Utf16Of(const std::u16string& text, bool little)
+{
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+        char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        out += little ? low : high;
+        out += little ? high : low;
+    }
+    return out;
+}
+
+DWORD ReadRadioMode()
+{
+    HKEY key = nullptr;
+    DWORD mode = 99, size = sizeof mode;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Comm\\Bluetooth", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        RegQueryValueExW(key, L"RadioMode", nullptr, nullptr, reinterpret_cast<BYTE*>(&mode), &size);
+        RegCloseKey(key);
+    }
+    return mode;
+}
+
+TEST_F(RegistryFile, AFileInEveryFormAnEditorSavesIsReadAndWrittenBackInItsForm)
+{
+    // The first line is a key: a byte-order mark read as part of it loses the key. The comment
+    // holds a letter of two UTF-8 bytes and one outside the 16-bit range, whose pair of units must
+    // come back as a pair.
+    const Text text{"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
+                    "\"RadioMode\"=dword:00000001\r\n"
+                    "; Caf\xC3\xA9 \xF0\x9F\x98\x80\r\n",
+                    u"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
+                    u"\"RadioMode\"=dword:00000001\r\n"
+                    u"; Caf\u00e9 \U0001F600\r\n"};
+    const std::string added = "\r\n[HKEY_LOCAL_MACHINE\\Comm\\Other]\r\n\"N\"=dword:00000001\r\n";
+    const Text changed{Replaced(text.utf8, "dword:00000001", "dword:00000000") + added,
+                       u"[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
+                       u"\"RadioMode\"=dword:00000000\r\n"
+                       u"; Caf\u00e9 \U0001F600\r\n"
+                       u"\r\n"
+                       u"[HKEY_LOCAL_MACHINE\\Comm\\Other]\r\n"
+                       u"\"N\"=dword:00000001\r\n"};
+    struct Row {
+        const char* what;
+        std::string (*form)(const Text&);
+    } rows[] = {
+        {"UTF-8", [](const Text& t) { return t.utf8; }},
+        {"UTF-8 with a byte-order mark", [](const Text& t) { return "\xEF\xBB\xBF" + t.utf8; }},
+        {"UTF-16, little-endian", [](const Text& t) { return Utf16Of(t.utf16, true); }},
+        {"UTF-16, big-endian", [](const Text& t) { return Utf16Of(t.utf16, false); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Plant(row.form(text));
+        StartAfresh();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadRadioMode(), 1u);
+        EXPECT_EQ(BthSetMode(0), ERROR_SUCCESS);
+        EXPECT_EQ(SetNumber(L"Comm\\Other", L"N", 1), ERROR_SUCCESS);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "every line is read";
+        EXPECT_EQ(File(), row.form(changed));
+        StartAfresh();
+        EXPECT_EQ(ReadRadioMode(), 0u) << "the file written back reads again";
+    }
+}
+
+TEST_F(RegistryFile, LinesThatCannotBeReadAreSaidOnceWithTheFirstOfThem)
+{
+    Plant("[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\n"
+          "\"RadioMode\"=dword:00000001\n"
+          "RadioMode=0\n"
+          "\"Name\"=sz:\"\\q\"\n");
+    testing::internal::CaptureStderr();
+    StartAfresh();
+    EXPECT_EQ(ReadRadioMode(), 1u);
+    EXPECT_EQ(BthSetMode(0), ERROR_SUCCESS);
+    EXPECT_EQ(ReadRadioMode(), 0u);
+    std::string said = testing::internal::GetCapturedStderr();
+    const std::string expected = "has 2 lines that cannot be read, the first at line 3";
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+    EXPECT_EQ(said.find(expected), said.rfind(expected)) << "said more than once: " << said;
+
+    // The user's next edit with a line the reader cannot take is said again.
+    testing::internal::CaptureStderr();
+    WriteHostFile("Windows/Registry.txt", "oops\n" + File());
+    EXPECT_EQ(ReadRadioMode(), 0u);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("has 3 lines that cannot be read, the first at line 1"), std::string::npos) << said;
 }
 
 } // namespace

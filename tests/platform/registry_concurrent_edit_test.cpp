@@ -1,0 +1,139 @@
+// The user edits the registry file whenever they like, also while the program writes a change of
+// its own (the radio switched for a send): neither the user's edit nor the program's change is lost.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/win32.h"
+#include "tests/platform/registry_file_fixture.h"
+
+namespace {
+
+const char kStart[] = "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\r\n"
+                      "\"RadioMode\"=dword:00000001\r\n";
+
+std::string PeerKey(int number) { return "Comm\\Bluetooth\\Neighbourhood\\Peer" + std::to_string(number); }
+
+std::string PeerLines(int number)
+{
+    return "\r\n[HKEY_LOCAL_MACHINE\\" + PeerKey(number) + "]\r\n\"Name\"=sz:\"Peer " + std::to_string(number) +
+        "\"\r\n";
+}
+
+bool HasPeer(int number)
+{
+    std::string key = PeerKey(number);
+    return RegistryFile::HasKey(HKEY_LOCAL_MACHINE, std::wstring(key.begin(), key.end()).c_str());
+}
+
+bool WriteAll(int fd, const std::string& bytes) { return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()); }
+
+// An editor that had the file open when the program replaced it writes into the file that is no
+// longer the registry; what it wrote is carried into the new one, with the program's change kept.
+TEST_F(RegistryFile, AnEditWrittenIntoTheFileTheProgramJustReplacedIsCarriedIn)
+{
+    struct Row {
+        const char* what;
+        std::function<int()> before;            // opens what the user writes through
+        std::function<void(int fd)> afterwards; // writes the user's edit
+        bool carried;
+    } rows[] = {
+        {"appended through a handle opened before the change",
+         [&] { return ::open(Host("Windows/Registry.txt").c_str(), O_WRONLY | O_APPEND); },
+         [](int fd) { EXPECT_TRUE(WriteAll(fd, PeerLines(1))); }, true},
+        {"saved whole in place through a handle opened before the change",
+         [&] { return ::open(Host("Windows/Registry.txt").c_str(), O_WRONLY); },
+         [](int fd) {
+             EXPECT_EQ(::ftruncate(fd, 0), 0);
+             EXPECT_TRUE(WriteAll(fd, kStart + PeerLines(1)));
+         },
+         true},
+        // The file the program replaced still has a name of the user's: what goes there stays there.
+        {"appended to a second name of the file",
+         [&] {
+             EXPECT_EQ(::link(Host("Windows/Registry.txt").c_str(), Host("Windows/Kept.txt").c_str()), 0);
+             return ::open(Host("Windows/Kept.txt").c_str(), O_WRONLY | O_APPEND);
+         },
+         [](int fd) { EXPECT_TRUE(WriteAll(fd, PeerLines(1))); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(Host("Windows"));
+        Plant(kStart);
+        StartAfresh();
+        int fd = row.before();
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(BthSetMode(0), ERROR_SUCCESS);
+        row.afterwards(fd);
+        ::close(fd);
+        EXPECT_EQ(HasPeer(1), row.carried);
+        DWORD mode = 99;
+        BthGetMode(&mode);
+        EXPECT_EQ(mode, 0u) << "the program's change is kept";
+        const std::string file = File();
+        EXPECT_NE(file.find("\"RadioMode\"=dword:00000000"), std::string::npos) << file;
+        EXPECT_EQ(file.find("Peer1]") != std::string::npos, row.carried) << file;
+    }
+}
+
+// A user adding peers, each as lines appended to the file as an editor or a shell does, while the
+// program switches the radio off and on 300 times: every peer is in the file and the registry, and
+// the radio is as last set. A peer is added at a random moment of each switch, so that over the
+// run the additions land in every step of the program's writes.
+TEST_F(RegistryFile, NoPeerAddedWhileTheRadioIsSwitchedIsLost)
+{
+    Plant(kStart);
+    StartAfresh();
+    constexpr int kSwitches = 300;
+    std::atomic<int> switched{0};
+    std::atomic<int> added{0};
+    std::thread user([&] {
+        const std::string path = Host("Windows/Registry.txt");
+        std::mt19937 random(27);
+        for (int seen = 0; seen < kSwitches;) {
+            if (switched.load() == seen) {
+                std::this_thread::yield();
+                continue;
+            }
+            seen = switched.load();
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+            if (fd < 0)
+                continue; // not expected: a replace never leaves the name without a file
+            bool written = WriteAll(fd, PeerLines(added.load()));
+            ::close(fd);
+            if (written)
+                added.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < kSwitches; ++i) {
+        ASSERT_EQ(BthSetMode(i % 2 ? BTH_CONNECTABLE : BTH_POWER_OFF), ERROR_SUCCESS);
+        switched.fetch_add(1);
+    }
+    user.join();
+
+    int lostInRegistry = 0, lostInFile = 0;
+    DWORD mode = 99;
+    BthGetMode(&mode); // the call that carries in what went into the last file replaced
+    const std::string file = File();
+    for (int number = 0; number < added.load(); ++number) {
+        lostInRegistry += HasPeer(number) ? 0 : 1;
+        lostInFile += file.find(PeerKey(number) + "]") == std::string::npos ? 1 : 0;
+    }
+    std::printf("%d peers added during %d switches of the radio: %d lost in the registry, %d in the file\n",
+                added.load(), kSwitches, lostInRegistry, lostInFile);
+    EXPECT_GT(added.load(), 0);
+    EXPECT_EQ(lostInRegistry, 0);
+    EXPECT_EQ(lostInFile, 0);
+    EXPECT_EQ(mode, static_cast<DWORD>(BTH_CONNECTABLE));
+    EXPECT_NE(file.find("\"RadioMode\"=dword:00000001"), std::string::npos);
+}
+
+} // namespace
