@@ -1,5 +1,6 @@
 #include "app/DlgAbout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,8 @@ constexpr UINT kLogoCtrlId = 2000;
 constexpr UINT kLinkId = 2001;
 constexpr UINT kFirstDelayMs = 4000;
 constexpr UINT kFrameDelayMs = 300;
+// The room left between the link and the box's edges, in pixels.
+constexpr int kLinkGap = 5;
 
 // A built-in picture: a raw block of the program's data (width and height as 32-bit integers,
 // then the rows top first, three bytes a pixel, blue-green-red) as a 24-bit device bitmap.
@@ -51,6 +54,36 @@ void AppendCredit(std::wstring& text, const platform::LibraryCredit& credit)
     text += L"\r\n" + credit.address;
     for (const std::wstring& author : credit.authors)
         text += L"\r\n  " + author;
+}
+
+// The rectangle of dialog item `id` in the dialog's client coordinates.
+CRect ItemRect(CWnd* dialog, CWnd* item)
+{
+    CRect r;
+    item->GetWindowRect(&r);
+    dialog->ScreenToClient(&r);
+    return r;
+}
+
+// On a screen less high than the box's template (a landscape one) the Close button would lie on
+// the link, which keeps to the bottom of the box: Close moves up to stand clear of the link, and
+// the credits box above it, which scrolls, gives up the height that takes.
+void FitAboveLink(CWnd* dialog, const CRect& link)
+{
+    CWnd* close = dialog->GetDlgItem(IDCANCEL);
+    CWnd* credits = dialog->GetDlgItem(IDC_ABOUT_CREDITS);
+    if (close == nullptr || credits == nullptr)
+        return;
+    CRect closeRect = ItemRect(dialog, close);
+    CRect creditsRect = ItemRect(dialog, credits);
+    int clearance = link.top - kLinkGap - closeRect.bottom;
+    if (clearance >= 0)
+        return;
+    int between = std::max(0, closeRect.top - creditsRect.bottom);
+    closeRect.OffsetRect(0, clearance);
+    creditsRect.bottom = std::max(creditsRect.top, std::min(creditsRect.bottom, closeRect.top - between));
+    close->MoveWindow(&closeRect);
+    credits->MoveWindow(&creditsRect);
 }
 
 } // namespace
@@ -99,7 +132,8 @@ BOOL DlgAbout::OnInitDialog()
     m_pLogoCtrl->ShowWindow(SW_SHOWNORMAL);
 
     int linkHeight = HIWORD(::GetDialogBaseUnits()) * 10 / 8;
-    CRect link(5, client.Height() - linkHeight - 5, 5 + client.Width() - 10, client.Height() - 5);
+    CRect link(kLinkGap, client.Height() - linkHeight - kLinkGap, client.Width() - kLinkGap,
+               client.Height() - kLinkGap);
     PolybiusScrambler scrambler;
     scrambler.LoadSquare(scrambled::kAboutLinkSquare, scrambled::kAboutLinkSide);
     std::wstring address;
@@ -108,6 +142,7 @@ BOOL DlgAbout::OnInitDialog()
     m_pLink->Create(address.c_str(), RGB(0, 0, 255), RGB(255, 255, 0), WS_CHILD | WS_VISIBLE | WS_TABSTOP, link, this,
                     kLinkId);
     m_pLink->ShowWindow(SW_SHOWNORMAL);
+    FitAboveLink(this, link);
 
     if (CWnd* title = GetDlgItem(IDC_ABOUT_TITLE))
         title->SetWindowText(CString(L"Scrive-Lark v. ") + GetProductVersion());

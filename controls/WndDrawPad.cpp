@@ -281,7 +281,7 @@ void WndDrawPad::GetCanvasSize(int* width, int* height)
 void WndDrawPad::OnMeasureItem(int, LPMEASUREITEMSTRUCT item)
 {
     item->itemWidth = static_cast<UINT>(m_nMenuItemCx);
-    item->itemHeight = static_cast<UINT>(m_nMenuItemCy);
+    item->itemHeight = static_cast<UINT>(m_nPopupItemCy);
 }
 
 void WndDrawPad::OnDrawItem(int, LPDRAWITEMSTRUCT item)

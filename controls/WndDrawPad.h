@@ -93,4 +93,7 @@ private:
     bool m_bModified = false;
     int m_nMenuItemCx = 64;
     int m_nMenuItemCy = 64;
+    // The item height of the popup being tracked: the menu item height, or less where the popup
+    // would not fit on the screen above its bottom edge.
+    int m_nPopupItemCy = 64;
 };

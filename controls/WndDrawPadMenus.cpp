@@ -3,6 +3,8 @@
 // dismisses them, and destroyed again. Each item's data is its label; the labels are never drawn.
 #include "controls/WndDrawPad.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kFirstPenItem = 800;
@@ -26,12 +28,19 @@ UINT TrackOwnerDrawnPopup(CWnd* owner, UINT firstId, const wchar_t* const* label
         popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, x, y - itemHeight * count, owner));
 }
 
+// The height of each of `count` items of a popup whose bottom edge lies at screen row y: the skin's
+// item height, or the largest that keeps the whole popup on the screen (eight 64-pixel colours do
+// not fit above the toolbar of a 480-pixel-high screen, and a popup pushed down over the toolbar
+// would hide the cell that opened it).
+int FittedItemHeight(int itemHeight, int count, int y) { return std::max(1, std::min(itemHeight, y / count)); }
+
 } // namespace
 
 int WndDrawPad::ShowPenMenu(int x, int y)
 {
     int count = m_nPenMenuCount > 4 ? 5 : 4;
-    UINT chosen = TrackOwnerDrawnPopup(this, kFirstPenItem, kPenLabels, count, x, y, m_nMenuItemCy);
+    m_nPopupItemCy = FittedItemHeight(m_nMenuItemCy, count, y);
+    UINT chosen = TrackOwnerDrawnPopup(this, kFirstPenItem, kPenLabels, count, x, y, m_nPopupItemCy);
     if (chosen < kFirstPenItem)
         return -1;
     int style = static_cast<int>(chosen - kFirstPenItem);
@@ -41,7 +50,8 @@ int WndDrawPad::ShowPenMenu(int x, int y)
 
 void WndDrawPad::ShowColorMenu(int x, int y)
 {
-    UINT chosen = TrackOwnerDrawnPopup(this, kFirstColorItem, kColorLabels, 8, x, y, m_nMenuItemCy);
+    m_nPopupItemCy = FittedItemHeight(m_nMenuItemCy, 8, y);
+    UINT chosen = TrackOwnerDrawnPopup(this, kFirstColorItem, kColorLabels, 8, x, y, m_nPopupItemCy);
     if (chosen >= kFirstColorItem)
         SetColorIndex(static_cast<int>(chosen - kFirstColorItem));
 }

@@ -24,6 +24,33 @@ std::wstring LowerCase(const wchar_t* text)
     return lower;
 }
 
+// The list's line for a peer: its name, then its service tag. A name too long for the list gives
+// up its end to "...", so that the tag, which tells whether the peer takes a sketch, stays in view.
+std::wstring ListLabel(HWND list, const std::wstring& name, const std::wstring& tag)
+{
+    RECT client{};
+    GetClientRect(list, &client);
+    // The list draws a line a few pixels in from its left edge; as much is kept free at the right.
+    int room = client.right - client.left - 6;
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    auto width = [dc](const std::wstring& text) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    std::wstring label = name + tag;
+    if (width(label) > room) {
+        std::wstring shortened = name;
+        while (!shortened.empty() && width(shortened + L"..." + tag) > room)
+            shortened.pop_back();
+        label = shortened + L"..." + tag;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return label;
+}
+
 } // namespace
 
 ObexConnection* ObexSender::ChooseDevice(HINSTANCE instance, HWND parent)
@@ -207,16 +234,17 @@ void ObexSender::RebuildList(HWND dialog, HWND list)
             VariantClear(&value);
         }
 
+        std::wstring tag;
         VariantInit(&value);
         if (FAILED(bag->Read(L"ServiceUUID", &value, nullptr))) {
             listed = true;
-            label += L" (N/A)";
+            tag = L" (N/A)";
         } else if (value.vt == VT_BSTR) {
             // A service that is not a text names no service the picker knows: not listed.
             std::wstring service = LowerCase(value.bstrVal);
             if (std::wcsstr(service.c_str(), push.c_str())) {
                 listed = true;
-                label += L" (ObexPush)";
+                tag = L" (ObexPush)";
                 itemData = bag;
                 EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
             }
@@ -224,6 +252,7 @@ void ObexSender::RebuildList(HWND dialog, HWND list)
         VariantClear(&value);
 
         if (listed) {
+            label = ListLabel(list, label, tag);
             LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
             if (index >= 0) {
                 SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(itemData));

@@ -1,5 +1,5 @@
 // The SDL window behind the device screen. The window shows the screen surface scaled by a whole
-// factor; the left mouse button and touches (which SDL turns into mouse events) are the stylus,
+// factor, or shown smaller on a display too small for it at its own size; the left mouse button and touches (which SDL turns into mouse events) are the stylus,
 // and keys become the device's hardware keys.
 //
 // The screen reaches the display through the window surface with SDL's 3D acceleration of that
@@ -155,8 +155,8 @@ public:
         if (!ConnectToDisplay(error))
             return false;
         FitScaleToDisplay(notice);
-        m_window = SDL_CreateWindow("Scrivelark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    m_options.width * m_scale, m_options.height * m_scale, SDL_WINDOW_SHOWN);
+        m_window = SDL_CreateWindow("Scrivelark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, m_windowWidth,
+                                    m_windowHeight, SDL_WINDOW_SHOWN);
         if (!m_window) {
             *error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
@@ -178,6 +178,10 @@ public:
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (!pixels.bits || !surface)
             return;
+        if (m_shrunk) {
+            PresentShrunk(pixels, surface);
+            return;
+        }
         // A window manager may have made the window smaller than asked for: draw what fits.
         LONG right = std::min(pixels.width, surface->w / m_scale);
         LONG bottom = std::min(pixels.height, surface->h / m_scale);
@@ -288,18 +292,51 @@ private:
 
     void FitScaleToDisplay(std::string* notice)
     {
+        m_windowWidth = m_options.width * m_scale;
+        m_windowHeight = m_options.height * m_scale;
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
             return;
         int fitting = LargestFittingScale(m_options.width, m_options.height, m_scale, usable.w, usable.h);
-        if (fitting == m_scale)
-            return;
         char text[200];
-        std::snprintf(text, sizeof text,
-                      "--scale %d makes a %dx%d window, larger than the %dx%d display; using --scale %d", m_scale,
-                      m_options.width * m_scale, m_options.height * m_scale, usable.w, usable.h, fitting);
-        *notice = text;
-        m_scale = fitting;
+        if (fitting != m_scale) {
+            std::snprintf(text, sizeof text,
+                          "--scale %d makes a %dx%d window, larger than the %dx%d display; using --scale %d", m_scale,
+                          m_options.width * m_scale, m_options.height * m_scale, usable.w, usable.h, fitting);
+            *notice = text;
+            m_scale = fitting;
+            m_windowWidth = m_options.width * m_scale;
+            m_windowHeight = m_options.height * m_scale;
+        }
+        if (m_windowWidth <= usable.w && m_windowHeight <= usable.h)
+            return;
+        // Not even one window pixel per device pixel fits: the window takes the largest size of
+        // the screen's shape that does, and the screen is shown smaller in it.
+        m_shrunk = true;
+        if (static_cast<long>(m_options.width) * usable.h <= static_cast<long>(usable.w) * m_options.height) {
+            m_windowHeight = usable.h;
+            m_windowWidth = std::max(1, m_options.width * usable.h / m_options.height);
+        } else {
+            m_windowWidth = usable.w;
+            m_windowHeight = std::max(1, m_options.height * usable.w / m_options.width);
+        }
+        std::snprintf(text, sizeof text, "the %dx%d screen is larger than the %dx%d display; showing it at %dx%d",
+                      m_options.width, m_options.height, usable.w, usable.h, m_windowWidth, m_windowHeight);
+        *notice = notice->empty() ? std::string(text) : *notice + "; " + text;
+    }
+
+    // The whole screen, shrunk into the whole window: a device pixel no longer has window pixels
+    // of its own to copy a changed rectangle into, so every look shows all of it.
+    void PresentShrunk(const ScreenPixels& pixels, SDL_Surface* surface)
+    {
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bits, pixels.width, pixels.height, 32,
+                                                               pixels.stride, SDL_PIXELFORMAT_RGB888);
+        if (!view)
+            return;
+        SDL_Rect whole{0, 0, surface->w, surface->h};
+        SDL_BlitScaled(view, nullptr, surface, &whole);
+        SDL_FreeSurface(view);
+        SDL_UpdateWindowSurfaceRects(m_window, &whole, 1);
     }
 
     // Copies a screen rectangle to the window surface, each device pixel as scale x scale window
@@ -346,7 +383,13 @@ private:
         SDL_FreeSurface(view);
     }
 
-    POINT DevicePoint(int x, int y) const { return {x / m_scale, y / m_scale}; }
+    POINT DevicePoint(int x, int y) const
+    {
+        if (!m_shrunk)
+            return {x / m_scale, y / m_scale};
+        return {std::clamp(x * m_options.width / m_windowWidth, 0, m_options.width - 1),
+                std::clamp(y * m_options.height / m_windowHeight, 0, m_options.height - 1)};
+    }
 
     // A key press waits for the text it types, which SDL sends right after it, so that the two go
     // in as one key with its character (Shift+1 types "!", not "1").
@@ -450,6 +493,10 @@ private:
     LaunchOptions m_options;
     SdlScreenHooks m_hooks;
     int m_scale = 1;
+    // The window's size: the screen's times the scale, or smaller when the screen is shown shrunk.
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
+    bool m_shrunk = false;
     bool m_initialised = false;
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_cursors[2] = {};

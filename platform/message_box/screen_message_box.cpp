@@ -201,6 +201,41 @@ HWND TopLevelOf(HWND window)
     return window;
 }
 
+int TextWidth(HDC dc, const std::wstring& text)
+{
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    return extent.cx;
+}
+
+// The text with a line break put into every word wider than the box (a long path has no space to
+// break at): after the last backslash or slash that fits, else after the last character that does.
+std::wstring BreakLongWords(HDC dc, const std::wstring& text, int width)
+{
+    std::wstring broken;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(L" \r\n", start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring word = text.substr(start, end - start);
+        while (TextWidth(dc, word) > width) {
+            std::size_t fits = 1;
+            while (fits < word.size() && TextWidth(dc, word.substr(0, fits + 1)) <= width)
+                ++fits;
+            std::size_t slash = word.find_last_of(L"\\/", fits - 1);
+            std::size_t cut = slash != std::wstring::npos && slash > 0 ? slash + 1 : fits;
+            broken += word.substr(0, cut) + L"\n";
+            word.erase(0, cut);
+        }
+        broken += word;
+        if (end < text.size())
+            broken += text[end];
+        start = end + 1;
+    }
+    return broken;
+}
+
 // Lays the box out: text across the box's width, buttons in a centred row below it.
 RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
 {
@@ -218,6 +253,7 @@ RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
     {
         ScopedDCState keep(dc);
         SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        box.text = BreakLongWords(dc, box.text, text.right - text.left);
         DrawTextW(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text,
                   DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
         text.right = clientWidth - margin;

@@ -296,7 +296,10 @@ TEST_P(AboutBoxScreenTest, LooksAsBefore)
 
 INSTANTIATE_TEST_SUITE_P(Screens, AboutBoxScreenTest,
                          ::testing::Values(ScreenCase{480, 640, "about_480x640.png"},
-                                           ScreenCase{240, 320, "about_240x320.png"}),
+                                           ScreenCase{240, 320, "about_240x320.png"},
+                                           // Less high than the template: Close stands above the link.
+                                           ScreenCase{640, 480, "about_640x480.png"},
+                                           ScreenCase{480, 272, "about_480x272.png"}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

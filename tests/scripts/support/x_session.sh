@@ -32,6 +32,8 @@ fail() {
 # keymap whenever its last client leaves, as the binding's own client does the moment it is done.
 start_x_session() {
   local size=${1:-800x800} deadline=$((SECONDS + bound))
+  # A second session of one script must not read the number of the first.
+  rm -f "$work/display_number"
   Xvfb -displayfd 1 -noreset -screen 0 "${size}x24" -nolisten tcp >"$work/display_number" 2>"$work/xvfb.log" &
   x_server=$!
   until [ -s "$work/display_number" ]; do
