@@ -9,8 +9,8 @@ namespace platform::testing {
 // true (as the layer starts) lets it use an unnamed one where it can.
 void AllowUnnamedTemporaries(bool allowed);
 
-// Called by a replacement when its temporary holds the complete new content under its name, just
-// before the rename over the target; null for nothing.
+// Called by a replacement when its temporary holds the complete new content under its name, before
+// the caller's last look at the target (CommitIfCurrent) and the rename over it; null for nothing.
 void SetTemporaryNamedHook(void (*hook)());
 
 } // namespace platform::testing

@@ -2,6 +2,7 @@
 // the command-line tools used to check files against programs nobody here wrote.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,16 @@ protected:
 
     std::wstring Device(const std::string& name) const { return L"\\" + std::wstring(name.begin(), name.end()); }
     std::string Host(const std::string& name) const { return m_root + "/" + name; }
+
+    // The names in the device root, sorted: what a write left beside its target.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     Bytes ReadBytes(const std::string& name) const
     {

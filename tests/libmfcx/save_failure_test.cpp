@@ -18,17 +18,7 @@ struct SaverCase {
 
 void PrintTo(const SaverCase& c, std::ostream* os) { *os << c.name; }
 
-class SaveOnFullCard : public DeviceFolder, public testing::WithParamInterface<SaverCase> {
-protected:
-    std::vector<std::string> FolderNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_root))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
+class SaveOnFullCard : public DeviceFolder, public testing::WithParamInterface<SaverCase> {};
 
 TEST_P(SaveOnFullCard, KeepsTheOldFileWhole)
 {

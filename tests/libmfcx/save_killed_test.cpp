@@ -48,15 +48,6 @@ protected:
         platform::testing::AllowUnnamedTemporaries(true);
         DeviceFolder::TearDown();
     }
-
-    std::vector<std::string> FolderNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_root))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
 
 TEST_P(SaveKilled, LeavesTheOldOrTheNewPictureWholeAndNothingElse)
