@@ -47,6 +47,28 @@ void SyncFolder(const std::string& hostFolder)
     }
 }
 
+// Makes a temporary under a fresh name of the helper's form in `hostFolder`: `create` makes the
+// file under the name it is given, or fails leaving errno set. A name someone took meanwhile is
+// tried afresh, up to 16 times. Returns the name, or an empty string with the last error set.
+template <typename Create>
+std::string CreateUnderFreshName(const std::string& hostFolder, Create create)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string temporary = hostFolder + "/" + NewTemporaryHostName();
+        StartWriting(temporary);
+        if (create(temporary))
+            return temporary;
+        int error = errno;
+        StopWriting(temporary);
+        if (error != EEXIST) {
+            SetLastError(ErrorFromErrno(error, temporary));
+            return {};
+        }
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return {};
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(const wchar_t* target) : m_target(target ? target : L"")
@@ -88,50 +110,27 @@ int FileReplacement::OpenTemporary(const std::string& hostFolder)
     }
     // File systems without unnamed files (a FAT card) take a named temporary, as does any failure
     // above: the named create then says why it cannot be made.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string temporary = hostFolder + "/" + NewTemporaryHostName();
-        StartWriting(temporary);
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // Locked before anything else happens: until then only the writer's id vouches for it.
+    int fd = -1;
+    m_hostTemporary = CreateUnderFreshName(hostFolder, [&fd](const std::string& temporary) {
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Locked before anything else happens: until then only the writer's id vouches for it.
+        if (fd >= 0)
             HoldAsWriter(fd);
-            m_hostTemporary = temporary;
-            return fd;
-        }
-        int error = errno;
-        StopWriting(temporary);
-        if (error != EEXIST) {
-            SetLastError(ErrorFromErrno(error, temporary));
-            return -1;
-        }
-    }
-    SetLastError(ERROR_FILE_EXISTS);
-    return -1;
+        return fd >= 0;
+    });
+    return fd;
 }
 
 // Links the complete unnamed temporary into its folder under a name of the helper's form, for the
 // rename that follows at once.
 bool FileReplacement::NameTemporary()
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string temporary = m_hostFolder + "/" + NewTemporaryHostName();
-        StartWriting(temporary);
-        int linked = ::linkat(AT_FDCWD, ProcPathOf(m_held).c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
-        if (linked != 0 && errno != EEXIST)
-            linked = ::linkat(m_held, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH);
-        if (linked == 0) {
-            m_hostTemporary = temporary;
+    m_hostTemporary = CreateUnderFreshName(m_hostFolder, [this](const std::string& temporary) {
+        if (::linkat(AT_FDCWD, ProcPathOf(m_held).c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
-        }
-        int error = errno;
-        StopWriting(temporary);
-        if (error != EEXIST) {
-            SetLastError(ErrorFromErrno(error, temporary));
-            return false;
-        }
-    }
-    SetLastError(ERROR_FILE_EXISTS);
-    return false;
+        return errno != EEXIST && ::linkat(m_held, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) == 0;
+    });
+    return !m_hostTemporary.empty();
 }
 
 FileReplacement::~FileReplacement()
