@@ -208,6 +208,19 @@ private:
 // the file it replaced, before it gives up for this call; a later call carries in what is left.
 constexpr int kRounds = 64;
 
+// How many files replaced before the last one are watched for lines appended through a handle
+// opened before they were replaced.
+constexpr std::size_t kEarlierWatched = 8;
+
+// Whether an open file has lost its last name, so that what is written into it can reach the user
+// only by being carried into the registry file. A file that still has a name (a hard link the user
+// made) is a file of the user's, and what is written into it stays there.
+bool NamelessFile(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && info.st_nlink == 0;
+}
+
 } // namespace
 
 bool FileStamp::operator==(const FileStamp& other) const
@@ -273,33 +286,84 @@ std::string EncodeRegistryText(RegistryTextForm form, const std::string& text)
     return bytes;
 }
 
-RegistryFile::~RegistryFile() { Replace(-1, {}, {}, {}); }
+RegistryFile::~RegistryFile() { Forget(); }
 
 void RegistryFile::Use(const std::wstring& devicePath, const std::string& hostPath)
 {
     m_devicePath = devicePath;
     m_hostPath = hostPath;
     m_stamp = FileStamp{};
-    Replace(-1, {}, {}, {});
+    Forget();
 }
 
-void RegistryFile::Replace(int fd, std::string held, std::string written, std::vector<RegistryEdit> edits)
+void RegistryFile::Forget()
 {
     if (m_replaced.fd >= 0)
         ::close(m_replaced.fd);
+    m_replaced = {};
+    for (const Earlier& earlier : m_earlier)
+        ::close(earlier.fd);
+    m_earlier.clear();
+}
+
+void RegistryFile::Replace(int fd, std::string held, std::string written, std::vector<RegistryEdit> edits,
+                           std::string carried)
+{
+    if (m_replaced.fd >= 0)
+        m_earlier.push_front({m_replaced.fd, std::move(carried)});
+    if (m_earlier.size() > kEarlierWatched) {
+        ::close(m_earlier.back().fd);
+        m_earlier.pop_back();
+    }
     m_replaced = {fd, std::move(held), std::move(written), std::move(edits)};
 }
 
 bool RegistryFile::LateWrite(std::string& late) const
 {
-    if (m_replaced.fd < 0)
-        return false;
-    // A replaced file that still has a name (a hard link the user made) is a file of the user's,
-    // and what is written into it stays there.
-    struct stat info {};
-    if (::fstat(m_replaced.fd, &info) != 0 || info.st_nlink != 0)
-        return false;
-    return ReadAll(m_replaced.fd, late) && late != m_replaced.held;
+    return m_replaced.fd >= 0 && NamelessFile(m_replaced.fd) && ReadAll(m_replaced.fd, late) &&
+        late != m_replaced.held;
+}
+
+std::string RegistryFile::EarlierTails(std::vector<std::string>& contents) const
+{
+    std::string tails;
+    contents.clear();
+    // The oldest first, as the lines were most likely written.
+    for (auto earlier = m_earlier.rbegin(); earlier != m_earlier.rend(); ++earlier) {
+        std::string content;
+        if (!NamelessFile(earlier->fd) || !ReadAll(earlier->fd, content))
+            content = earlier->carried;
+        if (StartsWith(content, earlier->carried)) {
+            tails += content.substr(earlier->carried.size());
+        } else {
+            // Saved whole through a handle held while the program wrote the file more than once:
+            // nothing tells which of its lines are new, and the file as it is now is kept.
+            std::fprintf(stderr,
+                         "scrivelark: the registry file %s was saved into a copy the program had replaced twice; "
+                         "that save is not carried in\n",
+                         m_hostPath.c_str());
+        }
+        contents.insert(contents.begin(), std::move(content));
+    }
+    return tails;
+}
+
+void RegistryFile::CarriedEarlier(std::vector<std::string> contents)
+{
+    for (std::size_t i = 0; i < contents.size() && i < m_earlier.size(); ++i)
+        m_earlier[i].carried = std::move(contents[i]);
+}
+
+bool RegistryFile::EarlierWriteWaiting() const
+{
+    std::vector<std::string> contents;
+    if (!EarlierTails(contents).empty())
+        return true;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        if (contents[i] != m_earlier[i].carried)
+            return true;
+    }
+    return false;
 }
 
 bool RegistryFile::Changed() const { return !(StampOf(m_hostPath) == m_stamp); }
@@ -307,7 +371,7 @@ bool RegistryFile::Changed() const { return !(StampOf(m_hostPath) == m_stamp); }
 bool RegistryFile::LateWriteWaiting() const
 {
     std::string late;
-    return LateWrite(late);
+    return LateWrite(late) || EarlierWriteWaiting();
 }
 
 RegistryFile::Result RegistryFile::Read()
@@ -351,6 +415,8 @@ RegistryFile::Result RegistryFile::Write(const std::vector<RegistryEdit>& edits,
             if (again)
                 applied = m_replaced.edits;
         }
+        std::vector<std::string> earlier;
+        base += EarlierTails(earlier);
         applied.insert(applied.end(), edits.begin(), edits.end());
         RegistryTextForm form = RegistryTextForm::Utf8;
         std::string text;
@@ -374,6 +440,7 @@ RegistryFile::Result RegistryFile::Write(const std::vector<RegistryEdit>& edits,
                 m_replaced.held = late;
                 m_replaced.written = now.bytes;
             }
+            CarriedEarlier(std::move(earlier));
             if (result.outcome != Outcome::Written)
                 result.outcome = Outcome::Unchanged;
             return result;
@@ -410,10 +477,11 @@ RegistryFile::Result RegistryFile::Write(const std::vector<RegistryEdit>& edits,
         if (committed == FileReplacement::Outcome::Failed)
             return result.outcome == Outcome::Written ? result : Result{};
         m_stamp = StampOfWritten(m_hostPath, written);
-        Replace(now.Release(), now.bytes, written, std::move(applied));
+        CarriedEarlier(std::move(earlier));
+        Replace(now.Release(), now.bytes, written, std::move(applied), carrying ? late : m_replaced.held);
         result.outcome = Outcome::Written;
         believed = result.text;
-        if (!LateWrite(late))
+        if (!LateWrite(late) && !EarlierWriteWaiting())
             return result;
     }
     // Given up for this call; a write still to be carried in is seen as a change at the next one.

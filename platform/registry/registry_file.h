@@ -6,12 +6,14 @@
 // program replaces it: the file is read, the change applied, the new text written beside it, and
 // only if the file still holds what was read does the new text take its place; else it is read
 // again. A write that still lands in the file the program has just replaced (an editor that had it
-// open) is carried into the new file at once or at the next call.
+// open) is carried into the new file at once or at the next call, and so are lines appended through
+// a handle held while the program replaced the file several times.
 #pragma once
 
 #include <sys/types.h>
 
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,13 +100,29 @@ private:
         std::string written;
         std::vector<RegistryEdit> edits;
     };
+    // A file replaced before the last one, open, with what of it is in the file already: lines
+    // appended to it through a handle opened before it was replaced are carried in too.
+    struct Earlier {
+        int fd = -1;
+        std::string carried;
+    };
     bool LateWrite(std::string& late) const;
-    void Replace(int fd, std::string held, std::string written, std::vector<RegistryEdit> edits);
+    // The lines appended to the earlier files since they were carried in, in order, and what each
+    // holds now (for `CarriedEarlier` once the lines are in the file).
+    std::string EarlierTails(std::vector<std::string>& contents) const;
+    void CarriedEarlier(std::vector<std::string> contents);
+    bool EarlierWriteWaiting() const;
+    // Keeps the file just replaced; the one replaced before it joins the earlier files, of which
+    // `carried` is in the file.
+    void Replace(int fd, std::string held, std::string written, std::vector<RegistryEdit> edits,
+                 std::string carried);
+    void Forget();
 
     std::wstring m_devicePath;
     std::string m_hostPath;
     FileStamp m_stamp;
     Replaced m_replaced;
+    std::deque<Earlier> m_earlier; // the newest first
 };
 
 } // namespace platform

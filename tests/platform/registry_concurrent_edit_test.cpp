@@ -47,10 +47,14 @@ TEST_F(RegistryFile, AnEditWrittenIntoTheFileTheProgramJustReplacedIsCarriedIn)
         std::function<int()> before;            // opens what the user writes through
         std::function<void(int fd)> afterwards; // writes the user's edit
         bool carried;
+        int changes = 1; // the program's changes between the two
     } rows[] = {
         {"appended through a handle opened before the change",
          [&] { return ::open(Host("Windows/Registry.txt").c_str(), O_WRONLY | O_APPEND); },
          [](int fd) { EXPECT_TRUE(WriteAll(fd, PeerLines(1))); }, true},
+        {"appended through a handle opened three changes before",
+         [&] { return ::open(Host("Windows/Registry.txt").c_str(), O_WRONLY | O_APPEND); },
+         [](int fd) { EXPECT_TRUE(WriteAll(fd, PeerLines(1))); }, true, 3},
         {"saved whole in place through a handle opened before the change",
          [&] { return ::open(Host("Windows/Registry.txt").c_str(), O_WRONLY); },
          [](int fd) {
@@ -73,7 +77,8 @@ TEST_F(RegistryFile, AnEditWrittenIntoTheFileTheProgramJustReplacedIsCarriedIn)
         StartAfresh();
         int fd = row.before();
         ASSERT_GE(fd, 0);
-        EXPECT_EQ(BthSetMode(0), ERROR_SUCCESS);
+        for (int left = row.changes; left-- > 0;)
+            EXPECT_EQ(BthSetMode(left % 2 ? BTH_CONNECTABLE : BTH_POWER_OFF), ERROR_SUCCESS);
         row.afterwards(fd);
         ::close(fd);
         EXPECT_EQ(HasPeer(1), row.carried);
