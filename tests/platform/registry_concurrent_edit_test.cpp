@@ -91,20 +91,28 @@ TEST_F(RegistryFile, AnEditWrittenIntoTheFileTheProgramJustReplacedIsCarriedIn)
     }
 }
 
-// A user adding peers, each as lines appended to the file as an editor or a shell does, while the
-// program switches the radio off and on 300 times: every peer is in the file and the registry, and
-// the radio is as last set. A peer is added at a random moment of each switch, so that over the
-// run the additions land in every step of the program's writes.
-TEST_F(RegistryFile, NoPeerAddedWhileTheRadioIsSwitchedIsLost)
+// What became of the peers a user added while the program switched the radio.
+struct PeersAdded {
+    int added = 0;
+    int lostInRegistry = 0;
+    int lostInFile = 0;
+    DWORD mode = 99; // as the registry gives it at the end
+    std::string file;
+};
+
+// The program switches the radio off and on 300 times while a user adds a peer at a random moment
+// of each switch, with `addPeer(number)` (true when it was added), so that over the run the
+// additions land in every step of the program's writes. Then the registry is read once more (the
+// call that carries in what went into the last file replaced) and the peers lost are counted, in
+// the registry and in the file at `path`.
+void AddPeersWhileTheRadioIsSwitched(const std::string& path, const char* how, unsigned seed,
+                                     const std::function<bool(int number)>& addPeer, PeersAdded& outcome)
 {
-    Plant(kStart);
-    StartAfresh();
     constexpr int kSwitches = 300;
     std::atomic<int> switched{0};
     std::atomic<int> added{0};
     std::thread user([&] {
-        const std::string path = Host("Windows/Registry.txt");
-        std::mt19937 random(27);
+        std::mt19937 random(seed);
         for (int seen = 0; seen < kSwitches;) {
             if (switched.load() == seen) {
                 std::this_thread::yield();
@@ -112,36 +120,56 @@ TEST_F(RegistryFile, NoPeerAddedWhileTheRadioIsSwitchedIsLost)
             }
             seen = switched.load();
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-            int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-            if (fd < 0)
-                continue; // not expected: a replace never leaves the name without a file
-            bool written = WriteAll(fd, PeerLines(added.load()));
-            ::close(fd);
-            if (written)
+            if (addPeer(added.load()))
                 added.fetch_add(1);
         }
     });
-    for (int i = 0; i < kSwitches; ++i) {
-        ASSERT_EQ(BthSetMode(i % 2 ? BTH_CONNECTABLE : BTH_POWER_OFF), ERROR_SUCCESS);
-        switched.fetch_add(1);
+    // A switch that fails ends the run; the user is let go first.
+    DWORD set = ERROR_SUCCESS;
+    for (int i = 0; i < kSwitches && set == ERROR_SUCCESS; ++i) {
+        set = BthSetMode(i % 2 ? BTH_CONNECTABLE : BTH_POWER_OFF);
+        switched.store(set == ERROR_SUCCESS ? i + 1 : kSwitches);
     }
     user.join();
+    ASSERT_EQ(set, ERROR_SUCCESS);
 
-    int lostInRegistry = 0, lostInFile = 0;
-    DWORD mode = 99;
-    BthGetMode(&mode); // the call that carries in what went into the last file replaced
-    const std::string file = File();
-    for (int number = 0; number < added.load(); ++number) {
-        lostInRegistry += HasPeer(number) ? 0 : 1;
-        lostInFile += file.find(PeerKey(number) + "]") == std::string::npos ? 1 : 0;
+    outcome.added = added.load();
+    BthGetMode(&outcome.mode);
+    std::ifstream in(path, std::ios::binary);
+    outcome.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (int number = 0; number < outcome.added; ++number) {
+        outcome.lostInRegistry += HasPeer(number) ? 0 : 1;
+        outcome.lostInFile += outcome.file.find(PeerKey(number) + "]") == std::string::npos ? 1 : 0;
     }
-    std::printf("%d peers added during %d switches of the radio: %d lost in the registry, %d in the file\n",
-                added.load(), kSwitches, lostInRegistry, lostInFile);
-    EXPECT_GT(added.load(), 0);
-    EXPECT_EQ(lostInRegistry, 0);
-    EXPECT_EQ(lostInFile, 0);
-    EXPECT_EQ(mode, static_cast<DWORD>(BTH_CONNECTABLE));
-    EXPECT_NE(file.find("\"RadioMode\"=dword:00000001"), std::string::npos);
+    std::printf("%d peers %s during %d switches of the radio: %d lost in the registry, %d in the file\n", outcome.added,
+                how, kSwitches, outcome.lostInRegistry, outcome.lostInFile);
+}
+
+// A user adding peers, each as lines appended to the file as an editor or a shell does, while the
+// program switches the radio: every peer is in the file and the registry, and the radio is as last
+// set.
+TEST_F(RegistryFile, NoPeerAddedWhileTheRadioIsSwitchedIsLost)
+{
+    Plant(kStart);
+    StartAfresh();
+    const std::string path = Host("Windows/Registry.txt");
+    PeersAdded peers;
+    AddPeersWhileTheRadioIsSwitched(
+        path, "added", 27,
+        [&](int number) {
+            int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+            if (fd < 0)
+                return false; // not expected: a replace never leaves the name without a file
+            bool written = WriteAll(fd, PeerLines(number));
+            ::close(fd);
+            return written;
+        },
+        peers);
+    EXPECT_GT(peers.added, 0);
+    EXPECT_EQ(peers.lostInRegistry, 0);
+    EXPECT_EQ(peers.lostInFile, 0);
+    EXPECT_EQ(peers.mode, static_cast<DWORD>(BTH_CONNECTABLE));
+    EXPECT_NE(peers.file.find("\"RadioMode\"=dword:00000001"), std::string::npos);
 }
 
 // A save by rename once the program's new file is complete and on the card, just before it would
@@ -187,51 +215,26 @@ TEST_F(RegistryFile, PeersSavedByRenameWhileTheRadioIsSwitchedAreKept)
 {
     Plant(kStart);
     StartAfresh();
-    constexpr int kSwitches = 300;
-    std::atomic<int> switched{0};
-    std::atomic<int> added{0};
-    std::thread user([&] {
-        const std::string path = Host("Windows/Registry.txt");
-        const std::string saved = Host("Windows/Registry.saved");
-        std::mt19937 random(31);
-        for (int seen = 0; seen < kSwitches;) {
-            if (switched.load() == seen) {
-                std::this_thread::yield();
-                continue;
-            }
-            seen = switched.load();
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    const std::string path = Host("Windows/Registry.txt");
+    const std::string saved = Host("Windows/Registry.saved");
+    PeersAdded peers;
+    AddPeersWhileTheRadioIsSwitched(
+        path, "saved by rename", 31,
+        [&](int number) {
             std::ifstream in(path, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             int fd = ::open(saved.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0)
-                continue;
-            bool written = WriteAll(fd, text + PeerLines(added.load()));
+                return false;
+            bool written = WriteAll(fd, text + PeerLines(number));
             ::close(fd);
-            if (written && ::rename(saved.c_str(), path.c_str()) == 0)
-                added.fetch_add(1);
-        }
-    });
-    for (int i = 0; i < kSwitches; ++i) {
-        ASSERT_EQ(BthSetMode(i % 2 ? BTH_CONNECTABLE : BTH_POWER_OFF), ERROR_SUCCESS);
-        switched.fetch_add(1);
-    }
-    user.join();
-
-    int lostInRegistry = 0, lostInFile = 0;
-    DWORD mode = 99;
-    BthGetMode(&mode);
-    const std::string file = File();
-    for (int number = 0; number < added.load(); ++number) {
-        lostInRegistry += HasPeer(number) ? 0 : 1;
-        lostInFile += file.find(PeerKey(number) + "]") == std::string::npos ? 1 : 0;
-    }
-    std::printf("%d peers saved by rename during %d switches of the radio: %d lost in the registry, %d in the file\n",
-                added.load(), kSwitches, lostInRegistry, lostInFile);
-    EXPECT_GT(added.load(), 0);
-    EXPECT_EQ(lostInRegistry, lostInFile) << "the registry is the file";
+            return written && ::rename(saved.c_str(), path.c_str()) == 0;
+        },
+        peers);
+    EXPECT_GT(peers.added, 0);
+    EXPECT_EQ(peers.lostInRegistry, peers.lostInFile) << "the registry is the file";
     // Nothing of the program's came after the last save.
-    EXPECT_NE(file.find(PeerKey(added.load() - 1) + "]"), std::string::npos) << "the last save is kept";
+    EXPECT_NE(peers.file.find(PeerKey(peers.added - 1) + "]"), std::string::npos) << "the last save is kept";
 }
 
 } // namespace
