@@ -7,7 +7,7 @@
 
 #include "libmfcx/cldib.h"
 #include "libmfcx/cldib_internal.h"
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
 
@@ -230,7 +230,7 @@ HBITMAP CLDIB::CreateDDB(HDC dc, BOOL useDefaultPalette) const
     HBITMAP bitmap = CreateBitmap(width, rows, 1, GetBitCount(), nullptr);
     if (bitmap != nullptr) {
         // The previous bitmap and palette go back when the saved state does.
-        platform::ScopedDCState keep(dc);
+        platform::ScopedHDCState keep(dc);
         SelectObject(dc, bitmap);
         SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
@@ -258,14 +258,14 @@ BOOL CLDIB::FromBitmap(HBITMAP bitmap, HPALETTE palette)
     HDC screen = GetDC(nullptr);
     BOOL result = FALSE;
     {
-        platform::ScopedDCState keepScreen(screen);
+        platform::ScopedHDCState keepScreen(screen);
         SelectPalette(screen, palette, FALSE);
         RealizePalette(screen);
         HDC from = CreateCompatibleDC(screen);
         HDC to = CreateCompatibleDC(screen);
         if (from != nullptr && to != nullptr) {
-            platform::ScopedDCState keepFrom(from);
-            platform::ScopedDCState keepTo(to);
+            platform::ScopedHDCState keepFrom(from);
+            platform::ScopedHDCState keepTo(to);
             SelectPalette(from, palette, FALSE);
             RealizePalette(from);
             SelectPalette(to, palette, FALSE);

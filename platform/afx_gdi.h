@@ -7,7 +7,6 @@
 
 #include "platform/afx_string.h"
 #include "platform/afx_types.h"
-#include "platform/scoped_dc_state.h"
 #include "platform/win32.h"
 
 class CGdiObject {
@@ -222,3 +221,24 @@ public:
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const { return ::GetTextMetricsW(m_hDC, metrics); }
 };
+
+namespace platform {
+
+// A CDC's state kept for the length of a scope: saved on construction through the object's own
+// SaveDC and restored through its RestoreDC when the scope ends, whatever path leaves it (the
+// selected objects, colours and modes, origin, position and clip). Objects selected inside the
+// scope must be declared before the guard, so that they are deselected before they are deleted.
+// Code that holds a raw handle takes ScopedHDCState (scoped_hdc_state.h) instead.
+class ScopedDCState {
+public:
+    explicit ScopedDCState(CDC& dc);
+    ~ScopedDCState();
+    ScopedDCState(const ScopedDCState&) = delete;
+    ScopedDCState& operator=(const ScopedDCState&) = delete;
+
+private:
+    CDC& m_dc;
+    int m_nSaved; // 0 when nothing was saved (no DC): nothing is restored
+};
+
+} // namespace platform

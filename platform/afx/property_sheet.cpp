@@ -411,7 +411,7 @@ void CPropertySheet::OnPaint()
     HDC dc = paint.m_hDC;
     // Made before the saved state, so that it is deselected by the time it is deleted.
     CPen line(PS_SOLID, 1, kTabLine);
-    platform::ScopedDCState keep(dc);
+    platform::ScopedDCState keep(paint);
     ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
     ::SetBkMode(dc, TRANSPARENT);
 

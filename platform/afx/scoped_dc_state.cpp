@@ -1,23 +1,15 @@
-// The scoped saved state of a device context, for raw handles and the framework's CDC alike.
-#include "platform/scoped_dc_state.h"
-
+// The scoped saved state of the framework's device context.
 #include "platform/afx_gdi.h"
 
 namespace platform {
 
-ScopedDCState::ScopedDCState(CDC& dc) : m_pDC(&dc), m_nSaved(dc.SaveDC()) {}
-
-ScopedDCState::ScopedDCState(HDC dc) : m_hDC(dc), m_nSaved(::SaveDC(dc)) {}
+ScopedDCState::ScopedDCState(CDC& dc) : m_dc(dc), m_nSaved(dc.SaveDC()) {}
 
 ScopedDCState::~ScopedDCState()
 {
-    if (m_nSaved == 0)
-        return;
     // By the number SaveDC gave: a state saved inside the scope and left there goes with it.
-    if (m_pDC != nullptr)
-        m_pDC->RestoreDC(m_nSaved);
-    else
-        ::RestoreDC(m_hDC, m_nSaved);
+    if (m_nSaved != 0)
+        m_dc.RestoreDC(m_nSaved);
 }
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/dialog/dialog_manager.h"
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 
 namespace platform {
 namespace {
@@ -117,7 +117,7 @@ SIZE MeasureBaseUnits(HFONT font)
     TEXTMETRICW metrics{};
     SIZE extent{};
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
         GetTextMetricsW(dc, &metrics);
         GetTextExtentPoint32W(dc, kLetters, 52, &extent);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/menu/menu_object.h"
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window_manager.h"
 
@@ -86,7 +86,7 @@ SIZE LayOut(PopupLevel& level, HWND owner)
     std::vector<SIZE> sizes;
     LONG width = 0;
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, MenuFont());
         for (const MenuItem& item : level.object->items) {
             SIZE size = MeasureItem(owner, item, dc);
@@ -164,7 +164,7 @@ void PaintItem(const PopupLevel& level, int index, HDC dc, UINT action)
         draw.hDC = dc;
         draw.rcItem = rect;
         draw.itemData = item.data;
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SendMessageW(g_tracking->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
         return;
     }
@@ -203,7 +203,7 @@ void PaintItem(const PopupLevel& level, int index, HDC dc, UINT action)
         }
     }
     DeleteObject(inkBrush);
-    ScopedDCState keep(dc);
+    ScopedHDCState keep(dc);
     SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);

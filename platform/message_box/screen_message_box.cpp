@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/press_tracker.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
@@ -93,7 +93,7 @@ void PaintBox(HWND window, BoxState& box)
         RECT client;
         GetClientRect(window, &client);
         Fill(dc, client, GetSysColor(COLOR_BTNFACE));
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -251,7 +251,7 @@ RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
     RECT text{margin, margin, clientWidth - margin, margin + unit};
     int buttonWidth = unit * 3;
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         box.text = BreakLongWords(dc, box.text, text.right - text.left);
         DrawTextW(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text,

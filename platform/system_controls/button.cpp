@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/button.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/press_tracker.h"
@@ -156,7 +156,7 @@ void DrawLabel(HDC dc, HWND window, RECT r, UINT format, const TextLook& look)
     std::wstring text = WindowTextOf(window);
     if (text.empty())
         return;
-    ScopedDCState keep(dc);
+    ScopedHDCState keep(dc);
     SelectObject(dc, look.font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, look.color);
@@ -169,7 +169,7 @@ RECT LabelBounds(HDC dc, HWND window, const RECT& r, UINT format, HFONT font)
     std::wstring text = WindowTextOf(window);
     RECT measured = r;
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, font);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
                   (format & ~(DT_VCENTER | DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
@@ -284,7 +284,7 @@ void PaintGroupBox(HWND window, HDC dc, const RECT& client, const TextLook& look
 {
     TEXTMETRICW metrics{};
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, look.font);
         GetTextMetricsW(dc, &metrics);
     }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/listbox.h"
 #include "platform/win32_lists.h"
@@ -242,7 +242,7 @@ void DrawArrow(HDC dc, const RECT& button, bool enabled)
     FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
     HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, shadow);
         MoveToEx(dc, button.left, button.top, nullptr);
         LineTo(dc, button.left, button.bottom);
@@ -288,7 +288,7 @@ void Paint(ComboState& combo)
             }
             text.left += 2;
             SetBkMode(dc, TRANSPARENT);
-            ScopedDCState keep(dc);
+            ScopedHDCState keep(dc);
             SelectObject(dc, ControlFontOrDefault(combo.font));
             std::wstring shown = ItemText(combo, selected);
             DrawTextW(dc, shown.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -7,7 +7,7 @@
 #include <cwctype>
 #include <optional>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/edit.h"
 #include "platform/system_controls/edit_model.h"
@@ -74,7 +74,7 @@ public:
 private:
     HWND m_window;
     HDC m_dc;
-    std::optional<ScopedDCState> m_state;
+    std::optional<ScopedHDCState> m_state;
 };
 
 wchar_t Shown(const EditState& s, wchar_t ch) { return s.passwordChar ? s.passwordChar : ch; }
@@ -509,7 +509,7 @@ void Paint(HWND window)
     HBRUSH background = ControlColors(window, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     FillRect(dc, &client, background);
     COLORREF textColor = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
-    ScopedDCState keep(dc);
+    ScopedHDCState keep(dc);
     SelectObject(dc, ControlFontOrDefault(s->font));
     SetBkMode(dc, TRANSPARENT);
     IntersectClipRect(dc, s->area.left, client.top, s->area.right, client.bottom);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/list_support.h"
 #include "platform/win32_lists.h"
@@ -60,7 +60,7 @@ void Paint(HeaderState& header)
     GetClientRect(header.window, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, ControlFontOrDefault(header.font));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));

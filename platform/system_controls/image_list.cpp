@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/handles/handle_table.h"
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/win32_lists.h"
 #include "platform/win32_menu.h"
 
@@ -120,7 +120,7 @@ public:
         HDC target = CreateCompatibleDC(nullptr);
         bool drawn;
         {
-            ScopedDCState keep(target);
+            ScopedHDCState keep(target);
             SelectObject(target, image.colors.bitmap);
             drawn = DrawIconEx(target, 0, 0, icon, m_cx, m_cy, 0, nullptr, DI_IMAGE) != FALSE;
             SelectObject(target, image.mask.bitmap);
@@ -164,7 +164,7 @@ public:
         HDC memory = CreateCompatibleDC(dc);
         if ((style & ILD_MASK) != 0) {
             {
-                ScopedDCState keep(memory);
+                ScopedHDCState keep(memory);
                 SelectObject(memory, image.mask.bitmap);
                 BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, SRCCOPY);
             }
@@ -189,7 +189,7 @@ public:
             DeleteObject(brush);
         }
         {
-            ScopedDCState keep(memory);
+            ScopedHDCState keep(memory);
             SelectObject(memory, image.mask.bitmap);
             if (Masked())
                 BitBlt(dc, x, y, m_cx, m_cy, memory, 0, 0, SRCAND);
@@ -217,8 +217,8 @@ private:
 
     void Copy(HDC source, HBITMAP from, HDC target, HBITMAP to, int index) const
     {
-        ScopedDCState keepSource(source);
-        ScopedDCState keepTarget(target);
+        ScopedHDCState keepSource(source);
+        ScopedHDCState keepTarget(target);
         SelectObject(source, from);
         SelectObject(target, to);
         BitBlt(target, 0, 0, m_cx, m_cy, source, index * m_cx, 0, SRCCOPY);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/text/character_locale.h"
 #include "platform/win32_lists.h"
@@ -32,7 +32,7 @@ int FontLineHeight(HFONT font)
     HDC dc = CreateCompatibleDC(nullptr);
     TEXTMETRICW metrics{};
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, ControlFontOrDefault(font));
         GetTextMetricsW(dc, &metrics);
     }

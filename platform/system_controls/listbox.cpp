@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/win32_lists.h"
 
@@ -144,7 +144,7 @@ void Paint(ListBoxState& box)
     HBRUSH background = ControlBackground(box.window, dc, WM_CTLCOLORLISTBOX);
     COLORREF textColor = GetTextColor(dc);
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, ControlFontOrDefault(box.font));
         SetBkMode(dc, TRANSPARENT);
 

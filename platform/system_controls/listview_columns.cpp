@@ -1,6 +1,6 @@
 // The list view's columns and the header control that shows them: the LVM_*COLUMN* messages and
 // the widths that fit a column's texts.
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/listview.h"
 
@@ -31,7 +31,7 @@ int TextWidth(const ListViewState& view, std::wstring_view text)
     HDC dc = CreateCompatibleDC(nullptr);
     SIZE size{};
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, ControlFontOrDefault(view.font));
         GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
     }

@@ -2,7 +2,7 @@
 // so a list of any length costs what its visible rows cost.
 #include <algorithm>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/listview.h"
 
@@ -198,7 +198,7 @@ void PaintListView(ListViewState& view)
     COLORREF text = Resolve(view.textColor, COLOR_WINDOWTEXT);
     HBRUSH backgroundBrush = CreateSolidBrush(background);
     {
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, ControlFontOrDefault(view.font));
         SetBkMode(dc, TRANSPARENT);
 

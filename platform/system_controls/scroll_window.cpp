@@ -4,7 +4,7 @@
 // along with SW_SCROLLCHILDREN, and the pending update area moves with the contents.
 #include <vector>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/win32_controls.h"
 #include "platform/win32_gdi.h"
 #include "platform/window/window_manager.h"
@@ -25,7 +25,7 @@ void MovePixels(HWND window, const RECT& dest, int dx, int dy)
     HDC copy = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     {
-        ScopedDCState keep(copy);
+        ScopedHDCState keep(copy);
         SelectObject(copy, bitmap);
         BitBlt(copy, 0, 0, width, height, dc, dest.left - dx, dest.top - dy, SRCCOPY);
         BitBlt(dc, dest.left, dest.top, width, height, copy, 0, 0, SRCCOPY);

@@ -2,7 +2,7 @@
 // pictures (SS_BITMAP) and icons (SS_ICON), and taps reported with SS_NOTIFY.
 #include <string>
 
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/press_tracker.h"
 #include "platform/system_controls/static_control.h"
@@ -62,7 +62,7 @@ void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& client, bool centred)
     int y = centred ? (client.bottom - info.bmHeight) / 2 : 0;
     HDC source = CreateCompatibleDC(dc);
     {
-        ScopedDCState keep(source);
+        ScopedHDCState keep(source);
         SelectObject(source, bitmap);
         BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
     }
@@ -116,7 +116,7 @@ void Paint(HWND window)
         std::wstring text = WindowTextOf(window);
         if (!IsWindowEnabled(window))
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        ScopedDCState keep(dc);
+        ScopedHDCState keep(dc);
         SelectObject(dc, ControlFontOrDefault(s->font));
         RECT box = client;
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, TextFormat(style));

@@ -8,7 +8,7 @@
 #include "platform/afx_gdi.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/handles/handle_table.h"
-#include "platform/scoped_dc_state.h"
+#include "platform/scoped_hdc_state.h"
 #include "tests/platform/gdi_fixture.h"
 
 using namespace gditest;
@@ -42,11 +42,12 @@ TEST(ScopedDCState, PutsBackEverythingTheScopeChanged)
         HPEN pen = CreatePen(PS_SOLID, 1, kRed); // made before the scope, deleted after it
         HGDIOBJ penBefore = GetCurrentObject(s.dc, OBJ_PEN);
         {
-            std::optional<platform::ScopedDCState> keep;
+            std::optional<platform::ScopedDCState> keepFramework;
+            std::optional<platform::ScopedHDCState> keepRaw;
             if (framework)
-                keep.emplace(wrapper);
+                keepFramework.emplace(wrapper);
             else
-                keep.emplace(s.dc);
+                keepRaw.emplace(s.dc);
             SelectObject(s.dc, pen);
             SetTextColor(s.dc, kGreen);
             SetViewportOrgEx(s.dc, 2, 0, nullptr);
@@ -73,14 +74,14 @@ TEST(ScopedDCState, PutsBackEverythingTheScopeChanged)
 TEST(ScopedDCState, ADCThatGoesFirstIsLeftAlone)
 {
     {
-        platform::ScopedDCState nothing(static_cast<HDC>(nullptr));
+        platform::ScopedHDCState nothing(nullptr);
     }
 
     int dcsBefore = platform::CountHandles(platform::HandleKind::DeviceContext);
     HDC gone = CreateCompatibleDC(nullptr);
     HDC next = nullptr;
     {
-        platform::ScopedDCState keep(gone);
+        platform::ScopedHDCState keep(gone);
         DeleteDC(gone);
         // A new DC may take the deleted one's slot: the scope's end must not touch it.
         next = CreateCompatibleDC(nullptr);

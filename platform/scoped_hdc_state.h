@@ -1,4 +1,4 @@
-// A device context's state kept for the length of a scope.
+// A device context's state kept for the length of a scope, for code that holds a raw DC handle.
 //
 // The guard saves the state on construction and restores exactly that state when the scope ends,
 // whatever path leaves it: the selected bitmap, pen, brush, font and palette, the colours and
@@ -7,27 +7,26 @@
 //
 // Objects selected inside the scope must outlive the guard, so declare them before it: an object
 // still selected when its owner deletes it is refused by the platform and would be lost.
+//
+// It lives with the GDI, below the system's controls, menus and boxes that paint through it; the
+// framework's CDC has a guard of its own beside it (ScopedDCState in afx_gdi.h) that saves through
+// the CDC's own SaveDC.
 #pragma once
 
 #include "platform/win32_types.h"
 
-class CDC;
-
 namespace platform {
 
-class ScopedDCState {
+class ScopedHDCState {
 public:
-    // Saves through the framework object's own SaveDC and restores through its RestoreDC.
-    explicit ScopedDCState(CDC& dc);
-    explicit ScopedDCState(HDC dc);
-    ~ScopedDCState();
-    ScopedDCState(const ScopedDCState&) = delete;
-    ScopedDCState& operator=(const ScopedDCState&) = delete;
+    explicit ScopedHDCState(HDC dc);
+    ~ScopedHDCState();
+    ScopedHDCState(const ScopedHDCState&) = delete;
+    ScopedHDCState& operator=(const ScopedHDCState&) = delete;
 
 private:
-    CDC* m_pDC = nullptr;
-    HDC m_hDC = nullptr;
-    int m_nSaved = 0; // 0 when nothing was saved (no DC): nothing is restored
+    HDC m_hDC;
+    int m_nSaved; // 0 when nothing was saved (no DC): nothing is restored
 };
 
 } // namespace platform
