@@ -10,6 +10,7 @@
 
 #include "platform/message_box.h"
 #include "platform/scoped_hdc_state.h"
+#include "platform/system_controls/control_look.h"
 #include "platform/system_controls/press_tracker.h"
 #include "platform/win32_gdi.h"
 #include "platform/win32_window.h"
@@ -125,10 +126,11 @@ int ButtonAt(const BoxState& box, POINT p)
 
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* box = reinterpret_cast<BoxState*>(GetWindowLongW(window, GWL_USERDATA));
+    auto* box = ControlStateOf<BoxState>(window);
     if (message == WM_NCCREATE) {
+        // The state is the caller's: its answer is read after the box has gone.
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        LendControlState(window, static_cast<BoxState*>(create->lpCreateParams));
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (!box)
@@ -188,10 +190,7 @@ void RegisterBoxClass()
     WNDCLASSW existing;
     if (GetClassInfoW(nullptr, kBoxClass, &existing))
         return;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = BoxProc;
-    wc.lpszClassName = kBoxClass;
-    RegisterClassW(&wc);
+    RegisterControlClass(kBoxClass, BoxProc, 0);
 }
 
 HWND TopLevelOf(HWND window)
@@ -294,7 +293,7 @@ RECT LayOut(BoxState& box, const std::wstring& caption, UINT type)
 bool MessageBoxButtonCentre(int answer, POINT* screenPoint)
 {
     HWND window = FindWindowW(kBoxClass, nullptr);
-    auto* box = window ? reinterpret_cast<BoxState*>(GetWindowLongW(window, GWL_USERDATA)) : nullptr;
+    auto* box = window ? ControlStateOf<BoxState>(window) : nullptr;
     if (!box)
         return false;
     for (const BoxButton& b : box->buttons) {

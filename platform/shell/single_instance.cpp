@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/device.h"
+#include "platform/system_controls/control_look.h"
 
 namespace platform {
 namespace {
@@ -93,7 +94,7 @@ struct SingleInstance::State {
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == kComeForward) {
-            auto* state = reinterpret_cast<State*>(::GetWindowLongW(hwnd, GWL_USERDATA));
+            auto* state = ControlStateOf<State>(hwnd);
             if (state) {
                 if (state->windowToFront)
                     BringWindowToFront(state->windowToFront());
@@ -107,16 +108,13 @@ struct SingleInstance::State {
     bool MakeWindow()
     {
         WNDCLASSW existing;
-        if (!::GetClassInfoW(nullptr, kWindowClass, &existing)) {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = &State::WindowProc;
-            wc.lpszClassName = kWindowClass;
-            ::RegisterClassW(&wc);
-        }
+        if (!::GetClassInfoW(nullptr, kWindowClass, &existing))
+            RegisterControlClass(kWindowClass, &State::WindowProc, 0);
         window = ::CreateWindowExW(0, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
         if (!window)
             return false;
-        ::SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        // The state owns the window and destroys it when it goes.
+        LendControlState(window, this);
         return true;
     }
 

@@ -12,7 +12,9 @@ namespace platform {
 
 // Every control keeps one state object in its window's first extra slot; the class's cbWndExtra
 // must be kControlExtraBytes. The object is made at WM_NCCREATE (AttachControlState) and freed at
-// WM_NCDESTROY (FreeControlState); in between ControlStateOf finds it.
+// WM_NCDESTROY (FreeControlState); in between ControlStateOf finds it. A window of the layer whose
+// state outlives it lends the object instead (LendControlState). GWL_USERDATA is never used: it
+// belongs to the program.
 constexpr int kControlExtraBytes = sizeof(void*);
 
 // Registers a control class whose windows keep their state object.
@@ -39,6 +41,15 @@ template <class State>
 State* AttachControlState(HWND window)
 {
     return AttachControlState<State>(window, [](State&) {});
+}
+
+// Points the slot at an object the window does not own and never frees, for state that must outlive
+// the window: a modal box's answer, read after the box has gone, or an object that destroys its
+// own window. ControlStateOf finds it as it finds an attached one.
+template <class State>
+void LendControlState(HWND window, State* state)
+{
+    SetWindowLongW(window, 0, reinterpret_cast<LONG_PTR>(state));
 }
 
 // The slot is emptied before the object goes, so that nothing its destruction sets off finds it.
