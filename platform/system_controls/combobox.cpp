@@ -11,6 +11,7 @@
 #include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/listbox.h"
+#include "platform/text/copy_text.h"
 #include "platform/win32_lists.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window_manager.h"
@@ -512,14 +513,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         std::wstring text = selected >= 0 ? ItemText(*combo, selected) : std::wstring();
         if (message == WM_GETTEXTLENGTH)
             return static_cast<LRESULT>(text.size());
-        auto* out = reinterpret_cast<LPWSTR>(lParam);
-        int size = static_cast<int>(wParam);
-        if (out == nullptr || size <= 0)
-            return 0;
-        int count = std::min<int>(size - 1, static_cast<int>(text.size()));
-        std::copy(text.begin(), text.begin() + count, out);
-        out[count] = 0;
-        return count;
+        return CopyText(text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     }
     case WM_GETDLGCODE:
         // While the list is open, Enter and Escape belong to it rather than to the dialog.

@@ -12,6 +12,7 @@
 #include "platform/system_controls/edit.h"
 #include "platform/system_controls/edit_model.h"
 #include "platform/system_controls/press_tracker.h"
+#include "platform/text/copy_text.h"
 
 namespace platform {
 namespace {
@@ -638,16 +639,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (!IsMultiLine(window))
             AnnounceChange(window);
         return TRUE;
-    case WM_GETTEXT: {
-        auto* out = reinterpret_cast<LPWSTR>(lParam);
-        int size = static_cast<int>(wParam);
-        if (!out || size <= 0)
-            return 0;
-        int count = std::min(size - 1, s->text.Length());
-        std::wmemcpy(out, s->text.Text().c_str(), static_cast<std::size_t>(count));
-        out[count] = 0;
-        return count;
-    }
+    case WM_GETTEXT:
+        return CopyText(s->text.Text(), reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return s->text.Length();
     case WM_ENABLE:

@@ -8,6 +8,7 @@
 #include "platform/scoped_hdc_state.h"
 #include "platform/system_controls/control_look.h"
 #include "platform/system_controls/list_support.h"
+#include "platform/text/copy_text.h"
 #include "platform/win32_lists.h"
 
 namespace platform {
@@ -130,11 +131,8 @@ LRESULT HeaderMessage(HeaderState& header, UINT message, WPARAM wParam, LPARAM l
             out->fmt = item.format;
         if (out->mask & HDI_LPARAM)
             out->lParam = item.param;
-        if ((out->mask & HDI_TEXT) && out->pszText != nullptr && out->cchTextMax > 0) {
-            std::size_t n = std::min(item.text.size(), static_cast<std::size_t>(out->cchTextMax - 1));
-            std::copy(item.text.begin(), item.text.begin() + static_cast<std::ptrdiff_t>(n), out->pszText);
-            out->pszText[n] = 0;
-        }
+        if (out->mask & HDI_TEXT)
+            CopyText(item.text, out->pszText, out->cchTextMax);
         return TRUE;
     }
     case HDM_SETITEMW: {

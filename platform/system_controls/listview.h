@@ -12,6 +12,7 @@
 
 #include "platform/system_controls/list_support.h"
 #include "platform/system_controls/press_tracker.h"
+#include "platform/text/copy_text.h"
 #include "platform/win32_lists.h"
 
 namespace platform {
@@ -101,7 +102,6 @@ namespace list_view {
 constexpr int kLineScrollX = 8; // what a sideways line step scrolls
 
 // Items, their texts and states (listview_items.cpp).
-void CopyText(std::wstring_view text, LPWSTR out, int capacity);
 void SetText(ListViewItem& item, int subItem, LPCWSTR text);
 // Sends LVN_ITEMCHANGING and, unless the parent refuses, changes the state and sends
 // LVN_ITEMCHANGED. Returns false when refused or the item is gone.

@@ -8,15 +8,6 @@
 namespace platform {
 namespace list_view {
 
-void CopyText(std::wstring_view text, LPWSTR out, int capacity)
-{
-    if (out == nullptr || capacity <= 0)
-        return;
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
-    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), out);
-    out[n] = 0;
-}
-
 void SetText(ListViewItem& item, int subItem, LPCWSTR text)
 {
     if (subItem < 0)

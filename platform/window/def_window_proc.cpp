@@ -1,6 +1,7 @@
 // DefWindowProc: what a window does with a message that its procedure leaves to the platform.
-#include <algorithm>
+#include <cwchar>
 
+#include "platform/text/copy_text.h"
 #include "platform/win32_controls.h"
 #include "platform/window/control_services.h"
 #include "platform/window/window_manager.h"
@@ -25,16 +26,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             w->frameDirty = true;
         }
         return TRUE;
-    case WM_GETTEXT: {
-        auto* out = reinterpret_cast<LPWSTR>(lParam);
-        int size = static_cast<int>(wParam);
-        if (!out || size <= 0)
-            return 0;
-        int count = std::min<int>(size - 1, static_cast<int>(w->text.size()));
-        std::wmemcpy(out, w->text.c_str(), count);
-        out[count] = 0;
-        return count;
-    }
+    case WM_GETTEXT:
+        return CopyText(w->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
