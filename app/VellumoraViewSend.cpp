@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 #include <string>
 
 #include "app/SipButton.h"
@@ -50,12 +49,10 @@ std::wstring QuoteArgument(const std::wstring& text)
     return quoted + L"\"";
 }
 
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return text;
-}
+// Lower case by the platform's one rule, not the C library's in the user's locale: under a
+// Turkish locale that would lower "XDG-EMAIL.EXE" to a dotless "xdg-emaıl.exe", which names no
+// program the shell knows.
+std::wstring Lower(const std::wstring& text) { return CString(text).MakeLower().Str(); }
 
 // The compose request as every send fills it: zeroed, one attachment, the account named by name.
 HRESULT ComposeMessage(LPCWSTR to, LPCWSTR subject, LPCWSTR attachment, LPCWSTR account, LPCWSTR messageClass)

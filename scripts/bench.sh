@@ -37,6 +37,7 @@ for bench in "$build"/bench/bench_*; do
   run "$(basename "$bench")" "${common[@]}" --benchmark_repetitions=5 -- "${common[@]}" --benchmark_repetitions=9
 done
 run startup "$top/bench/startup.sh" "$build" 21 -- "$top/bench/startup.sh" "$build" 41
+run close_after_no "$top/bench/close_after_no.sh" "$build" 21 -- "$top/bench/close_after_no.sh" "$build" 41
 run real_window "$top/bench/real_window.sh" "$build" 1500 3 -- "$top/bench/real_window.sh" "$build" 1500 5
 
 if [ ${#missed[@]} -gt 0 ]; then

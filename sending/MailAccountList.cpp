@@ -1,7 +1,5 @@
 #include "sending/MailAccountList.h"
 
-#include <cwctype>
-
 #include "lib/cwstrext.h"
 
 namespace {
@@ -77,10 +75,10 @@ bool IsMailTransport(const std::wstring& transport)
 {
     if (transport.size() < 3)
         return true;
-    std::wstring first = transport.substr(0, 3);
-    for (wchar_t& c : first)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return first != L"MMS" && first != L"SMS";
+    // Case is folded by the platform's one rule, whatever the user's locale does to letters.
+    CString first(transport.substr(0, 3));
+    first.MakeUpper();
+    return first.Str() != L"MMS" && first.Str() != L"SMS";
 }
 
 std::vector<std::wstring> MailAccountNames(const MailAccountList& accounts)

@@ -2,8 +2,6 @@
 // set: a name that matches without regard to case in the string class matches in a file search and
 // names the same window class, under a Turkish locale (where the C library lowers "I" to a dotless
 // i) as under the plain C locale (where it leaves "Ä" as it is).
-#include <clocale>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,42 +9,9 @@
 #include "platform/text/utf8.h"
 #include "platform/win32.h"
 #include "tests/platform/file_test_root.h"
+#include "tests/support/character_locale.h"
 
 namespace {
-
-// Sets the process's character locale for one test and puts the one before back afterwards. A
-// locale the machine lacks is compiled from the C library's sources into the test's own folder
-// when the sources are there.
-class CharacterLocale {
-public:
-    CharacterLocale(const std::string& name, const std::string& scratch)
-    {
-        const char* current = std::setlocale(LC_CTYPE, nullptr);
-        m_previous = current ? current : "C";
-        m_set = std::setlocale(LC_CTYPE, name.c_str()) != nullptr || Compile(name, scratch);
-    }
-    ~CharacterLocale() { std::setlocale(LC_CTYPE, m_previous.c_str()); }
-    bool Set() const { return m_set; }
-
-private:
-    static bool Compile(const std::string& name, const std::string& scratch)
-    {
-        auto dot = name.find('.');
-        if (dot == std::string::npos)
-            return false;
-        std::string command = "localedef -i " + name.substr(0, dot) + " -f " + name.substr(dot + 1) + " " +
-            scratch + "/" + name + " >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return false;
-        ::setenv("LOCPATH", scratch.c_str(), 1);
-        bool set = std::setlocale(LC_CTYPE, name.c_str()) != nullptr;
-        ::unsetenv("LOCPATH");
-        return set;
-    }
-
-    std::string m_previous;
-    bool m_set = false;
-};
 
 class CaseRule : public FileTestRoot, public ::testing::WithParamInterface<const char*> {};
 
@@ -63,7 +28,7 @@ const NamePair kPairs[] = {
 
 TEST_P(CaseRule, NamesThatTheStringClassCallsEqualMatchInSearchesAndWindowClasses)
 {
-    CharacterLocale locale(GetParam(), m_root);
+    test_support::CharacterLocale locale(GetParam(), m_root);
     if (!locale.Set())
         GTEST_SKIP() << GetParam() << " cannot be set on this machine";
     for (const NamePair& pair : kPairs) {

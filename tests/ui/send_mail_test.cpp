@@ -13,6 +13,7 @@
 #include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "settings/Settings.h"
+#include "tests/support/character_locale.h"
 #include "tests/support/mail_drafts.h"
 #include "tests/support/recording_programs.h"
 #include "tests/ui/program_fixture.h"
@@ -210,9 +211,43 @@ struct MailtoCase {
     bool composerStarts; // a program the device does not have starts nothing
 };
 
-class SendMailto : public SendMail, public ::testing::WithParamInterface<MailtoCase> {};
+void PrintTo(const MailtoCase& c, std::ostream* os) { *os << c.why; }
 
-TEST_P(SendMailto, StartsTheRegistrysMailProgramAndLogsHowItFoundIt)
+// All in capitals, as a user may have typed it.
+constexpr MailtoCase kCapitals{"capitals", L"XDG-EMAIL.EXE %1", L"xdg-email.exe", true};
+
+class SendMailto : public SendMail, public ::testing::WithParamInterface<MailtoCase> {
+protected:
+    // Sends by e-mail to "mailto:" with the case's registry value, and checks the log's lines and
+    // the composer started (or not).
+    void SendAndCheck();
+};
+
+TEST_P(SendMailto, StartsTheRegistrysMailProgramAndLogsHowItFoundIt) { SendAndCheck(); }
+
+// The program's own lower case is the platform's whatever the user's language: the C library's
+// under a Turkish locale would lower the I of "EMAIL.EXE" to a dotless i, and the mail program's
+// name would no longer be the one the shell knows.
+class SendMailtoUnderATurkishLocale : public SendMailto {};
+
+TEST_P(SendMailtoUnderATurkishLocale, StartsTheSameProgramAndLogsTheSame)
+{
+    std::string scratch = (fs::temp_directory_path() / "scrivelark-locale-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+    bool set = false;
+    {
+        test_support::CharacterLocale turkish("tr_TR.UTF-8", scratch);
+        set = turkish.Set();
+        if (set)
+            SendAndCheck();
+    }
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    if (!set)
+        GTEST_SKIP() << "tr_TR.UTF-8 cannot be set on this machine";
+}
+
+void SendMailto::SendAndCheck()
 {
     const MailtoCase& c = GetParam();
     SetRegistryString(HKEY_CLASSES_ROOT, kMailtoKey, c.value);
@@ -238,8 +273,11 @@ INSTANTIATE_TEST_SUITE_P(RegistryValues, SendMailto,
                                                       L"\"\\windows\\tmail.exe\"", false},
                                            MailtoCase{"unquoted", L"\\Windows\\XDG-EMAIL.exe -x",
                                                       L"\\windows\\xdg-email.exe", true},
+                                           kCapitals,
                                            // Without ".exe" the value is used whole.
                                            MailtoCase{"whole", L"XDG-Email %1", L"xdg-email %1", false}),
+                         [](const ::testing::TestParamInfo<MailtoCase>& info) { return std::string(info.param.why); });
+INSTANTIATE_TEST_SUITE_P(RegistryValues, SendMailtoUnderATurkishLocale, ::testing::Values(kCapitals),
                          [](const ::testing::TestParamInfo<MailtoCase>& info) { return std::string(info.param.why); });
 
 // What the last run left in the send log; the log holds this run's lines alone whatever it was.

@@ -1,0 +1,55 @@
+// Close benchmark, the launcher: starts the program its arguments name, reads the "close
+// PROCESSOR_NANOSECONDS" line it prints just before it posts Exit, and once it has ended takes the
+// processor time the whole process spent (user and system, from the kernel's account of the ended
+// child). It prints "CLOSE_PROCESSOR_MICROSECONDS CLOSE_ELAPSED_MICROSECONDS": the processor time
+// from the close's start to the end of the process (its exit handlers included), and the elapsed
+// time from the "close" line to the moment the process was reaped, shown only.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+extern char** environ;
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT...]\n", argv[0]);
+        return 2;
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return 1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[1], &actions, nullptr, argv + 1, environ) != 0)
+        return 1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::FILE* output = ::fdopen(pipeEnds[0], "r");
+    char line[256];
+    long long atCloseNs = -1;
+    std::chrono::steady_clock::time_point closeSeen;
+    while (output && std::fgets(line, sizeof line, output)) {
+        if (atCloseNs < 0 && std::sscanf(line, "close %lld", &atCloseNs) == 1)
+            closeSeen = std::chrono::steady_clock::now();
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return 1;
+    auto ended = std::chrono::steady_clock::now();
+    if (atCloseNs < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    long long totalUs = (static_cast<long long>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000LL +
+        usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    long long elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(ended - closeSeen).count();
+    std::printf("%lld %lld\n", totalUs - atCloseNs / 1000, elapsedUs);
+    return 0;
+}
