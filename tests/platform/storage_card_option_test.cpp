@@ -30,7 +30,7 @@ TEST(StorageCardOption, ParsesRepeatedCardsAndRefusesBadOnes)
     ASSERT_EQ(options.storageCards.size(), 2u);
     EXPECT_EQ(options.storageCards[0], (std::pair<std::string, std::string>{"SD Card", "/media/sd"}));
     EXPECT_EQ(options.storageCards[1], (std::pair<std::string, std::string>{"Stick", "/media/usb=1"}));
-    for (const char* bad : {"nodir", "=/media/sd", "Card=", "a/b=/x", "..=/x", "a\\b=/x"}) {
+    for (const char* bad : {"nodir", "=/media/sd", "Card=", "a/b=/x", "..=/x", "a\\b=/x", "a\nb=/x"}) {
         EXPECT_FALSE(Parse({"--storage-card", bad}, &options, &error)) << bad;
         EXPECT_NE(error.find("--storage-card"), std::string::npos);
     }
@@ -192,8 +192,9 @@ TEST_F(HeadlessDeviceTest, TheCardRecordRemovesOnlyTheLinksTheLauncherMade)
     ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
     for (const Row& row : rows) {
         EXPECT_EQ(!fs::is_symlink(row.link), row.removed) << row.why;
+        std::error_code failure;
         if (!row.removed)
-            EXPECT_EQ(fs::read_symlink(row.link), row.leadsTo) << row.why << ": the link is as the user left it";
+            EXPECT_EQ(fs::read_symlink(row.link, failure), row.leadsTo) << row.why << ": the link is as the user left it";
     }
     EXPECT_TRUE(fs::is_directory(root.parent_path())) << "a \"..\" line removed nothing";
     EXPECT_FALSE(fs::exists(root / "Windows" / "StorageCards.txt")) << "every other line is dropped from the record";
