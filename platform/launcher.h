@@ -53,10 +53,13 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error);
 // Mounts each host folder of --storage-card as a card of the device root: "\NAME" becomes a link to
 // the host folder, marked as a card. False with a message for a host folder that is not a folder or
 // a name already taken by something else in the root.
-// Links that an earlier start made for cards not given now are removed first (only links the
-// launcher made, and only while they are links).
+// Links that an earlier start made for cards not given now are removed first: only links the
+// launcher made, by a plain card name, and only while they still lead to the folder it made them
+// lead to (the record in "\Windows\StorageCards.txt" keeps it). A name that a link of the user's
+// holds is refused like any other name already taken.
 bool MountStorageCards(const LaunchOptions& options, std::string* error);
-// Removes the links MountStorageCards made, as the program ends: a card shows only while given.
+// Removes the links MountStorageCards made, as the program ends, while they still lead where it
+// made them lead: a card shows only while given.
 void UnmountStorageCards(const LaunchOptions& options);
 
 // The program: creates its windows and runs its message loop, returning the exit code.

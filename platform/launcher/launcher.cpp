@@ -39,6 +39,19 @@ bool ParseScreen(const std::string& text, int* width, int* height)
     return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height);
 }
 
+// A card is a name in the device root itself: nothing that reaches into a folder or out of the
+// root, and nothing that would break the card record's lines.
+bool IsPlainCardName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name) {
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* options, std::string* error)
@@ -89,8 +102,7 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions* option
             auto split = value.find('=');
             std::string name = split == std::string::npos ? std::string() : value.substr(0, split);
             std::string folder = split == std::string::npos ? std::string() : value.substr(split + 1);
-            if (name.empty() || folder.empty() || name == "." || name == ".." ||
-                name.find_first_of("/\\") != std::string::npos) {
+            if (folder.empty() || !IsPlainCardName(name)) {
                 *error = "--storage-card needs NAME=HOSTDIR with a plain name (not \"" + value + "\")";
                 return false;
             }
@@ -161,46 +173,121 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error)
 
 namespace {
 
-// The names of the links the launcher made for cards, one a line: a later start that is not given
-// a card removes its link, and only a link it made.
+// The links the launcher made for cards, one a line: the card's name, a tab, and the folder the
+// link was made to lead to (backslash, tab, carriage return and line feed escaped). A later start
+// that is not given a card removes its link, and only while the link still leads where it was
+// made to: a name alone proves nothing, since the user may have made a link of that name since.
+// A line without a folder (the record's older form), a name that is not a plain card name, or a
+// link that leads elsewhere is dropped from the record and left alone on disk.
 constexpr const wchar_t* kCardRecord = L"\\Windows\\StorageCards.txt";
 
-std::vector<std::string> ReadCardRecord()
+struct CardLink {
+    std::string name;
+    std::string target; // the link's text as it was made
+};
+
+std::string EscapeTarget(const std::string& target)
 {
-    std::vector<std::string> names;
-    std::ifstream in(HostPathFromDevicePath(kCardRecord));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty())
-            names.push_back(line);
+    std::string text;
+    for (char c : target) {
+        switch (c) {
+        case '\\': text += "\\\\"; break;
+        case '\t': text += "\\t"; break;
+        case '\r': text += "\\r"; break;
+        case '\n': text += "\\n"; break;
+        default: text += c;
+        }
     }
-    return names;
+    return text;
 }
 
-void WriteCardRecord(const std::vector<std::string>& names)
+bool UnescapeTarget(const std::string& text, std::string* target)
 {
-    if (names.empty()) {
+    target->clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            *target += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\': *target += '\\'; break;
+        case 't': *target += '\t'; break;
+        case 'r': *target += '\r'; break;
+        case 'n': *target += '\n'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// The link's own text, when `path` is a link.
+bool ReadLinkText(const std::filesystem::path& path, std::string* text)
+{
+    std::error_code failure;
+    std::filesystem::path target = std::filesystem::read_symlink(path, failure);
+    if (failure)
+        return false;
+    *text = target.string();
+    return true;
+}
+
+// Whether the card's link in the root is still the one the launcher made.
+bool StillOurs(const std::string& root, const CardLink& card)
+{
+    std::string text;
+    return ReadLinkText(std::filesystem::path(root) / card.name, &text) && text == card.target;
+}
+
+// The record's lines whose links are still the launcher's; every other line is dropped.
+std::vector<CardLink> ReadCardRecord(const std::string& root)
+{
+    std::vector<CardLink> cards;
+    std::ifstream in(HostPathFromDevicePath(kCardRecord), std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t tab = line.find('\t');
+        CardLink card;
+        if (tab == std::string::npos || !UnescapeTarget(line.substr(tab + 1), &card.target) ||
+            card.target.empty() || card.target[0] != '/')
+            continue;
+        card.name = line.substr(0, tab);
+        if (!IsPlainCardName(card.name) || !StillOurs(root, card))
+            continue;
+        bool twice = false;
+        for (const CardLink& earlier : cards)
+            twice = twice || earlier.name == card.name;
+        if (!twice)
+            cards.push_back(card);
+    }
+    return cards;
+}
+
+void WriteCardRecord(const std::vector<CardLink>& cards)
+{
+    if (cards.empty()) {
         // The record is the launcher's own file.
         std::error_code ignored;
         std::filesystem::remove(HostPathFromDevicePath(kCardRecord), ignored);
         return;
     }
     std::string text;
-    for (const std::string& name : names)
-        text += name + "\n";
+    for (const CardLink& card : cards)
+        text += card.name + "\t" + EscapeTarget(card.target) + "\n";
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(HostPathFromDevicePath(kCardRecord)).parent_path(),
                                         ignored);
     ReplaceFileContents(kCardRecord, text.data(), text.size());
 }
 
-// Removes a card's link; whatever else took the name since (a folder, a file) stays.
-void RemoveCardLink(const std::string& root, const std::string& name)
+// Removes a card's link while it still leads where the launcher made it lead; whatever took the
+// name since (a folder, a file, a link of the user's) stays.
+void RemoveCardLink(const std::string& root, const CardLink& card)
 {
-    namespace fs = std::filesystem;
-    std::error_code failure;
-    fs::path link = fs::path(root) / name;
-    if (fs::is_symlink(fs::symlink_status(link, failure)))
-        fs::remove(link, failure);
+    if (StillOurs(root, card)) {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(root) / card.name, ignored);
+    }
 }
 
 bool Given(const LaunchOptions& options, const std::string& name)
@@ -218,16 +305,26 @@ bool MountStorageCards(const LaunchOptions& options, std::string* error)
 {
     namespace fs = std::filesystem;
     // A card of an earlier start that is not given now is not in the device: its link goes, so
-    // that no folder of its name stays behind for the pickers to reopen.
-    for (const std::string& name : ReadCardRecord()) {
-        if (!Given(options, name))
-            RemoveCardLink(options.deviceRoot, name);
+    // that no folder of its name stays behind for the pickers to reopen. The links of cards given
+    // again are renewed below; until then they stay in the record.
+    std::vector<CardLink> recorded;
+    for (const CardLink& card : ReadCardRecord(options.deviceRoot)) {
+        if (Given(options, card.name))
+            recorded.push_back(card);
+        else
+            RemoveCardLink(options.deviceRoot, card);
     }
-    std::vector<std::string> linked;
+    std::vector<CardLink> linked;
     struct RecordOnReturn {
-        std::vector<std::string>& names;
-        ~RecordOnReturn() { WriteCardRecord(names); }
-    } record{linked};
+        std::vector<CardLink>& linked;
+        std::vector<CardLink>& recorded;
+        ~RecordOnReturn()
+        {
+            std::vector<CardLink> all = linked;
+            all.insert(all.end(), recorded.begin(), recorded.end());
+            WriteCardRecord(all);
+        }
+    } record{linked, recorded};
     for (const auto& [name, hostFolder] : options.storageCards) {
         std::error_code failure;
         fs::path target = fs::absolute(hostFolder, failure);
@@ -236,10 +333,16 @@ bool MountStorageCards(const LaunchOptions& options, std::string* error)
             return false;
         }
         fs::path link = fs::path(options.deviceRoot) / name;
-        // A link left by an earlier start is renewed; anything else of that name stays.
-        if (fs::is_symlink(fs::symlink_status(link, failure)))
-            fs::remove(link, failure);
-        else if (fs::exists(fs::symlink_status(link, failure))) {
+        // A link an earlier start made, still as it made it, is renewed; anything else of that
+        // name stays, a link of the user's included.
+        for (auto at = recorded.begin(); at != recorded.end(); ++at) {
+            if (at->name == name) {
+                RemoveCardLink(options.deviceRoot, *at);
+                recorded.erase(at);
+                break;
+            }
+        }
+        if (fs::exists(fs::symlink_status(link, failure))) {
             *error = "--storage-card " + name + ": the device root already holds " + link.string();
             return false;
         }
@@ -248,7 +351,10 @@ bool MountStorageCards(const LaunchOptions& options, std::string* error)
             *error = "--storage-card " + name + ": cannot link " + link.string() + ": " + failure.message();
             return false;
         }
-        linked.push_back(name);
+        CardLink made{name, target.string()};
+        // The link's text as the file system keeps it is what a later start compares.
+        ReadLinkText(link, &made.target);
+        linked.push_back(made);
         if (!MarkStorageCard(WideFromHostName(name))) {
             *error = "--storage-card " + name + ": cannot mark " + link.string() + " as a card";
             return false;
@@ -259,8 +365,8 @@ bool MountStorageCards(const LaunchOptions& options, std::string* error)
 
 void UnmountStorageCards(const LaunchOptions& options)
 {
-    for (const auto& card : options.storageCards)
-        RemoveCardLink(options.deviceRoot, card.first);
+    for (const CardLink& card : ReadCardRecord(options.deviceRoot))
+        RemoveCardLink(options.deviceRoot, card);
     WriteCardRecord({});
 }
 

@@ -153,7 +153,7 @@ HRESULT MailComposeMessage(LPMAILCOMPOSEMSG request)
         AddSwitch(argv, "--body", fields.body);
     for (const std::string& host : hostPaths)
         AddSwitch(argv, "--attach", host);
-    if (StartHostProgram(argv) == 0)
+    if (StartHostProgram(argv, kMailComposer) == 0)
         return S_OK;
     // The caller tells the user the message failed: no draft of it stays, so a retry stores one.
     ::unlink(draft->c_str());

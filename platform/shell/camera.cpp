@@ -1,11 +1,15 @@
 // The camera: a still picture from the source the device registry names, stored as a numbered
 // JPEG file in "\My Documents". The capture command is a host program started with an argument
-// vector; nothing it is given passes through a shell.
+// vector; nothing it is given passes through a shell. The shot is written into a file of its own
+// beside the pictures and only takes a picture's name once it is complete, a name nobody holds:
+// whatever appears under a name while a shot runs (up to its time limit) stays as it is.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <functional>
@@ -23,6 +27,7 @@
 #include "platform/win32_registry.h"
 #include "platform/win32_window.h"
 #include "platform/window/modal_loop.h"
+#include "platform/window/window_manager.h"
 
 namespace platform {
 namespace {
@@ -57,36 +62,104 @@ std::wstring ReadSourceValue(const wchar_t* name)
 
 bool IsBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }
 
-// Any entry takes a name, a link included, whether or not it leads anywhere: a shot is never
-// written through a link it did not make.
-bool HostNameTaken(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
+// The shot's own file while it is taken: a fresh hidden name in the folder the shot goes to, made
+// by this shot (an exclusive create), so that neither the capture program nor the copy ever
+// writes into a file that someone else put under a picture's name while the shot ran. It ends in
+// ".jpg" for capture programs that choose their format by the name. A shot that fails removes it;
+// a good one gives it the picture's name.
+class ShotTemporary {
+public:
+    explicit ShotTemporary(const std::string& hostFolder)
+    {
+        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+            unsigned long long serial = 0;
+            if (::getrandom(&serial, sizeof serial, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof serial))
+                serial = static_cast<unsigned long long>(::getpid()) * 1000003ULL + static_cast<unsigned>(attempt);
+            char name[48];
+            std::snprintf(name, sizeof name, ".~shot%ld-%012llx.jpg", static_cast<long>(::getpid()),
+                          serial & 0xFFFFFFFFFFFFULL);
+            m_path = hostFolder + "/" + name;
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            m_path.clear();
+    }
+    ~ShotTemporary()
+    {
+        CloseFile();
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    ShotTemporary(const ShotTemporary&) = delete;
+    ShotTemporary& operator=(const ShotTemporary&) = delete;
 
-bool HostFileHasData(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-}
+    bool Made() const { return !m_path.empty(); }
+    const std::string& Path() const { return m_path; }
+    int File() const { return m_fd; }
+    bool CloseFile()
+    {
+        bool closed = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return closed;
+    }
 
-// The device path of the picture to write: the named file in the folder, or the first free
-// numbered name. Empty when every number is taken.
-std::wstring PicturePath(const SHCAMERACAPTURE& info)
+    // Whether the shot left a picture under the temporary's name: a regular file with data.
+    bool HoldsData() const
+    {
+        struct stat info {};
+        return ::lstat(m_path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    }
+
+    // Gives the shot the host name `target` unless that name is taken. 0 once it has it, else the
+    // errno: EEXIST when the name is taken by anything at all, a link that leads nowhere included.
+    int TakeName(const std::string& target)
+    {
+        int failure = 0;
+        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            m_path.clear();
+            return 0;
+        }
+        failure = errno;
+        if (failure != EINVAL && failure != ENOSYS && failure != ENOTSUP)
+            return failure;
+        // A file system without the no-replace rename: a second name, which is never made over
+        // an existing one, and then the temporary's goes.
+        if (::link(m_path.c_str(), target.c_str()) != 0)
+            return errno;
+        ::unlink(m_path.c_str());
+        m_path.clear();
+        return 0;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// Gives the shot its picture name in `folder` (a device folder ending in a backslash): the named
+// file, or the first free numbered name, moving on past every name taken meanwhile. The device
+// path, or empty when no name could be had.
+std::wstring NameTheShot(ShotTemporary& shot, const std::wstring& folder, const SHCAMERACAPTURE& info)
 {
-    std::wstring folder = info.pszInitialDir && info.pszInitialDir[0] ? info.pszInitialDir : kMyDocumentsFolder;
-    if (folder.back() != L'\\')
-        folder += L'\\';
-    ::mkdir(HostPathFromDevicePath(folder).c_str(), 0777);
-    if (info.pszDefaultFileName && info.pszDefaultFileName[0])
-        return folder + info.pszDefaultFileName;
+    if (info.pszDefaultFileName && info.pszDefaultFileName[0]) {
+        std::wstring path = folder + info.pszDefaultFileName;
+        if (path.size() >= MAX_PATH || shot.TakeName(HostPathFromDevicePath(path)) != 0)
+            return std::wstring();
+        return path;
+    }
     for (int number = 1; number <= kMaxPictureNumber; ++number) {
         wchar_t name[16];
         std::swprintf(name, 16, L"IMG_%04d.jpg", number);
         std::wstring path = folder + name;
-        if (!HostNameTaken(HostPathFromDevicePath(path)))
+        if (path.size() >= MAX_PATH)
+            return std::wstring();
+        int failure = shot.TakeName(HostPathFromDevicePath(path));
+        if (failure == 0)
             return path;
+        if (failure != EEXIST)
+            return std::wstring();
     }
     return std::wstring();
 }
@@ -105,8 +178,17 @@ std::string Substitute(std::string argument, const std::string& token, const std
 bool RunWhileTheScreenPaints(const std::vector<std::string>& arguments)
 {
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // With a screen, the limit runs on the clock of the device's timers (a test moves it);
+    // without one, on the host's.
+    LimitClock clock = [] {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
+    if (ScreenStarted())
+        clock = [] { return NowMs(); };
     bool ran = RunHostProgram(
-        arguments, kCommandTimeoutMs,
+        arguments, kCommandTimeoutMs, clock,
         [](const std::function<bool()>& hasEnded) {
             if (!ScreenStarted())
                 return; // no screen to keep: the program is simply waited for
@@ -120,61 +202,83 @@ bool RunWhileTheScreenPaints(const std::vector<std::string>& arguments)
     return ran;
 }
 
-HRESULT RunCaptureCommand(const std::wstring& command, const std::string& target, DWORD width, DWORD height)
+HRESULT RunCaptureCommand(const std::wstring& command, ShotTemporary& shot, DWORD width, DWORD height)
 {
     std::vector<std::wstring> words = SplitCommandLine(command);
     if (words.empty())
         return E_FAIL;
     std::vector<std::string> arguments;
     for (const std::wstring& word : words) {
-        std::string argument = Substitute(NarrowFromWide(word), "{file}", target);
+        std::string argument = Substitute(NarrowFromWide(word), "{file}", shot.Path());
         argument = Substitute(argument, "{width}", std::to_string(width));
         arguments.push_back(Substitute(argument, "{height}", std::to_string(height)));
     }
-    if (!RunWhileTheScreenPaints(arguments) || !HostFileHasData(target))
+    // The capture program opens the file by its name itself.
+    shot.CloseFile();
+    if (!RunWhileTheScreenPaints(arguments) || !shot.HoldsData())
         return E_FAIL;
     return S_OK;
 }
 
-HRESULT CopyPicture(const std::wstring& source, const std::string& target)
+// Copies the whole of `in` to `out`: in the kernel where it can (a copy on the same file system
+// may even share the blocks), else through a buffer. The bytes copied, or -1 when a read failed;
+// *writeFailed tells a failed write apart.
+long long CopyFileData(int in, int out, bool* writeFailed)
 {
-    int fd = OpenRegularFileForReading(HostPathFromDevicePath(source));
-    FILE* in = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (in == nullptr) {
-        if (fd >= 0)
-            ::close(fd);
-        return E_FAIL;
-    }
-    // Never through a link that took the name after it was chosen.
-    int outFd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    FILE* out = outFd < 0 ? nullptr : ::fdopen(outFd, "wb");
-    if (out == nullptr) {
-        if (outFd >= 0)
-            ::close(outFd);
-        std::fclose(in);
-        return E_OUTOFMEMORY;
+    long long total = 0;
+    for (;;) {
+        ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (copied > 0) {
+            total += copied;
+            continue;
+        }
+        if (copied == 0 && total > 0)
+            return total;
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+            errno != EBADF) {
+            *writeFailed = errno == ENOSPC || errno == EFBIG || errno == EDQUOT || errno == EIO;
+            return -1;
+        }
+        // The kernel cannot copy between these two, or a file system reported nothing to copy
+        // where the buffer may still find data: the buffer goes on from where the copy stopped.
+        break;
     }
     char buffer[65536];
-    size_t total = 0;
-    bool readFailed = false, writeFailed = false;
     for (;;) {
-        size_t got = std::fread(buffer, 1, sizeof buffer, in);
-        if (got > 0 && std::fwrite(buffer, 1, got, out) != got) {
-            writeFailed = true;
-            break;
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? -1 : total;
+        for (ssize_t written = 0; written < got;) {
+            ssize_t put = ::write(out, buffer + written, static_cast<size_t>(got - written));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                *writeFailed = true;
+                return -1;
+            }
+            written += put;
         }
         total += got;
-        if (got < sizeof buffer) {
-            readFailed = std::ferror(in) != 0;
-            break;
-        }
     }
-    std::fclose(in);
-    if (std::fclose(out) != 0)
+}
+
+HRESULT CopyPicture(const std::wstring& source, ShotTemporary& shot)
+{
+    int in = OpenRegularFileForReading(HostPathFromDevicePath(source));
+    if (in < 0)
+        return E_FAIL;
+    bool writeFailed = false;
+    long long total = CopyFileData(in, shot.File(), &writeFailed);
+    ::close(in);
+    if (!shot.CloseFile())
         writeFailed = true;
     if (writeFailed)
         return E_OUTOFMEMORY;
-    return readFailed || total == 0 ? E_FAIL : S_OK;
+    return total <= 0 ? E_FAIL : S_OK;
 }
 
 } // namespace
@@ -198,19 +302,24 @@ HRESULT SHCameraCapture(PSHCAMERACAPTURE info)
         width = 640;
         height = 480;
     }
-    const std::wstring path = PicturePath(*info);
-    if (path.empty() || path.size() >= MAX_PATH)
+    std::wstring folder = info->pszInitialDir && info->pszInitialDir[0] ? info->pszInitialDir : kMyDocumentsFolder;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    std::string hostFolder = HostPathFromDevicePath(folder);
+    while (hostFolder.size() > 1 && hostFolder.back() == '/')
+        hostFolder.pop_back();
+    ::mkdir(hostFolder.c_str(), 0777);
+    ShotTemporary shot(hostFolder);
+    if (!shot.Made())
         return E_OUTOFMEMORY;
-    const std::string target = HostPathFromDevicePath(path);
-    const bool existed = HostNameTaken(target);
 
     HRESULT result =
-        !IsBlank(command) ? RunCaptureCommand(command, target, width, height) : CopyPicture(picture, target);
-    if (result != S_OK) {
-        if (!existed)
-            ::unlink(target.c_str()); // whatever a failed shot left
-        return result;
-    }
+        !IsBlank(command) ? RunCaptureCommand(command, shot, width, height) : CopyPicture(picture, shot);
+    if (result != S_OK)
+        return result; // the temporary goes with the shot: no other file was touched
+    const std::wstring path = NameTheShot(shot, folder, *info);
+    if (path.empty())
+        return E_OUTOFMEMORY;
     std::wcsncpy(info->szFile, path.c_str(), MAX_PATH - 1);
     info->szFile[MAX_PATH - 1] = L'\0';
     return S_OK;

@@ -1,9 +1,13 @@
 #include "platform/shell/host_programs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <system_error>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,25 +21,23 @@ extern char** environ;
 namespace platform {
 namespace {
 
-StartedPrograms g_started;
-WaitedPrograms g_waited;
-
-// Called under the list's lock.
-void ReapEnded()
+// Never destroyed: a thread that reaps a program may outlive the program's own end.
+StartedPrograms& Started()
 {
-    std::vector<pid_t> running;
-    for (pid_t pid : g_started.ids) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == 0)
-            running.push_back(pid);
-    }
-    g_started.ids.swap(running);
+    static StartedPrograms* started = new StartedPrograms;
+    return *started;
 }
 
-// Starts argv[0] with its input (and, when `quiet`, its output) from /dev/null. The program and
-// whatever it starts (a browser, a mail program) get none of our other files, sockets or the
-// display connection. 0 or the errno that stopped it.
-int Spawn(const std::vector<std::string>& argv, bool quiet, pid_t* pid)
+WaitedPrograms g_waited;
+
+// How often a wait looks at the limit's clock (and, without a process descriptor, at the program):
+// from 1 ms, so that a quick program is seen to end at once, up to this.
+constexpr int kLongestLookMs = 50;
+
+// Starts argv[0] with its input (and, when `quiet`, its output) from /dev/null, in a process group
+// of its own when `ownGroup`. The program and whatever it starts (a browser, a mail program) get
+// none of our other files, sockets or the display connection. 0 or the errno that stopped it.
+int Spawn(const std::vector<std::string>& argv, bool quiet, bool ownGroup, pid_t* pid)
 {
     if (argv.empty() || argv[0].empty())
         return ENOENT;
@@ -50,31 +52,84 @@ int Spawn(const std::vector<std::string>& argv, bool quiet, pid_t* pid)
     if (quiet)
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    int failure = ::posix_spawnp(pid, vector[0], &actions, nullptr, vector.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    int failure = ::posix_spawnp(pid, vector[0], &actions, &attributes, vector.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return failure;
 }
 
-// Waits for the child up to the time limit and kills it past that. True when it ended with 0.
-bool WaitWithTimeLimit(pid_t child, int timeoutMs)
+// Waits for the child to end without reaping it, up to `lookMs`. True once it has ended.
+bool EndsWithin(pid_t child, int pidfd, int lookMs)
 {
-    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     if (pidfd >= 0) {
         pollfd ready{pidfd, POLLIN, 0};
-        int polled;
-        do {
-            polled = ::poll(&ready, 1, timeoutMs);
-        } while (polled < 0 && errno == EINTR);
-        ::close(pidfd);
-        if (polled == 0)
-            ::kill(child, SIGKILL);
+        return ::poll(&ready, 1, lookMs) > 0;
     }
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+        return true;
+    ::poll(nullptr, 0, lookMs);
+    return false;
+}
+
+// Reaps the child, waiting for it. Its wait status, or -1.
+int Reap(pid_t child)
+{
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
-            return false;
+            return -1;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return status;
+}
+
+// Waits for the child, which leads a process group of its own, up to the time limit on the
+// clock; past that the whole group is killed. The limit is looked at in short turns, so it holds
+// on a clock that a test moves as well as on the host's. True when the child ended with 0.
+bool WaitWithTimeLimit(pid_t child, std::uint64_t deadline, const LimitClock& clock)
+{
+    int pidfd = ProcessDescriptorsAllowed() ? static_cast<int>(::syscall(SYS_pidfd_open, child, 0)) : -1;
+    for (int lookMs = 1;; lookMs = std::min(lookMs * 2, kLongestLookMs)) {
+        if (EndsWithin(child, pidfd, lookMs))
+            break;
+        if (clock() >= deadline) {
+            // The child is not reaped yet, so its process group is still its own.
+            ::kill(-child, SIGKILL);
+            break;
+        }
+    }
+    if (pidfd >= 0)
+        ::close(pidfd);
+    int status = Reap(child);
+    return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void ReportFailure(const char* role, const std::string& program, const std::string& why)
+{
+    std::fprintf(stderr, "scrivelark: %s could not be started: %s %s\n", role, program.c_str(), why.c_str());
+}
+
+// Reaps a started program as soon as it ends, and says so when one with a role failed.
+void ReapWhenEnded(pid_t pid, std::string program, const char* role)
+{
+    int status = Reap(pid);
+    if (role != nullptr && status >= 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        ReportFailure(role, program,
+                      WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                        : "was ended by signal " + std::to_string(WTERMSIG(status)));
+    }
+    StartedPrograms& started = Started();
+    {
+        std::lock_guard<std::mutex> hold(started.lock);
+        started.ids.erase(std::remove(started.ids.begin(), started.ids.end(), pid), started.ids.end());
+    }
+    started.ended.notify_all();
 }
 
 } // namespace
@@ -136,33 +191,44 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& text)
     return arguments;
 }
 
-int StartHostProgram(const std::vector<std::string>& argv)
+int StartHostProgram(const std::vector<std::string>& argv, const char* role)
 {
-    std::lock_guard<std::mutex> hold(g_started.lock);
-    ReapEnded();
+    StartedPrograms& started = Started();
+    std::lock_guard<std::mutex> hold(started.lock);
     pid_t pid = 0;
-    int failure = Spawn(argv, /*quiet=*/false, &pid);
-    if (failure != 0)
+    int failure = Spawn(argv, /*quiet=*/false, /*ownGroup=*/false, &pid);
+    if (failure != 0) {
+        if (role != nullptr)
+            ReportFailure(role, argv.empty() ? std::string() : argv[0],
+                          failure == ENOENT ? "is not installed" : std::string("failed: ") + std::strerror(failure));
         return failure;
-    g_started.ids.push_back(pid);
+    }
+    started.ids.push_back(pid);
+    try {
+        std::thread(ReapWhenEnded, pid, argv[0], role).detach();
+    } catch (const std::system_error&) {
+        started.ids.pop_back(); // no thread to be had: the program runs on unwatched
+    }
     return 0;
 }
 
-bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs,
-                             const std::function<void(const std::function<bool()>& hasEnded)>& meanwhile,
-                             const std::function<void()>& ended)
+bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs, const LimitClock& clock,
+                    const std::function<void(const std::function<bool()>& hasEnded)>& meanwhile,
+                    const std::function<void()>& ended)
 {
     pid_t pid = 0;
-    if (Spawn(argv, /*quiet=*/true, &pid) != 0)
+    if (Spawn(argv, /*quiet=*/true, /*ownGroup=*/true, &pid) != 0)
         return false;
     {
         std::lock_guard<std::mutex> hold(g_waited.lock);
         ++g_waited.running;
     }
+    // The limit counts from the start, whenever the waiting thread gets to run.
+    const std::uint64_t deadline = clock() + static_cast<std::uint64_t>(timeoutMs);
     std::atomic<bool> hasEnded{false};
     bool succeeded = false; // read once the waiting thread is joined
     std::thread waiter([&] {
-        succeeded = WaitWithTimeLimit(pid, timeoutMs);
+        succeeded = WaitWithTimeLimit(pid, deadline, clock);
         hasEnded = true;
         ended();
         {
@@ -176,7 +242,13 @@ bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs,
     return succeeded;
 }
 
-StartedPrograms& ProgramsStarted() { return g_started; }
+StartedPrograms& ProgramsStarted() { return Started(); }
+
+std::atomic<bool>& ProcessDescriptorsAllowed()
+{
+    static std::atomic<bool> allowed{true};
+    return allowed;
+}
 
 WaitedPrograms& ProgramsWaitedFor() { return g_waited; }
 

@@ -4,7 +4,9 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,20 +21,30 @@ namespace platform {
 // give one literal double quote.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& text);
 
-// Starts the program argv[0] (looked up on the host's PATH when it names no folder) with these
-// arguments, its input from /dev/null and no other file of ours open, and does not wait for it.
-// 0 when it runs, else the errno that stopped it (ENOENT when there is no such program).
-int StartHostProgram(const std::vector<std::string>& argv);
+// What a program stands for, named when it cannot be started or ends with a failure (the line on
+// standard error says this much to the user, who would otherwise see nothing happen).
+constexpr const char* kMailComposer = "the mail composer";
 
-// Runs the program as StartHostProgram does, its output also to /dev/null, and waits for it up to
-// `timeoutMs`, killing it past that. The wait is on a thread of the layer so that the calling
+// Starts the program argv[0] (looked up on the host's PATH when it names no folder) with these
+// arguments, its input from /dev/null and no other file of ours open, and does not wait for it:
+// a thread of the layer does, so that it is reaped as soon as it ends. With a `role`, a program
+// that cannot be started or ends with a failure is reported on standard error in one line.
+// 0 when it runs, else the errno that stopped it (ENOENT when there is no such program).
+int StartHostProgram(const std::vector<std::string>& argv, const char* role = nullptr);
+
+// Milliseconds on the clock a time limit runs on.
+using LimitClock = std::function<std::uint64_t()>;
+
+// Runs the program as StartHostProgram does, its output also to /dev/null and in a process group
+// of its own, and waits for it up to `timeoutMs` on `clock`; past that the whole group (what the
+// program started too) is killed. The wait is on a thread of the layer so that the calling
 // thread can go on meanwhile: `meanwhile` runs on the calling thread with a test that answers true
 // once the program has ended, and `ended` is called on the waiting thread as soon as it has (to
 // wake the caller's wait for messages). Should `meanwhile` return earlier, the program is waited
 // for all the same before this returns. True when it ran and ended with 0.
-bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs,
-                             const std::function<void(const std::function<bool()>& hasEnded)>& meanwhile,
-                             const std::function<void()>& ended);
+bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs, const LimitClock& clock,
+                    const std::function<void(const std::function<bool()>& hasEnded)>& meanwhile,
+                    const std::function<void()>& ended);
 
 // How many programs RunHostProgram waits for now; `changed` is told whenever one ends.
 struct WaitedPrograms {
@@ -42,12 +54,17 @@ struct WaitedPrograms {
 };
 WaitedPrograms& ProgramsWaitedFor();
 
-// The programs StartHostProgram started and nobody has waited for yet (host process ids); each
-// start first reaps those that have ended, so a long run leaves no zombies behind.
+// The programs StartHostProgram started that have not ended yet (host process ids); `ended` is
+// told whenever one ends and is reaped.
 struct StartedPrograms {
     std::mutex lock;
+    std::condition_variable ended;
     std::vector<pid_t> ids;
 };
 StartedPrograms& ProgramsStarted();
+
+// Whether the wait for a program may use a process file descriptor where the kernel offers one
+// (true as the layer starts); without one it looks at the program in short turns.
+std::atomic<bool>& ProcessDescriptorsAllowed();
 
 } // namespace platform

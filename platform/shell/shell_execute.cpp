@@ -92,9 +92,10 @@ BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info)
     std::vector<std::wstring> arguments = SplitCommandLine(info->lpParameters ? info->lpParameters : L"");
 
     std::vector<std::string> argv;
+    const bool mail = !IsUrl(file) && NamesMailProgram(file);
     if (IsUrl(file)) {
         argv = {"xdg-open", NarrowFromWide(file)};
-    } else if (NamesMailProgram(file)) {
+    } else if (mail) {
         argv = MailComposerArguments(arguments);
     } else {
         std::string host = HostPathFromDevicePath(file);
@@ -110,7 +111,7 @@ BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info)
         }
     }
 
-    int failure = StartHostProgram(argv);
+    int failure = StartHostProgram(argv, mail ? kMailComposer : nullptr);
     if (failure == ENOENT)
         return Fail(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
     if (failure == EACCES)

@@ -1,9 +1,5 @@
 #include "platform/testing/started_programs.h"
 
-#include <sys/wait.h>
-
-#include <cerrno>
-
 #include "platform/shell/host_programs.h"
 
 namespace platform::testing {
@@ -11,12 +7,8 @@ namespace platform::testing {
 void WaitForStartedPrograms()
 {
     StartedPrograms& started = ProgramsStarted();
-    std::lock_guard<std::mutex> hold(started.lock);
-    for (pid_t pid : started.ids) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }
-    started.ids.clear();
+    std::unique_lock<std::mutex> hold(started.lock);
+    started.ended.wait(hold, [&started] { return started.ids.empty(); });
 }
 
 void WaitForWaitedPrograms()
@@ -25,5 +17,7 @@ void WaitForWaitedPrograms()
     std::unique_lock<std::mutex> hold(waited.lock);
     waited.changed.wait(hold, [&waited] { return waited.running == 0; });
 }
+
+void AllowProcessDescriptors(bool allowed) { ProcessDescriptorsAllowed() = allowed; }
 
 } // namespace platform::testing

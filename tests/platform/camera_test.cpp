@@ -3,6 +3,8 @@
 // failing or silent source gives, with nothing left behind.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "tests/support/headless_device.h"
 
 namespace {
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 class Camera : public test_support::HeadlessDeviceTest {
 protected:
@@ -101,7 +105,11 @@ TEST_F(Camera, TheCommandGetsTheResolutionAndAPathWithASpaceAsSingleArguments)
     SHCAMERACAPTURE request = Request(1280, 960);
     ASSERT_EQ(SHCameraCapture(&request), S_OK);
     EXPECT_STREQ(request.szFile, L"\\My Documents\\IMG_0001.jpg");
-    EXPECT_EQ(ReadHostFile("My Documents/IMG_0001.jpg"), "1280|960|" + Host("My Documents/IMG_0001.jpg") + "|a;b c|");
+    // The file the program is given is the shot's own, beside the pictures, until it is complete.
+    const std::string shot = ReadHostFile("My Documents/IMG_0001.jpg");
+    const std::string given = "1280|960|" + Host("My Documents/.~shot");
+    EXPECT_EQ(shot.substr(0, given.size()), given);
+    EXPECT_EQ(shot.substr(shot.size() - 11), ".jpg|a;b c|");
 
     SHCAMERACAPTURE unset = Request(0, 0); // no resolution: the camera's default
     ASSERT_EQ(SHCameraCapture(&unset), S_OK);
@@ -188,13 +196,13 @@ TEST_F(Camera, AShotNeverWritesThroughALinkThatHoldsItsName)
     std::filesystem::create_symlink(outside, Host("My Documents/IMG_0001.jpg"));
     struct Case {
         const wchar_t* value;
-        const wchar_t* text;
+        std::wstring text;
         const wchar_t* expected;
     } cases[] = {
         {L"Picture", L"\\Pictures\\shot.jpg", L"\\My Documents\\IMG_0002.jpg"},
-        {L"Command", L"cp \"{file}.src\" {file}", L"\\My Documents\\IMG_0003.jpg"},
+        {L"Command", L"cp \"" + Wide(Host("captured.src")) + L"\" {file}", L"\\My Documents\\IMG_0003.jpg"},
     };
-    WriteHostFile("My Documents/IMG_0003.jpg.src", "captured");
+    WriteHostFile("captured.src", "captured");
     for (const Case& c : cases) {
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"\\Hardware\\Camera");
         SetSource(c.value, c.text);
@@ -207,6 +215,98 @@ TEST_F(Camera, AShotNeverWritesThroughALinkThatHoldsItsName)
     EXPECT_EQ(ReadHostFile("My Documents/IMG_0002.jpg"), "JPEG bytes");
     EXPECT_EQ(ReadHostFile("My Documents/IMG_0003.jpg"), "captured");
     std::filesystem::remove(outside);
+}
+
+} // namespace
+
+namespace {
+
+// A user's file that appears under the first free number while a shot runs (copied in, or saved
+// by another program): a shot that fails leaves it, one that succeeds takes the next number, and
+// neither writes into it. The capture program here makes the file itself, then fails or writes
+// its shot.
+TEST_F(Camera, AFileThatAppearsDuringAShotStaysAsItsOwnerLeftIt)
+{
+    const std::string users = Host("My Documents/IMG_0001.jpg");
+    struct Case {
+        const char* why;
+        std::string script; // $1: the user's file, $2: the shot's file
+        HRESULT expected;
+        const wchar_t* shot;
+        std::vector<std::string> files; // in "\My Documents" afterwards
+    } cases[] = {
+        {"a failed shot", "echo the user\\'s > \"$1\"; echo half > \"$2\"; exit 1", E_FAIL, L"",
+         {"IMG_0001.jpg"}},
+        {"a shot that writes nothing", "echo the user\\'s > \"$1\"", E_FAIL, L"", {"IMG_0001.jpg"}},
+        {"a good shot", "echo the user\\'s > \"$1\"; echo shot > \"$2\"", S_OK, L"\\My Documents\\IMG_0002.jpg",
+         {"IMG_0001.jpg", "IMG_0002.jpg"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Host("My Documents"));
+        std::filesystem::create_directories(Host("My Documents"));
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"\\Hardware\\Camera");
+        std::string script; // its double quotes kept inside the quoted argument
+        for (char ch : c.script)
+            script += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+        SetSource(L"Command", L"sh -c \"" + Wide(script) + L"\" capture \"" + Wide(users) + L"\" {file}");
+        SHCAMERACAPTURE request = Request();
+        EXPECT_EQ(SHCameraCapture(&request), c.expected) << c.why;
+        EXPECT_STREQ(request.szFile, c.shot) << c.why;
+        EXPECT_EQ(ReadHostFile("My Documents/IMG_0001.jpg"), "the user's\n") << c.why;
+        EXPECT_EQ(Shots(), c.files) << c.why << ": the shot's own file is gone";
+        if (c.expected == S_OK)
+            EXPECT_EQ(ReadHostFile("My Documents/IMG_0002.jpg"), "shot\n") << c.why;
+    }
+}
+
+bool ProcessRuns(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+// Waits for the process to end, up to a bound far above what a kill takes.
+bool EndsSoon(pid_t pid)
+{
+    for (int look = 0; look < 2000 && ProcessRuns(pid); ++look)
+        ::usleep(10000);
+    return !ProcessRuns(pid);
+}
+
+// A capture program that outlives the 30 seconds a shot may take, with a program of its own
+// running below it (as "sh -c" starts one): at the limit both are ended, also where the kernel
+// gives no process descriptors to wait on, and the shot fails without a file. The capture program
+// tells the test its child through a FIFO; the limit runs on the device's clock, which the test
+// moves past it.
+TEST_F(Camera, AtItsTimeLimitTheCaptureProgramAndWhatItStartedAreEnded)
+{
+    const std::string told = Host("told");
+    ASSERT_EQ(::mkfifo(told.c_str(), 0600), 0);
+    SetSource(L"Command", L"sh -c \"sleep 100 & echo $! > \\\"$1\\\"; wait; echo late > \\\"$2\\\"\" capture \"" +
+                              Wide(told) + L"\" {file}");
+    for (bool descriptors : {true, false}) {
+        platform::testing::AllowProcessDescriptors(descriptors);
+        pid_t child = 0;
+        screen.Script()
+            .Call([&] {
+                std::ifstream in(told);
+                in >> child;
+            })
+            .AdvanceClock(30000);
+        SHCAMERACAPTURE request = Request();
+        EXPECT_EQ(SHCameraCapture(&request), E_FAIL) << "with descriptors: " << descriptors;
+        EXPECT_TRUE(screen.ScriptDone());
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(EndsSoon(child)) << "the capture program's own child is ended too; with descriptors: "
+                                     << descriptors;
+        ::kill(child, SIGKILL);
+        EXPECT_TRUE(Shots().empty());
+    }
+    platform::testing::AllowProcessDescriptors(true);
 }
 
 } // namespace

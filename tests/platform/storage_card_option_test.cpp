@@ -30,7 +30,7 @@ TEST(StorageCardOption, ParsesRepeatedCardsAndRefusesBadOnes)
     ASSERT_EQ(options.storageCards.size(), 2u);
     EXPECT_EQ(options.storageCards[0], (std::pair<std::string, std::string>{"SD Card", "/media/sd"}));
     EXPECT_EQ(options.storageCards[1], (std::pair<std::string, std::string>{"Stick", "/media/usb=1"}));
-    for (const char* bad : {"nodir", "=/media/sd", "Card=", "a/b=/x", "..=/x", "a\\b=/x"}) {
+    for (const char* bad : {"nodir", "=/media/sd", "Card=", "a/b=/x", "..=/x", "a\\b=/x", "a\nb=/x"}) {
         EXPECT_FALSE(Parse({"--storage-card", bad}, &options, &error)) << bad;
         EXPECT_NE(error.find("--storage-card"), std::string::npos);
     }
@@ -135,4 +135,85 @@ TEST_F(HeadlessDeviceTest, ACardNotGivenAgainLeavesNoFolderBehind)
     fs::remove(root / "Linked");
     fs::remove_all(card);
     fs::remove_all(own);
+}
+
+// The card record names the links a start removes. Whatever a line says, a start without cards
+// removes only a link the launcher made, by a plain card name, while it still leads where it was
+// made to lead; every other line goes from the record and its name stays as the user left it. The
+// record may come from a killed run, an older version of the program, or an editor.
+TEST_F(HeadlessDeviceTest, TheCardRecordRemovesOnlyTheLinksTheLauncherMade)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = device->Root();
+    const fs::path card = root.parent_path() / (root.filename().string() + "-card");
+    const fs::path own = root.parent_path() / (root.filename().string() + "-own");
+    const fs::path outside = root.parent_path() / (root.filename().string() + "-outside");
+    fs::create_directories(card);
+    fs::create_directories(own);
+    fs::create_directories(outside);
+    fs::create_directories(root / "My Documents");
+    fs::create_directories(root / "Windows");
+
+    struct Row {
+        const char* why;
+        fs::path link;      // the link on disk the line comes to
+        fs::path leadsTo;   // where that link leads now
+        std::string line;   // the record's line
+        bool removed;
+    };
+    const std::string target = card.string();
+    const Row rows[] = {
+        {"an absolute path", outside / "abs", own, (outside / "abs").string() + "\t" + own.string(), false},
+        {"an absolute path, older form", outside / "abs-old", own, (outside / "abs-old").string(), false},
+        {"a path through ..", outside / "up", own, "../" + outside.filename().string() + "/up\t" + own.string(),
+         false},
+        {"a path through .., older form", outside / "up-old", own, "../" + outside.filename().string() + "/up-old",
+         false},
+        {"a link in My Documents", root / "My Documents" / "mylink", own, "My Documents/mylink\t" + own.string(),
+         false},
+        {"a link in My Documents, older form", root / "My Documents" / "mylink-old", own, "My Documents/mylink-old",
+         false},
+        // A run killed before it removed its link; the user then made a link of that name.
+        {"a card name whose link now leads elsewhere", root / "Stick", own, "Stick\t" + target, false},
+        // The older record holds no folder, so nothing proves the link is still the launcher's.
+        {"a card name of the older form", root / "Old Card", card, "Old Card", false},
+        {"the launcher's own link", root / "Storage Card", card, "Storage Card\t" + target, true},
+    };
+    std::string record;
+    for (const Row& row : rows) {
+        fs::create_directory_symlink(row.leadsTo, row.link);
+        record += row.line + "\n";
+    }
+    std::ofstream(root / "Windows" / "StorageCards.txt", std::ios::binary) << record << "..\n\n" << "\t\n";
+
+    platform::LaunchOptions options;
+    options.deviceRoot = device->Root();
+    std::string error;
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+    for (const Row& row : rows) {
+        EXPECT_EQ(!fs::is_symlink(row.link), row.removed) << row.why;
+        std::error_code failure;
+        if (!row.removed)
+            EXPECT_EQ(fs::read_symlink(row.link, failure), row.leadsTo) << row.why << ": the link is as the user left it";
+    }
+    EXPECT_TRUE(fs::is_directory(root.parent_path())) << "a \"..\" line removed nothing";
+    EXPECT_FALSE(fs::exists(root / "Windows" / "StorageCards.txt")) << "every other line is dropped from the record";
+
+    // Given on the command line, a name that a link of the user's holds is refused, and the link
+    // stays; a card mounted and then replaced by the user's link during the run stays at its end.
+    options.storageCards = {{"Stick", card.string()}};
+    EXPECT_FALSE(platform::MountStorageCards(options, &error));
+    EXPECT_EQ(fs::read_symlink(root / "Stick"), own);
+    options.storageCards = {{"Storage Card", card.string()}};
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+    fs::remove(root / "Storage Card");
+    fs::create_directory_symlink(own, root / "Storage Card");
+    platform::UnmountStorageCards(options);
+    EXPECT_EQ(fs::read_symlink(root / "Storage Card"), own);
+
+    for (const Row& row : rows)
+        fs::remove(row.link);
+    fs::remove_all(card);
+    fs::remove_all(own);
+    fs::remove_all(outside);
 }

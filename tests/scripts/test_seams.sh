@@ -23,7 +23,8 @@ found=$(grep -rnIE --include='*.h' --include='*.hpp' -e '[A-Za-z0-9_](ForTests?|
 # The names platform/testing/ declares, which no other file of the layer or the program may declare,
 # define or call.
 seam_names=(SetWriteBudget SetMessagingFailures WaitForStartedPrograms SetAddressLookup BuildVersionBlock
-  SetModuleVersionBlock ResetModuleVersionBlock SettleDiscovery SetPinnedFontFolder MissingPinnedFonts)
+  SetModuleVersionBlock ResetModuleVersionBlock SettleDiscovery SetPinnedFontFolder MissingPinnedFonts
+  AllowProcessDescriptors)
 found=$(grep -rnIw --include='*.h' --include='*.hpp' --include='*.cpp' "${seam_names[@]/#/-e}" "${product[@]}" |
   grep -v '^platform/testing/' || true)
 [ -z "$found" ] || report "a file outside platform/testing/ names a seam that platform/testing/ declares" <<<"$found"
