@@ -60,12 +60,16 @@ bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // Whether the temporary open on `fd` is provably a leftover. Its writer held the lock from before
 // the file had a name (or, for a named create, re-checked its name once it held it) and holds it
-// until the name is gone, so a lock this sweep can take means no writer is left. Locks taken with
-// flock are honoured between the machines of a network share (NFS carries them as whole-file
-// locks, SMB as the share's own), so a writer elsewhere is seen as well as one here. A file system
-// that keeps no locks at all proves nothing, and the file stays. The writer's process id is only
-// ever a reason to keep a file: a process of that id running here may be the writer, between its
-// create and its lock; one that does not run here says nothing about other machines.
+// until the name is gone, so a lock this sweep can take means no writer is left. The Linux clients
+// of network shares carry flock locks to the server (NFS as whole-file locks, SMB as byte-range
+// locks of the share), so a writer on another machine is seen as well as one here. A file system
+// that keeps no locks at all proves nothing, and the file stays. What is left is a share mounted to
+// keep its locks on each machine alone: there a sweep may take the name of a temporary another
+// machine still writes, and that save fails at its rename and leaves its target as it was; no
+// file of the user's is touched. Unnamed temporaries shrink that to the moment between naming and
+// the rename. The writer's process id is only ever a reason to keep a file: a process of that id
+// running here may be the writer, between its create and its lock; one that does not run here says
+// nothing about other machines.
 bool LeftByAGoneWriter(int fd, pid_t writer)
 {
     int locked;
