@@ -40,9 +40,11 @@ constexpr char kByteOrderMark[] = "\xFF\xFE";
 // The send log, emptied and begun with the byte-order mark; false when it cannot be. It is read as
 // every file read at start is (a regular file, never waited on), and written by replacing it whole
 // (platform/file_replacement.h), so that a link or a pipe in its place neither passes the write on
-// nor holds the start. A log that holds the mark and nothing else (the last run logged no line)
-// already is that file and is left as it is: on a busy disk a write with its flush can keep the
-// start waiting for milliseconds.
+// nor holds the start. Unlike the program's other files, a link in its place is replaced rather
+// than followed: the log is emptied at every start without being read, and following a link would
+// empty whatever file the link leads to. A log that holds the mark and nothing else (the last run
+// logged no line) already is that file and is left as it is: on a busy disk a write with its
+// flush can keep the start waiting for milliseconds.
 bool BeginSendLog(const CString& path)
 {
     if (FILE* kept = _wfopen(path, L"rb")) {
@@ -53,7 +55,7 @@ bool BeginSendLog(const CString& path)
         if (markAlone && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY))
             return true;
     }
-    return platform::ReplaceFileContents(path, kByteOrderMark, 2);
+    return platform::ReplaceFileContents(path, kByteOrderMark, 2, platform::SymbolicLinks::ReplaceTheLink);
 }
 
 } // namespace

@@ -267,5 +267,6 @@ void CVellumoraView::LogPrintf(const wchar_t* format, ...)
         m_logBytes.push_back(static_cast<char>(unit >> 8));
     }
     // The whole log each time: a line that could not be written goes with the next one.
-    platform::ReplaceFileContents(m_strLogPath, m_logBytes.data(), m_logBytes.size());
+    platform::ReplaceFileContents(m_strLogPath, m_logBytes.data(), m_logBytes.size(),
+                                  platform::SymbolicLinks::ReplaceTheLink);
 }

@@ -22,13 +22,25 @@
 
 namespace platform {
 
+// What a replacement does with a name that is a symbolic link.
+enum class SymbolicLinks {
+    // The regular file the link leads to is replaced and the link stays; a link that leads nowhere
+    // or to no regular file is refused.
+    FollowToTheFile,
+    // The link itself gives way to the new file, and what it leads to is never written: for a
+    // file the program empties without reading, where following a link would empty whatever file
+    // it leads to.
+    ReplaceTheLink,
+};
+
 class FileReplacement {
 public:
-    // Checks that `target` may be replaced and makes the temporary beside it. When either fails,
-    // Stream() is null and the last error says why: ERROR_ACCESS_DENIED for a read-only target or a
-    // folder, ERROR_SHARING_VIOLATION for one held open without delete sharing, the create's error
-    // otherwise.
-    explicit FileReplacement(const wchar_t* target);
+    // Checks that `target` may be replaced and makes the temporary beside it (beside the file a
+    // link leads to). When either fails, Stream() is null and the last error says why:
+    // ERROR_ACCESS_DENIED for a read-only target, for what is no regular file and for a link that
+    // leads to none, ERROR_SHARING_VIOLATION for one held open without delete sharing, the
+    // create's error otherwise.
+    explicit FileReplacement(const wchar_t* target, SymbolicLinks links = SymbolicLinks::FollowToTheFile);
     // Without a Commit the temporary goes and the target stays as it was.
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
@@ -53,12 +65,14 @@ public:
     void Abandon();
 
 private:
-    int OpenTemporary(const std::string& hostFolder);
+    int OpenTemporary(const std::string& hostFolder, unsigned mode);
     bool NameTemporary();
     void Release();
 
     std::wstring m_target;
-    std::string m_hostTarget;
+    SymbolicLinks m_links;
+    std::string m_hostName;   // the target's own name on the host
+    std::string m_hostTarget; // the file that name stands for, which the temporary replaces
     std::string m_hostFolder;
     std::string m_hostTemporary; // empty while the temporary has no name
     FILE* m_stream = nullptr;
@@ -68,6 +82,7 @@ private:
 
 // The whole of `size` bytes as the new content of `target`. False with the last error set when
 // the file could not be replaced; the old file is then as it was.
-bool ReplaceFileContents(const wchar_t* target, const void* bytes, std::size_t size);
+bool ReplaceFileContents(const wchar_t* target, const void* bytes, std::size_t size,
+                         SymbolicLinks links = SymbolicLinks::FollowToTheFile);
 
 } // namespace platform

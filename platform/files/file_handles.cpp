@@ -123,7 +123,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRI
 
     struct stat info {};
     bool exists = ::stat(host.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) {
+    // What is no regular file (a folder, a named pipe, a device) is never opened as one.
+    if (exists && !S_ISREG(info.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
@@ -162,7 +163,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRI
         flags |= O_TRUNC;
     mode_t permissions = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     bool readsOnly = (flags & (O_WRONLY | O_RDWR)) == 0;
-    int fd = exists && readsOnly ? platform::OpenRegularFileForReading(host) : ::open(host.c_str(), flags, permissions);
+    int fd = exists && readsOnly ? platform::OpenRegularFileForReading(host)
+                                 : platform::OpenRegularFileForWriting(host, flags, permissions);
     if (fd < 0) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : platform::ErrorFromErrno(errno, host));
         return INVALID_HANDLE_VALUE;

@@ -51,8 +51,8 @@ BOOL CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
         return FailWith(platform::ErrorFromErrno(errno, from));
     struct stat info {};
     ::fstat(in, &info);
-    int out =
-        ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0), info.st_mode & 0777);
+    int out = platform::OpenRegularFileForWriting(
+        to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0), info.st_mode & 0777);
     if (out < 0) {
         int error = errno;
         ::close(in);

@@ -9,24 +9,11 @@
 #include <string>
 
 #include "platform/files/host_files.h"
+#include "platform/files/replacement_target.h"
 #include "platform/files/replacement_temporaries.h"
 
 namespace platform {
 namespace {
-
-// Refuses a target the rename could not replace, before anything is written and again just before
-// the rename. A link is replaced, never followed.
-bool CheckReplaceable(const std::string& host)
-{
-    struct stat existing {};
-    if (::lstat(host.c_str(), &existing) != 0)
-        return true;
-    if (S_ISDIR(existing.st_mode) || IsHostReadOnly(existing))
-        return FailWith(ERROR_ACCESS_DENIED);
-    if (IsOpenWithoutDeleteShare(existing))
-        return FailWith(ERROR_SHARING_VIOLATION);
-    return true;
-}
 
 std::string ProcPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -36,6 +23,24 @@ bool CanNameLater(int fd)
 {
     char target[16];
     return ::readlink(ProcPathOf(fd).c_str(), target, sizeof target) > 0;
+}
+
+bool StillNamedBy(int fd, const std::string& name)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino;
+}
+
+// The target as it is now must be the one the replacement was made for: a name that has come to
+// lead elsewhere since (a link changed) is not written through.
+bool ResolvesAsBefore(const std::string& hostName, SymbolicLinks links, const std::string& hostTarget,
+                      ReplacementTarget& target)
+{
+    if (!ResolveReplacementTarget(hostName, links, target))
+        return false;
+    return target.hostPath == hostTarget || FailWith(ERROR_ACCESS_DENIED);
 }
 
 void SyncFolder(const std::string& hostFolder)
@@ -71,15 +76,18 @@ std::string CreateUnderFreshName(const std::string& hostFolder, Create create)
 
 } // namespace
 
-FileReplacement::FileReplacement(const wchar_t* target) : m_target(target ? target : L"")
+FileReplacement::FileReplacement(const wchar_t* target, SymbolicLinks links)
+    : m_target(target ? target : L""), m_links(links)
 {
-    m_hostTarget = HostFilePath(m_target.c_str());
-    if (m_hostTarget.empty() || !CheckReplaceable(m_hostTarget))
+    m_hostName = HostFilePath(m_target.c_str());
+    ReplacementTarget resolved;
+    if (m_hostName.empty() || !ResolveReplacementTarget(m_hostName, m_links, resolved))
         return;
+    m_hostTarget = resolved.hostPath;
     std::size_t slash = m_hostTarget.rfind('/');
     m_hostFolder = slash == 0 ? std::string("/") : m_hostTarget.substr(0, slash);
     RemoveLeftoverTemporaries(m_hostFolder);
-    int fd = OpenTemporary(m_hostFolder);
+    int fd = OpenTemporary(m_hostFolder, TemporaryCreationMode(resolved));
     if (fd < 0)
         return;
     // The stream closes its descriptor; the held one keeps the file, and its lock, to the replace.
@@ -99,10 +107,10 @@ FileReplacement::FileReplacement(const wchar_t* target) : m_target(target ? targ
     SetLastError(ERROR_SUCCESS);
 }
 
-int FileReplacement::OpenTemporary(const std::string& hostFolder)
+int FileReplacement::OpenTemporary(const std::string& hostFolder, unsigned mode)
 {
     if (UnnamedTemporariesAllowed().load()) {
-        int fd = ::open(hostFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        int fd = ::open(hostFolder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0 && CanNameLater(fd))
             return fd;
         if (fd >= 0)
@@ -111,12 +119,20 @@ int FileReplacement::OpenTemporary(const std::string& hostFolder)
     // File systems without unnamed files (a FAT card) take a named temporary, as does any failure
     // above: the named create then says why it cannot be made.
     int fd = -1;
-    m_hostTemporary = CreateUnderFreshName(hostFolder, [&fd](const std::string& temporary) {
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        // Locked before anything else happens: until then only the writer's id vouches for it.
-        if (fd >= 0)
-            HoldAsWriter(fd);
-        return fd >= 0;
+    m_hostTemporary = CreateUnderFreshName(hostFolder, [&fd, mode](const std::string& temporary) {
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0)
+            return false;
+        // Locked before anything else happens. Until then nothing proves the file has a writer,
+        // and a sweep elsewhere (another machine writing the same shared folder) may have taken
+        // the name: a name that no longer leads to this file is given up for a fresh one.
+        HoldAsWriter(fd);
+        if (StillNamedBy(fd, temporary))
+            return true;
+        ::close(fd);
+        fd = -1;
+        errno = EEXIST;
+        return false;
     });
     return fd;
 }
@@ -151,15 +167,19 @@ FileReplacement::Outcome FileReplacement::CommitIfCurrent(const std::function<bo
     DWORD error = ERROR_SUCCESS;
     if (std::fflush(m_stream) != 0 || std::ferror(m_stream))
         error = ErrorFromErrno(m_writeError ? m_writeError : EIO);
-    if (error == ERROR_SUCCESS && ::fsync(m_held) != 0 && errno != EINVAL)
-        error = ErrorFromErrno(errno);
     int closed = std::fclose(m_stream);
     m_stream = nullptr;
     if (error == ERROR_SUCCESS && closed != 0)
         error = ErrorFromErrno(m_writeError ? m_writeError : EIO);
-    // The target may have changed while the content was written.
-    if (error == ERROR_SUCCESS && !CheckReplaceable(m_hostTarget))
+    // The target may have changed while the content was written; the new file takes what the user
+    // has set on it by now, and the sync that follows puts that on the card with the content.
+    ReplacementTarget target;
+    if (error == ERROR_SUCCESS && !ResolvesAsBefore(m_hostName, m_links, m_hostTarget, target))
         error = GetLastError();
+    if (error == ERROR_SUCCESS)
+        KeepWhatTheUserSet(m_held, target);
+    if (error == ERROR_SUCCESS && ::fsync(m_held) != 0 && errno != EINVAL)
+        error = ErrorFromErrno(errno);
     if (error == ERROR_SUCCESS && m_hostTemporary.empty() && !NameTemporary())
         error = GetLastError();
     if (error == ERROR_SUCCESS) {
@@ -208,9 +228,9 @@ void FileReplacement::Release()
     m_hostTemporary.clear();
 }
 
-bool ReplaceFileContents(const wchar_t* target, const void* bytes, std::size_t size)
+bool ReplaceFileContents(const wchar_t* target, const void* bytes, std::size_t size, SymbolicLinks links)
 {
-    FileReplacement replacement(target);
+    FileReplacement replacement(target, links);
     if (!replacement.Stream())
         return false;
     std::fwrite(bytes, 1, size, replacement.Stream());

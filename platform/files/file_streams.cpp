@@ -117,13 +117,13 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
     }
     struct stat info {};
     if (::stat(host.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode) || ((flags & (O_WRONLY | O_RDWR)) && platform::IsHostReadOnly(info))) {
+        if (!S_ISREG(info.st_mode) || ((flags & (O_WRONLY | O_RDWR)) && platform::IsHostReadOnly(info))) {
             errno = EACCES;
             return nullptr;
         }
     }
     int fd = (flags & (O_WRONLY | O_RDWR)) == 0 ? platform::OpenRegularFileForReading(host)
-                                                 : ::open(host.c_str(), flags, 0666);
+                                                 : platform::OpenRegularFileForWriting(host, flags, 0666);
     if (fd < 0)
         return nullptr;
     const char* hostMode = mode[0] == L'r' ? (plus ? "r+" : "r")

@@ -125,6 +125,36 @@ int OpenRegularFileForReading(const std::string& hostPath)
     return fd;
 }
 
+int OpenRegularFileForWriting(const std::string& hostPath, int flags, mode_t mode)
+{
+    // Without O_NONBLOCK the open of a named pipe waits for a reader that may never come; the
+    // emptying waits until the file is known to be a regular one.
+    const bool truncates = (flags & O_TRUNC) != 0;
+    int fd = ::open(hostPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        if (errno == ENXIO) // a pipe that no one reads
+            errno = EACCES;
+        return -1;
+    }
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = EACCES;
+    int status = error == 0 ? ::fcntl(fd, F_GETFL) : -1;
+    if (error == 0 && (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0))
+        error = errno;
+    if (error == 0 && truncates && ::ftruncate(fd, 0) != 0)
+        error = errno;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadRegularFile(const std::string& hostPath, std::string& bytes)
 {
     bytes.clear();

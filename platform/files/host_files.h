@@ -47,6 +47,11 @@ bool IsOpenWithoutDeleteShare(const struct stat& info);
 // reads), or -1 with errno set.
 int OpenRegularFileForReading(const std::string& hostPath);
 
+// Opens a host file for writing with the open(2) `flags` (and `mode` for a file it creates), as
+// long as it is a regular file: a named pipe, a device, a socket or a folder is refused with
+// EACCES, never waited on and never emptied. The descriptor (blocking writes), or -1 with errno set.
+int OpenRegularFileForWriting(const std::string& hostPath, int flags, mode_t mode);
+
 // The whole of a regular file, opened as OpenRegularFileForReading opens it; false with errno set
 // when it cannot be opened or read.
 bool ReadRegularFile(const std::string& hostPath, std::string& bytes);

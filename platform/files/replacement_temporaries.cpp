@@ -58,13 +58,25 @@ unsigned long long NextSerial()
 
 bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
-// Whether the temporary open on `fd` has a writer: its lock is taken, or, where the file system
-// keeps no locks, its writer's process still runs.
-bool WriterStillThere(int fd, pid_t writer)
+// Whether the temporary open on `fd` is provably a leftover. Its writer held the lock from before
+// the file had a name (or, for a named create, re-checked its name once it held it) and holds it
+// until the name is gone, so a lock this sweep can take means no writer is left. The Linux clients
+// of network shares carry flock locks to the server (NFS as whole-file locks, SMB as byte-range
+// locks of the share), so a writer on another machine is seen as well as one here. A file system
+// that keeps no locks at all proves nothing, and the file stays. What is left is a share mounted to
+// keep its locks on each machine alone: there a sweep may take the name of a temporary another
+// machine still writes, and that save fails at its rename and leaves its target as it was; no
+// file of the user's is touched. Unnamed temporaries shrink that to the moment between naming and
+// the rename. The writer's process id is only ever a reason to keep a file: a process of that id
+// running here may be the writer, between its create and its lock; one that does not run here says
+// nothing about other machines.
+bool LeftByAGoneWriter(int fd, pid_t writer)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
-        return true;
-    return writer != ::getpid() && IsRunning(writer);
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+    if (locked != 0)
+        return false;
+    return writer == ::getpid() || !IsRunning(writer);
 }
 
 } // namespace
@@ -132,12 +144,15 @@ void RemoveLeftoverTemporaries(const std::string& hostFolder)
             continue;
         struct stat held {};
         // A writer of this process names its path as its own before the file exists, so a file
-        // that could be opened and is not named there is no temporary this process writes.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && !WriterStillThere(fd, writer) &&
-            !IsBeingWritten(path)) {
+        // that could be opened and is not named there is no temporary this process writes. A file
+        // with a second name is someone's file whatever this name says (a user's hard link under
+        // a name of this form), and removing the name would change what that file is.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink == 1 && !IsBeingWritten(path) &&
+            LeftByAGoneWriter(fd, writer)) {
             // Only the very file that was proved a leftover goes, should the name have moved on.
             struct stat named {};
-            if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+                named.st_nlink == 1)
                 ::unlink(path.c_str());
         }
         ::close(fd);

@@ -3,10 +3,13 @@
 // those a killed writer left behind.
 //
 // A folder holds the user's files beside the program's, and a name alone proves nothing: a user
-// may call a file anything. So a temporary is removed only when three things prove it a leftover:
-// its name has the form below (which carries its writer's process id), no process holds the lock
-// every writer takes on its temporary before it has a name, and its writer is gone (a process of
-// that id no longer runs, or it is this process and none of its writers owns the name).
+// may call a file anything. So a temporary is removed only when all of these prove it a leftover:
+// its name has the form below, it is a regular file with no other name, no writer of this process
+// owns it, and the lock every writer holds on its temporary while it has a name can be taken, so
+// no writer here or on another machine sharing the folder still writes it. Its writer's process id
+// is never a proof on its own: a process of that id running here keeps the file (it may be the
+// writer, between its create and its lock), and one that is not running here says nothing about
+// another machine.
 #pragma once
 
 #include <sys/types.h>

@@ -4,7 +4,9 @@
 // with the named ones of a file system that has none.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +110,15 @@ TEST_P(FileReplacementTest, TargetsThatCannotBeReplacedAreRefusedBeforeAnythingI
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(busy, INVALID_HANDLE_VALUE);
     ASSERT_EQ(::mkdir(Host("Folder").c_str(), 0777), 0);
+    // What is no regular file is never replaced: whoever reads the pipe or listens on the socket
+    // would be cut off, and a file would stand where the user made something else.
+    ASSERT_EQ(::mkfifo(Host("pipe").c_str(), 0666), 0);
+    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(Host("socket").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, Host("socket").c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     struct Case {
         const wchar_t* path;
         DWORD error;
@@ -115,6 +126,8 @@ TEST_P(FileReplacementTest, TargetsThatCannotBeReplacedAreRefusedBeforeAnythingI
         {L"\\locked.txt", ERROR_ACCESS_DENIED},
         {L"\\busy.txt", ERROR_SHARING_VIOLATION}, // open without delete sharing
         {L"\\Folder", ERROR_ACCESS_DENIED},
+        {L"\\pipe", ERROR_ACCESS_DENIED},
+        {L"\\socket", ERROR_ACCESS_DENIED},
         {L"\\No Folder\\x.txt", ERROR_PATH_NOT_FOUND},
         {L"\\bad|name.txt", ERROR_INVALID_NAME},
     };
@@ -125,9 +138,40 @@ TEST_P(FileReplacementTest, TargetsThatCannotBeReplacedAreRefusedBeforeAnythingI
         EXPECT_FALSE(replacement.Commit()) << c.path;
     }
     CloseHandle(busy);
+    ::close(listener);
     EXPECT_EQ(ReadHostFile("locked.txt"), "locked");
     EXPECT_EQ(ReadHostFile("busy.txt"), "busy");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Folder", "busy.txt", "locked.txt"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(Host("pipe")));
+    EXPECT_TRUE(std::filesystem::is_socket(Host("socket")));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Folder", "busy.txt", "locked.txt", "pipe", "socket"}));
+}
+
+// The file layer's own writers refuse a named pipe at once rather than wait for a reader, whether
+// or not one is there, and never write into it.
+TEST_P(FileReplacementTest, WritersOfTheFileLayerRefuseANamedPipe)
+{
+    ASSERT_EQ(::mkfifo(Host("pipe").c_str(), 0666), 0);
+    WriteHostFile("source.txt", "source");
+    for (bool readerWaits : {false, true}) {
+        SCOPED_TRACE(readerWaits);
+        int reader = readerWaits ? ::open(Host("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        HANDLE file = CreateFileW(L"\\pipe", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(file, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        FILE* stream = _wfopen(L"\\pipe", L"wb");
+        EXPECT_EQ(stream, nullptr);
+        if (stream)
+            std::fclose(stream);
+        EXPECT_FALSE(CopyFileW(L"\\source.txt", L"\\pipe", FALSE));
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
+            ::close(reader);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(Host("pipe")));
 }
 
 // The device path of a file `length` characters long whose name is `nameLength` characters, with
@@ -277,6 +321,11 @@ TEST_P(FileReplacementTest, ATemporaryGoesOnlyOnceItsWriterIsProvablyGone)
     const std::string link = TemporaryOf(test_support::GoneProcessId(), "00000000000c");
     ::mkdir(Host(folder).c_str(), 0777);
     ASSERT_EQ(::symlink("sketch.bmp", Host(link).c_str()), 0);
+    // A second name of a user's file that happens to have the form, its writer gone and no lock
+    // held: removing the name would still change the user's file.
+    const std::string hardLink = TemporaryOf(test_support::GoneProcessId(), "00000000000e");
+    WriteHostFile("diary.txt", "the user's diary");
+    ASSERT_EQ(::link(Host("diary.txt").c_str(), Host(hardLink).c_str()), 0);
     // One this process's id names but none of its writers owns: left by an earlier process that
     // had the same id.
     const std::string earlier = TemporaryOf(::getpid(), "00000000000d");
@@ -295,7 +344,8 @@ TEST_P(FileReplacementTest, ATemporaryGoesOnlyOnceItsWriterIsProvablyGone)
     ASSERT_TRUE(writing.Commit());
     EXPECT_EQ(ReadHostFile("other.xml"), "other");
     EXPECT_EQ(ReadHostFile("sketch.bmp"), "new");
-    std::vector<std::string> expected = {"Other", "other.xml", "sketch.bmp", running, locked, folder, link};
+    std::vector<std::string> expected = {"Other", "other.xml", "sketch.bmp", running,    locked,
+                                         folder,  link,        hardLink,     "diary.txt"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(), expected);
 
@@ -304,6 +354,10 @@ TEST_P(FileReplacementTest, ATemporaryGoesOnlyOnceItsWriterIsProvablyGone)
     ASSERT_TRUE(Replace(L"\\sketch.bmp", "newer"));
     EXPECT_FALSE(std::filesystem::exists(Host(locked)));
     EXPECT_EQ(ReadHostFile(running), "running");
+    EXPECT_EQ(ReadHostFile(hardLink), "the user's diary");
+    struct stat diary {};
+    ASSERT_EQ(::stat(Host("diary.txt").c_str(), &diary), 0);
+    EXPECT_EQ(diary.st_nlink, 2u);
 }
 
 // A caller asked, once the new content is complete, whether the target is still the file it read:

@@ -90,7 +90,6 @@ struct PipeCase {
     bool settingsPlanted;              // a settings file in place, so that a start asks nothing
     SettingChanges settings;           // what that file holds besides the defaults
     std::function<void()> whileRunning; // looks at the running program
-    bool replaced = false;              // the program's own file, written anew at every start
 };
 
 void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
@@ -146,9 +145,9 @@ TEST_P(PipeInPlaceOfAFile, TheWindowAppearsAtOnceAndThePipeIsAFileThatCannotBeRe
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].request.text, c.box);
     }
-    // The settings file is rewritten at every start, as after any file it cannot read, and the send
-    // log is begun anew; every other pipe is left where it was.
-    EXPECT_EQ(IsPipe(pipe), !c.replaced);
+    // No pipe is ever replaced, not even where the program writes its own file anew at every start
+    // (the settings file, the send log): whatever reads the pipe would be cut off.
+    EXPECT_TRUE(IsPipe(pipe));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                                ERROR_SUCCESS);
                      RegCloseKey(key);
                  }},
-        PipeCase{"SettingsFile", kSettingsFile, L"No Config file. Using Default", false, false, {}, nullptr, true},
-        PipeCase{"SendLog", "\\Program Files\\Scrivelark\\scrivelog.txt", nullptr, false, true, {}, nullptr, true},
+        PipeCase{"SettingsFile", kSettingsFile, L"No Config file. Using Default", false, false, {}, nullptr},
+        PipeCase{"SendLog", "\\Program Files\\Scrivelark\\scrivelog.txt", nullptr, false, true, {}, nullptr},
         PipeCase{"SkinPicture", "\\Program Files\\Scrivelark\\Skins\\Renaissance\\menu-sl-file.bmp", nullptr, false,
                  true, {}, nullptr},
         // The account whose record cannot be read is not one of the stores.

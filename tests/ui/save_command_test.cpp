@@ -4,6 +4,7 @@
 // canvas as the screen shows it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -536,6 +537,53 @@ TEST_F(SaveCommand, SavingLeavesTheUsersFilesBesideItAsTheyWere)
     EXPECT_EQ(Identify(documents + "/stroke.jpg"), "JPEG 480x614");
     EXPECT_EQ(Identify(program_folder + "/tmpsave.jpg"), "JPEG 480x614");
     EXPECT_TRUE(fs::exists(program_folder + "/Scrivelark.xml"));
+}
+
+// A picture the user keeps private, one kept elsewhere and reached through a link, and a link
+// that leads to no file: a sketch saved over the first two takes their place with the mode the
+// user set, the link still leads where it did and its file holds the sketch; the third is not
+// written through, and the save fails as any write that cannot be made.
+TEST_F(SaveCommand, SavingOverAPictureKeepsItsModeAndItsLink)
+{
+    const std::string elsewhere = program.HostPath("\\Elsewhere");
+    fs::create_directories(elsewhere);
+    std::ofstream(documents + "/private.png", std::ios::binary) << "an old picture";
+    ASSERT_EQ(::chmod((documents + "/private.png").c_str(), 0600), 0);
+    std::ofstream(elsewhere + "/kept.png", std::ios::binary) << "an old picture kept elsewhere";
+    ASSERT_EQ(::chmod((elsewhere + "/kept.png").c_str(), 0640), 0);
+    fs::create_symlink("../Elsewhere/kept.png", documents + "/linked.png");
+    fs::create_symlink("../Elsewhere/missing.png", documents + "/dangling.png");
+
+    std::vector<std::wstring> boxes;
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    const wchar_t* picked[] = {L"private", L"linked", L"dangling"};
+    for (int i = 0; i < 3; ++i) {
+        Draw(script, i * 10);
+        script.Call([] { PostSave(); }).Call([name = picked[i]] { ChooseInPicker({name, L".png"}); });
+        script.Answer(i < 2 ? IDYES : IDOK); // a link to no file is no file to overwrite
+    }
+    script.Call([&] { boxes = Capture(0).boxes; }).Call([] { ui_test::PostExit(); }).Answer(IDNO);
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+
+    EXPECT_EQ(boxes,
+              (std::vector<std::wstring>{
+                  L"No Config file. Using Default", L"Overwrite existing file ?", L"Overwrite existing file ?",
+                  L"Error write file:\n\\My Documents\\dangling.png\nThe sketch was not saved"}));
+    struct stat info {};
+    ASSERT_EQ(::lstat((documents + "/private.png").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(Identify(documents + "/private.png"), "PNG 480x614");
+    EXPECT_EQ(fs::read_symlink(documents + "/linked.png"), "../Elsewhere/kept.png");
+    ASSERT_EQ(::lstat((elsewhere + "/kept.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Identify(elsewhere + "/kept.png"), "PNG 480x614");
+    EXPECT_EQ(fs::read_symlink(documents + "/dangling.png"), "../Elsewhere/missing.png");
+    EXPECT_EQ(FolderNames(elsewhere), std::vector<std::string>{"kept.png"});
+    EXPECT_EQ(FolderNames(documents), (std::vector<std::string>{"dangling.png", "linked.png", "private.png"}));
 }
 
 TEST_F(SaveCommand, CancelledPickerWritesNothingAndChangesNoSetting)

@@ -1,0 +1,134 @@
+// The settings file written whole at a close keeps what the user set on it: its mode, its owner
+// and group, and a link under its name into a dotfiles folder, whose file gets the settings. A
+// named pipe in its place stays a pipe, and the program closes as after any write that fails.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "controls/WndDrawPad.h"
+#include "tests/ui/program_steps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ui_test;
+
+// A close that must write the settings: the pen stored differs from the one chosen.
+void ChangeThePenAndClose(platform::HeadlessScript& script)
+{
+    Stroke(script, CPoint(100, 200), CPoint(150, 250))
+        .Call([] {
+            View()->GetCanvas()->SelectPenStyle(WndDrawPad::Thick);
+            PostExit();
+        })
+        .Answer(IDNO); // the sketch is not saved
+}
+
+struct KeptCase {
+    const char* name;
+    mode_t mode;
+    bool othersFile; // owned by another user and group, as in a shared folder
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsWrittenAtAClose : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(SettingsWrittenAtAClose, KeepTheModeAndOwnerTheUserSet)
+{
+    const KeptCase& c = GetParam();
+    if (c.othersFile && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file to another user";
+    ProgramRun program;
+    PlantSettings(program, {{"PenStyleIndex", "1"}});
+    const std::string file = program.HostPath(kSettingsFile);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    if (c.othersFile) {
+        ASSERT_EQ(::chown(file.c_str(), 4343, 4242), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    platform::HeadlessScript script = program.Screen().Script();
+    ChangeThePenAndClose(script);
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+
+    EXPECT_EQ(SettingsOnDisk(program, "Session")["PenStyleIndex"], "2");
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISREG(after.st_mode));
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SettingsWrittenAtAClose,
+                         ::testing::Values(KeptCase{"Private", 0600, false}, KeptCase{"GroupReads", 0640, false},
+                                           KeptCase{"GroupWrites", 0664, false},
+                                           KeptCase{"OthersInASharedFolder", 0660, true}),
+                         [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// Settings kept in a dotfiles folder outside the device, the program's name a link to them.
+TEST(SettingsFileLinked, TheLinkStaysAndItsFileGetsTheSettings)
+{
+    ProgramRun program;
+    std::string pattern = (fs::temp_directory_path() / "scrivelark-dotfiles-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dotfiles = pattern;
+    PlantSettings(program, {{"PenStyleIndex", "1"}});
+    const std::string name = program.HostPath(kSettingsFile);
+    const std::string kept = dotfiles + "/Scrivelark.xml";
+    fs::rename(name, kept);
+    ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+    fs::create_symlink(kept, name);
+
+    platform::HeadlessScript script = program.Screen().Script();
+    ChangeThePenAndClose(script);
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+
+    EXPECT_TRUE(fs::is_symlink(name));
+    EXPECT_EQ(fs::read_symlink(name), kept);
+    EXPECT_EQ(SettingsInText(ReadBytes(kept), "Session")["PenStyleIndex"], "2");
+    struct stat info {};
+    ASSERT_EQ(::stat(kept.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dotfiles))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Scrivelark.xml"});
+    fs::remove_all(dotfiles);
+}
+
+TEST(SettingsFilePipe, StaysAPipeAndTheProgramCloses)
+{
+    ProgramRun program;
+    const std::string pipe = program.HostPath(kSettingsFile);
+    fs::create_directories(fs::path(pipe).parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    platform::ClearRecordedMessageBoxes();
+
+    platform::HeadlessScript script = program.Screen().Script();
+    script.Answer(IDOK); // a file that cannot be read: the defaults are used
+    ChangeThePenAndClose(script);
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::vector<std::wstring> boxes;
+    for (const auto& box : platform::RecordedMessageBoxes())
+        boxes.push_back(box.request.text);
+    // The start says it uses the defaults; the close asks only about the sketch.
+    EXPECT_EQ(boxes,
+              (std::vector<std::wstring>{L"No Config file. Using Default", L"Do You want to save\nyour drawing"}));
+}
+
+} // namespace
