@@ -428,7 +428,7 @@ TEST_P(SaveOntoATappedRow, GetsTheChosenExtensionAndLeavesTheRowsFileAsItWas)
     std::sort(both.begin(), both.end());
     EXPECT_EQ(DocumentNames(program), both);
     std::string expected = std::string("\\My Documents\\") + c.written;
-    EXPECT_EQ(GetSettings()->GetLastSaveFile(), CString(std::wstring(expected.begin(), expected.end()).c_str()));
+    EXPECT_EQ(std::wstring(GetSettings()->GetLastSaveFile()), std::wstring(expected.begin(), expected.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, SaveOntoATappedRow,
