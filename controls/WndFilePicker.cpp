@@ -454,6 +454,7 @@ void WndFilePicker::OnExtensionSelChange()
     // at OK.
     if (!NamesAFile(text))
         return;
+    // A tapped row that has the chosen extension keeps its name as listed, blanks and all.
     if (!m_tappedPath.IsEmpty() && text == m_tappedPath && HasChosenExtension(text))
         return;
     ApplyExtension(text);
