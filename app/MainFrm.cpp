@@ -143,12 +143,14 @@ void CMainFrame::GetToolbarButtonPos(int row, int col, int* x, int* y)
     *y = pt.y;
 }
 
-void CMainFrame::SetPopupOpen(bool open)
+void CMainFrame::SetPopupOpen(bool open, int col)
 {
     if (open)
         m_nToolbarState |= kPopupOpen;
     else
         m_nToolbarState &= ~kPopupOpen;
+    if (m_pToolbar != nullptr && ::IsWindow(m_pToolbar->m_hWnd))
+        m_pToolbar->HoldCell(open ? 0 : -1, open ? col : -1);
 }
 
 UINT CMainFrame::TrackToolbarPopup(int col, UINT firstId, const wchar_t* const* texts, int count, const CSize& itemSize)
@@ -161,7 +163,7 @@ UINT CMainFrame::TrackToolbarPopup(int col, UINT firstId, const wchar_t* const* 
     menu.CreatePopupMenu();
     for (int i = 0; i < count; ++i)
         menu.AppendMenu(MF_OWNERDRAW, firstId + i, texts[i]);
-    SetPopupOpen(true);
+    SetPopupOpen(true, col);
     UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, x, y, this));
     if (chosen >= firstId && chosen < firstId + static_cast<UINT>(count))
         PostMessage(WM_COMMAND, chosen, 0);

@@ -20,7 +20,9 @@ public:
 
     // Screen position of the top-left corner of a toolbar cell.
     void GetToolbarButtonPos(int row, int col, int* x, int* y);
-    void SetPopupOpen(bool open);
+    // While a popup of toolbar cell `col` is open the frame's timer leaves the toolbar alone and
+    // that cell looks pressed; closing it lets the cell go.
+    void SetPopupOpen(bool open, int col = -1);
     CBitmap* GetPencilBitmap() { return &m_bmpPencil; }
     void LoadSkins();
     // The default skin the program carries in place of the chosen one; true when its toolbar

@@ -12,7 +12,8 @@ constexpr int kPenCell = 2;
 constexpr int kColorCell = 3;
 
 // Opens a canvas popup with its bottom edge at the top of toolbar cell `col`; while it is open the
-// frame's timer leaves the toolbar alone. False when there is no canvas or frame to do it with.
+// frame's timer leaves the toolbar alone and the cell looks pressed. False when there is no canvas
+// or frame to do it with.
 template <typename Show>
 bool ShowPopupAboveCell(WndDrawPad* canvas, int col, Show show)
 {
@@ -22,7 +23,7 @@ bool ShowPopupAboveCell(WndDrawPad* canvas, int col, Show show)
     int x = 0;
     int y = 0;
     frame->GetToolbarButtonPos(0, col, &x, &y);
-    frame->SetPopupOpen(true);
+    frame->SetPopupOpen(true, col);
     show(x, y);
     frame->SetPopupOpen(false);
     return true;

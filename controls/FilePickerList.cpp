@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(FilePickerList, CListCtrl)
 
 BEGIN_MESSAGE_MAP(FilePickerList, CListCtrl)
     ON_WM_LBUTTONDOWN()
+    ON_WM_SIZE()
     ON_NOTIFY(GN_CONTEXTMENU, WndFilePicker::kListId, OnContextMenu)
 END_MESSAGE_MAP()
 
@@ -26,6 +27,34 @@ void FilePickerList::OnLButtonDown(UINT nFlags, CPoint point)
     if (SHRecognizeGesture(&info) == GN_CONTEXTMENU)
         return;
     CListCtrl::OnLButtonDown(nFlags, point);
+}
+
+// The list's client area changes when the vertical scroll bar comes or goes, as well as when the
+// list is moved to a new size: the columns follow, so that the date stays whole beside the bar.
+void FilePickerList::OnSize(UINT type, int cx, int cy)
+{
+    CListCtrl::OnSize(type, cx, cy);
+    FitColumns();
+}
+
+void FilePickerList::FitColumns()
+{
+    LVCOLUMNW last{};
+    last.mask = LVCF_WIDTH;
+    if (!GetColumn(2, &last))
+        return; // the columns are not all there yet
+    CRect window;
+    GetWindowRect(&window);
+    int width = window.Width();
+    if (GetStyle() & WS_VSCROLL)
+        width -= ::GetSystemMetrics(SM_CXVSCROLL);
+    const int widths[] = {2 * width / 3, width / 3, width / 3};
+    for (int column = 0; column < 3; ++column) {
+        // Each change lays the list out again, which may show or hide the horizontal bar and
+        // come back here: only a width that differs is set.
+        if (GetColumnWidth(column) != widths[column])
+            SetColumnWidth(column, widths[column]);
+    }
 }
 
 void FilePickerList::HitTest(POINT screenPoint, int& row, int& column)

@@ -164,15 +164,58 @@ void UI_ButtonGrid::OnPaint()
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, strip.GetPixel(0, 0));
-    for (int i = 0; i < m_nRows; ++i) {
-        for (int j = 0; j < m_nCols; ++j) {
-            CRect from;
-            CRect to;
-            GetCellBitmapRect(i, j, &from);
-            GetCellScreenRect(i, j, &to);
-            dc.BitBlt(to.left, to.top, to.Width(), to.Height(), &strip, from.left, from.top, SRCCOPY);
+    // Every cell from the normal strip but the one whose popup is open, which a paint meanwhile
+    // keeps pressed.
+    auto copyCells = [&](bool held) {
+        for (int i = 0; i < m_nRows; ++i) {
+            for (int j = 0; j < m_nCols; ++j) {
+                if (IsHeld(i, j) != held)
+                    continue;
+                CRect from;
+                CRect to;
+                GetCellBitmapRect(i, j, &from);
+                GetCellScreenRect(i, j, &to);
+                dc.BitBlt(to.left, to.top, to.Width(), to.Height(), &strip, from.left, from.top, SRCCOPY);
+            }
         }
+    };
+    copyCells(false);
+    if (m_pPressed && m_nHeldRow != -1) {
+        strip.SelectObject(m_pPressed);
+        copyCells(true);
     }
+}
+
+void UI_ButtonGrid::HoldCell(int row, int col)
+{
+    if (!IsCell(row, col)) {
+        row = -1;
+        col = -1;
+    }
+    int wasRow = m_nHeldRow;
+    int wasCol = m_nHeldCol;
+    m_nHeldRow = row;
+    m_nHeldCol = col;
+    if (wasRow != -1 && !(wasRow == row && wasCol == col)) {
+        // Its popup has closed. The popup took the button-up of the touch that opened it, so that
+        // touch ends here as well.
+        if (m_nPressedRow == wasRow && m_nPressedCol == wasCol) {
+            m_nPressedRow = -1;
+            m_nPressedCol = -1;
+        }
+        DrawCellFrom(m_pNormal, wasRow, wasCol);
+    }
+    if (row != -1)
+        DrawCellFrom(m_pPressed, row, col);
+}
+
+bool UI_ButtonGrid::GetHeldCell(int* row, int* col) const
+{
+    if (row)
+        *row = m_nHeldRow;
+    if (col)
+        *col = m_nHeldCol;
+    return m_nHeldRow != -1;
 }
 
 void UI_ButtonGrid::DrawCellFrom(CBitmap* bitmap, int row, int col)
@@ -208,6 +251,11 @@ void UI_ButtonGrid::OnLButtonDown(UINT, CPoint point)
         parent->GetClientRect(&parentClient);
     SetWindowPos(&wndTop, parentClient.right - FullWidth(), parentClient.bottom - FullHeight(), FullWidth(),
                  FullHeight(), SWP_SHOWWINDOW | SWP_NOZORDER);
+    // A cell still drawn pressed by an earlier touch whose button-up went elsewhere (to a popup or
+    // a dialog) looks normal again: only the cell under the stylus and the one whose popup is open
+    // look pressed.
+    if (m_nPressedRow != -1 && !(m_nPressedRow == row && m_nPressedCol == col) && !IsHeld(m_nPressedRow, m_nPressedCol))
+        DrawCellFrom(m_pNormal, m_nPressedRow, m_nPressedCol);
     DrawCellFrom(m_pPressed, row, col);
     m_nPressedRow = row;
     m_nPressedCol = col;
@@ -220,7 +268,8 @@ void UI_ButtonGrid::OnLButtonUp(UINT, CPoint)
 {
     if (m_nPressedRow == -1)
         return;
-    DrawCellFrom(m_pNormal, m_nPressedRow, m_nPressedCol);
+    if (!IsHeld(m_nPressedRow, m_nPressedCol))
+        DrawCellFrom(m_pNormal, m_nPressedRow, m_nPressedCol);
     m_nPressedRow = -1;
     m_nPressedCol = -1;
 }

@@ -41,6 +41,11 @@ public:
     CSize GetFullSize() const { return CSize(FullWidth(), FullHeight()); }
     bool GetPressedCell(int* row, int* col) const;
 
+    // The cell whose popup is open looks pressed for as long as it is open, whatever the stylus
+    // did meanwhile; -1 lets it go and draws it normally again.
+    void HoldCell(int row, int col);
+    bool GetHeldCell(int* row, int* col) const;
+
 protected:
     void PostNcDestroy() override;
 
@@ -57,6 +62,7 @@ private:
     int FullWidth() const { return m_nStripWidth + (m_nCols - 1) * m_nHGap; }
     int FullHeight() const { return m_nStripHeight + (m_nRows - 1) * m_nVGap; }
     void DrawCellFrom(CBitmap* strip, int row, int col);
+    bool IsHeld(int row, int col) const { return m_nHeldRow == row && m_nHeldCol == col && row != -1; }
 
     CBitmap* m_pNormal = nullptr;  // owned by the caller
     CBitmap* m_pPressed = nullptr; // owned by the caller
@@ -67,6 +73,8 @@ private:
     int* m_pIds = nullptr; // rows x columns, row-major
     int m_nPressedRow = -1;
     int m_nPressedCol = -1;
+    int m_nHeldRow = -1; // the cell whose popup is open, or -1
+    int m_nHeldCol = -1;
     int m_nStripWidth = 0;
     int m_nStripHeight = 0;
 };

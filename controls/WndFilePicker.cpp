@@ -117,6 +117,14 @@ void WndFilePicker::SetExtensionList(const wchar_t* list, int index)
         rest = bar < 0 ? CString() : rest.Mid(bar + 1);
     }
     m_extensions->SetCurSel(index);
+    // The chooser's drop-down height counts the extensions, which the layout made at creation did
+    // not know yet: laid out again, its list has room for every one of them.
+    if (!(m_modeFlags & kOpenMode) && GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        Layout layout = ComputeLayout(client.Width(), client.Height());
+        m_extensions->MoveWindow(&layout.extensions, TRUE);
+    }
 }
 
 WndFilePicker::Layout WndFilePicker::ComputeLayout(int cx, int cy)
@@ -446,7 +454,21 @@ void WndFilePicker::OnExtensionSelChange()
     // at OK.
     if (!NamesAFile(text))
         return;
+    // A tapped row that has the chosen extension keeps its name as listed, blanks and all.
+    if (!m_tappedPath.IsEmpty() && text == m_tappedPath && HasChosenExtension(text))
+        return;
     ApplyExtension(text);
+}
+
+bool WndFilePicker::HasChosenExtension(const CString& path) const
+{
+    CString extension;
+    m_extensions->GetWindowText(extension);
+    extension.Trim();
+    CString name = path.Mid(path.ReverseFind(L'\\') + 1);
+    name.TrimRight();
+    int dot = name.ReverseFind(L'.');
+    return dot >= 0 && !extension.IsEmpty() && name.Mid(dot) == extension;
 }
 
 void WndFilePicker::ApplyExtension(CString& text)
@@ -465,10 +487,17 @@ int WndFilePicker::ValidateEntry()
 {
     CString text;
     m_name->GetWindowText(text);
-    // The row the user tapped, unchanged since: that file and no other, so neither trimmed (a
-    // name may end in a blank on a host folder) nor given another extension.
+    // The row the user tapped, unchanged since: its name as listed, not trimmed (a name may end in
+    // a blank on a host folder, and trimmed it would name the file beside it). Saving, it gets the
+    // chosen extension as a typed name does, unless it has that extension already, blanks at its
+    // end aside: then it names the tapped file itself.
     if (!m_tappedPath.IsEmpty() && text == m_tappedPath) {
         m_selectedPath = m_tappedPath;
+        if (!(m_modeFlags & kOpenMode) && !HasChosenExtension(m_selectedPath)) {
+            ApplyExtension(m_selectedPath);
+            m_selectedPath.Trim(); // as for a typed name: blanks around the chosen extension
+            m_name->SetWindowText(m_selectedPath);
+        }
         return 1;
     }
     text.Trim();

@@ -66,6 +66,8 @@ private:
     void InsertFileItem(const WIN32_FIND_DATAW& record);
     void SetDateText(int row, const FILETIME& lastWrite);
     void ApplyExtension(CString& text);
+    // Whether the file-name part of `path`, blanks at its end aside, ends in the chosen extension.
+    bool HasChosenExtension(const CString& path) const;
 
     FilePickerImages m_images;
     FilePickerList* m_list = nullptr;

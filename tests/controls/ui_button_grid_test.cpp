@@ -188,6 +188,34 @@ TEST_F(ButtonGridTest, LiftingOutsideLeavesTheCellPressedUntilTheNextButtonUp)
     EXPECT_EQ(screen.Pixel(first.x, first.y), NormalColor(0));
 }
 
+// The cell whose popup is open stays pressed through a repaint and is drawn normal when let go;
+// a touch on another cell ends the pressed look of a touch whose button-up went elsewhere.
+TEST_F(ButtonGridTest, AHeldCellStaysPressedUntilLetGoAndATouchEndsAStaleOne)
+{
+    MakeStrips(1, 6, 64, 64);
+    UI_ButtonGrid* grid = CreateGrid(1, 6, 2, CRect(86, 0, 86, 614));
+    POINT first = OnScreen(grid, 10, 10);
+    POINT third = OnScreen(grid, 2 * 66 + 10, 10);
+
+    grid->HoldCell(0, 2);
+    grid->Invalidate();
+    screen.RunUntilIdle();
+    EXPECT_EQ(screen.Pixel(third.x, third.y), PressedColor(2));
+    EXPECT_EQ(screen.Pixel(first.x, first.y), NormalColor(0));
+    grid->HoldCell(-1, -1);
+    EXPECT_EQ(screen.Pixel(third.x, third.y), NormalColor(2));
+    EXPECT_FALSE(grid->GetHeldCell(nullptr, nullptr));
+
+    screen.Press(first);
+    screen.Release({first.x, 100}); // elsewhere: the grid never sees it
+    EXPECT_EQ(screen.Pixel(first.x, first.y), PressedColor(0));
+    screen.Press(third);
+    EXPECT_EQ(screen.Pixel(first.x, first.y), NormalColor(0));
+    EXPECT_EQ(screen.Pixel(third.x, third.y), PressedColor(2));
+    screen.Release(third);
+    EXPECT_EQ(screen.Pixel(third.x, third.y), NormalColor(2));
+}
+
 TEST_F(ButtonGridTest, CollapsesToTheFirstCellAtTheBottomRightAndExpandsWhenTouched)
 {
     MakeStrips(1, 6, 64, 64);

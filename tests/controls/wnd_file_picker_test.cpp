@@ -1,6 +1,7 @@
 // The file browser over real folders of the device root: what it lists and in which order, the
 // folder chooser, typed names and patterns, the filter and the tap-and-hold delete.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -288,29 +289,49 @@ TEST_F(FilePickerTest, FilterListsMatchingFilesAndABrokenPatternListsNone)
     EXPECT_EQ(Names(), (Texts{L"..", L"sub"}));
 }
 
+// A name typed, or a file's row tapped: either way OK gives it the extension chosen. A tapped row
+// is taken as listed, blanks and all, so one that has the chosen extension already names that
+// very file.
 TEST_F(FilePickerTest, SaveModeGivesTheChosenExtension)
 {
     MakeFolder(L"\\My.Folder");
+    for (const wchar_t* name : {L"photo.jpeg", L"x.jpg.txt", L"x.jpg", L"x.jpg "})
+        MakeFile(std::wstring(L"\\My Documents\\") + name);
     struct Case {
         const wchar_t* folder;
-        const wchar_t* typed;
+        const wchar_t* entry; // typed, or the name of the row tapped
+        bool tapped;
         int extension;
         const wchar_t* path;
     };
     const Case cases[] = {
-        {L"\\My Documents", L"sketch", 1, L"\\My Documents\\sketch.jpg"},
-        {L"\\My Documents", L"sketch.bmp", 2, L"\\My Documents\\sketch.png"},
-        {L"\\My.Folder", L"sketch", 1, L"\\My.Folder\\sketch.jpg"}, // the folder's dot stays
-        {L"\\My Documents", L"\\Elsewhere\\a.b.c ", 0, L"\\Elsewhere\\a.b.bmp"},
-        {L"\\My Documents", L"n\u00e4me \u8349\u7a3f", 2, L"\\My Documents\\n\u00e4me \u8349\u7a3f.png"},
+        {L"\\My Documents", L"sketch", false, 1, L"\\My Documents\\sketch.jpg"},
+        {L"\\My Documents", L"sketch.bmp", false, 2, L"\\My Documents\\sketch.png"},
+        {L"\\My.Folder", L"sketch", false, 1, L"\\My.Folder\\sketch.jpg"}, // the folder's dot stays
+        {L"\\My Documents", L"\\Elsewhere\\a.b.c ", false, 0, L"\\Elsewhere\\a.b.bmp"},
+        {L"\\My Documents", L"n\u00e4me \u8349\u7a3f", false, 2, L"\\My Documents\\n\u00e4me \u8349\u7a3f.png"},
+        // Saved as a JPEG under its own name, not over the file tapped.
+        {L"\\My Documents", L"photo.jpeg", true, 1, L"\\My Documents\\photo.jpg"},
+        // A row the filter lists for the ".jpg" inside its name: the JPEG goes beside it.
+        {L"\\My Documents", L"x.jpg.txt", true, 1, L"\\My Documents\\x.jpg.jpg"},
+        // Its blank kept: trimmed, or given the extension anew, it would name "x.jpg" beside it.
+        {L"\\My Documents", L"x.jpg ", true, 1, L"\\My Documents\\x.jpg "},
     };
     CreateBrowser(0, kExtensions, 1);
+    browser->SetFilter(kSaveFilter);
     for (const Case& c : cases) {
         browser->ListFolder(c.folder);
         browser->ExtensionChooser()->SetCurSel(c.extension);
-        TypeName(c.typed);
-        EXPECT_EQ(browser->ValidateEntry(), 1) << c.typed;
-        EXPECT_EQ(std::wstring(browser->GetSelectedPath()), c.path);
+        if (c.tapped) {
+            Texts names = Names();
+            auto row = std::find(names.begin(), names.end(), c.entry);
+            ASSERT_NE(row, names.end()) << "no row " << c.entry;
+            TapAt(RowPoint(static_cast<int>(row - names.begin())));
+        } else {
+            TypeName(c.entry);
+        }
+        EXPECT_EQ(browser->ValidateEntry(), 1) << c.entry;
+        EXPECT_EQ(std::wstring(browser->GetSelectedPath()), c.path) << c.entry;
         EXPECT_EQ(NameField(), c.path);
     }
 }
@@ -462,10 +483,19 @@ TEST_F(FilePickerTest, TenThousandFilesAreListedInOrderAndScroll)
     EXPECT_EQ(NameField(), L"\\Many\\" + names[top + 1]);
 }
 
+// The browser made as the picker dialog makes it on each screen size, below the task bar (made,
+// then given its extensions): the extension chooser's list drops with room for every extension
+// (H x (k + 2) high for k bars) from the start, and the controls follow a later resize.
 TEST_F(FilePickerTest, LayoutFollowsTheWindowSize)
 {
-    CreateBrowser(0, kExtensions, 1);
     for (SIZE size : {SIZE{480, 614}, SIZE{240, 294}, SIZE{640, 454}, SIZE{480, 246}}) {
+        host->MoveWindow(0, kHostTop, size.cx, size.cy);
+        CreateBrowser(0, kExtensions, 1);
+        CRect dropped;
+        browser->ExtensionChooser()->GetDroppedControlRect(&dropped);
+        EXPECT_EQ(dropped.Height(), browser->RowHeight() * (2 + 2)) << size.cx << "x" << size.cy;
+
+        browser->MoveWindow(0, 0, size.cx, size.cy - 10);
         browser->MoveWindow(0, 0, size.cx, size.cy);
         CRect list;
         browser->List()->GetWindowRect(&list);
@@ -477,8 +507,86 @@ TEST_F(FilePickerTest, LayoutFollowsTheWindowSize)
         browser->NameField()->GetWindowRect(&name);
         browser->ExtensionChooser()->GetWindowRect(&ext);
         EXPECT_LT(name.right, ext.left) << size.cx;
-        EXPECT_LE(ext.right - kHostTop * 0, size.cx);
+        EXPECT_LE(ext.right, size.cx);
+        browser->ExtensionChooser()->GetDroppedControlRect(&dropped);
+        EXPECT_EQ(dropped.Height(), browser->RowHeight() * (2 + 2)) << size.cx << "x" << size.cy;
+
+        browser->DestroyWindow();
+        delete browser;
+        browser = nullptr;
     }
+}
+
+// Once a folder has more rows than the list shows, the vertical scroll bar takes room from the
+// list's right edge: the columns share what it leaves, so that the date column ends at the bar as
+// it ends at the list's edge without it (within the list's borders, which the widths include),
+// and the widest short date shows whole in it.
+TEST_F(FilePickerTest, DateColumnStaysWholeBesideTheScrollBar)
+{
+    namespace fs = std::filesystem;
+    MakeFolder(L"\\Few");
+    MakeFolder(L"\\Many");
+    MakeFile(L"\\Few\\one.jpg");
+    for (int i = 0; i < 60; ++i)
+        MakeFile(L"\\Many\\shot" + std::to_wstring(i) + L".jpg");
+    // December 18th, noon: two digits for both month and day, "12/18/2026".
+    using namespace std::chrono;
+    sys_seconds noon = time_point_cast<seconds>(sys_days{year{2026} / December / 18}) + hours{12};
+    auto when = time_point_cast<fs::file_time_type::duration>(file_clock::from_sys(noon));
+    for (const char* folder : {"/Few", "/Many"})
+        for (const auto& entry : fs::directory_iterator(device->Root() + folder))
+            fs::last_write_time(entry.path(), when);
+    CreateBrowser(0);
+    FilePickerList* list = browser->List();
+
+    struct Look {
+        bool scrollBar;
+        int borders;  // the list's width less its client area's, without a bar
+        int overhang; // how far the date column ends beyond the list's client area
+        bool dateWhole;
+        std::wstring date;
+    };
+    auto look = [&] {
+        Look seen{};
+        seen.scrollBar = (list->GetStyle() & WS_VSCROLL) != 0;
+        CRect client;
+        list->GetClientRect(&client);
+        CRect cell;
+        list->GetSubItemRect(1, 1, LVIR_LABEL, cell);
+        seen.overhang = cell.right - client.right;
+        CRect window;
+        list->GetWindowRect(&window);
+        seen.borders = window.Width() - client.Width() - (seen.scrollBar ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
+        seen.date = std::wstring(list->GetItemText(1, 1));
+        HDC dc = ::GetDC(list->m_hWnd);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(list->SendMessage(WM_GETFONT)));
+        SIZE text{};
+        ::GetTextExtentPoint32W(dc, seen.date.c_str(), static_cast<int>(seen.date.size()), &text);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list->m_hWnd, dc);
+        // Drawn centred in the column, a few pixels in from its edges.
+        int right = (cell.left + cell.right + text.cx) / 2;
+        seen.dateWhole = text.cx <= cell.Width() - 8 && right <= client.right;
+        return seen;
+    };
+    browser->ListFolder(L"\\Few");
+    screen.RunUntilIdle();
+    Look few = look();
+    browser->ListFolder(L"\\Many");
+    screen.RunUntilIdle();
+    Look many = look();
+
+    ASSERT_FALSE(few.scrollBar);
+    ASSERT_TRUE(many.scrollBar);
+    EXPECT_EQ(many.date, L"12/18/2026");
+    EXPECT_TRUE(few.dateWhole);
+    EXPECT_TRUE(many.dateWhole);
+    EXPECT_LE(few.overhang, few.borders);
+    EXPECT_LE(many.overhang, many.borders);
+    // And back: a short folder again gives the columns the whole width.
+    browser->ListFolder(L"\\Few");
+    screen.RunUntilIdle();
+    EXPECT_EQ(look().overhang, few.overhang);
 }
 
 // Host names are bytes: two names that are not UTF-8 stay two rows that each lead to their own

@@ -23,10 +23,9 @@ tap_and_look 448 608
 [ "$(pixel $((X + 240)) $((Y + 300)))" = "255,255,255" ] || fail "Save did not show the picker"
 
 # On the picker's second row, the name field (left) and the extension chooser (right). Its list
-# drops below it one row high, on ".jpg": a click on the list's down arrow brings ".png" into view.
+# drops below it with its three extensions in view, ".bmp", ".jpg" and ".png" one under the other.
 tap 430 77
-tap 460 117
-tap 415 108
+tap 415 164
 
 # "Ok" is the left soft key of the bar along the bottom of the screen.
 tap_and_look 100 614

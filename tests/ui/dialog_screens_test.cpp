@@ -1,12 +1,14 @@
 // The Upload dialog and the file picker in the running program, on the full and the half-size
 // screen, as pictures and under the stylus: Upload's OK and Cancel lie inside its client area and
-// answer taps even with no mail account to choose, and the picker covers everything between the
-// task bar and its soft-key bar, whose "Close" key ends it.
+// answer taps even with no mail account to choose, the picker covers everything between the
+// task bar and its soft-key bar, whose "Close" key ends it, and the Save picker's extension list
+// drops with every extension in view.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "controls/WndFilePicker.h"
 #include "platform/message_box/message_box_script.h"
 #include "resources/resource.h"
 #include "tests/support/screen_png.h"
@@ -125,6 +127,62 @@ TEST_P(DialogScreens, FilePickerCoversEverythingBetweenTheBarsAndItsCloseKeyEnds
     EXPECT_EQ(picker, CRect(0, taskBar.bottom, size.cx, softKeys.top));
     EXPECT_EQ(softKeys.bottom, size.cy);
     EXPECT_TRUE(closed);
+}
+
+// Save's picker with its extension chooser tapped open: the dropped list is as high as the layout
+// gives it for three extensions (four layout rows with the field), not one row. On the full screen
+// that shows ".bmp", ".jpg" and ".png" together; on the half-size screen the list's rows are
+// taller than a layout row, and two show at a time.
+TEST_P(DialogScreens, SavePickerDropsItsExtensionListAsHighAsTheLayoutGivesIt)
+{
+    CSize size = GetParam();
+    ProgramRun program(size.cx, size.cy);
+    PlantSettings(program);
+    int count = -1, top = -1, shown = 0;
+    bool dropped = false;
+    ::testing::AssertionResult looks = ::testing::AssertionFailure();
+    HWND chooser = nullptr;
+    platform::HeadlessScript script = program.Screen().Script();
+    script.Call([] { PostCommand(IDM_FILE_SAVE); }).AdvanceClock(1);
+    int droppedHeight = -1, rowHeight = 0;
+    script.Call([&] {
+        HWND browser = ::GetDlgItem(::GetActiveWindow(), 9001);
+        chooser = ::GetDlgItem(browser, WndFilePicker::kExtensionId);
+        if (auto* picker = dynamic_cast<WndFilePicker*>(CWnd::FromHandlePermanent(browser)))
+            rowHeight = picker->RowHeight();
+        CRect rect;
+        ::SendMessageW(chooser, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rect));
+        droppedHeight = rect.Height();
+        TapNow(ScreenRect(chooser).CenterPoint());
+    });
+    script.AdvanceClock(1).Call([&] {
+        dropped = ::SendMessageW(chooser, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        count = static_cast<int>(::SendMessageW(chooser, CB_GETCOUNT, 0, 0));
+        // The dropped list is the window just below the field that holds the chooser's entries.
+        CRect field = ScreenRect(chooser);
+        HWND list = ::WindowFromPoint(CPoint(field.left + 4, field.bottom + 2));
+        if (list != nullptr && list != chooser && ::SendMessageW(list, LB_GETCOUNT, 0, 0) == count) {
+            top = static_cast<int>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+            CRect client;
+            ::GetClientRect(list, &client);
+            for (int i = 0; i < count; ++i) {
+                CRect row;
+                ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&row));
+                shown += row.top >= client.top && row.bottom <= client.bottom ? 1 : 0;
+            }
+        }
+        looks = test_support::ScreenMatchesReference(Reference("save_picker_dropped", size), 8);
+    });
+    script.Key(VK_ESCAPE).Call([] { CancelOpenDialog(); });
+    script.Call([] { PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(droppedHeight, rowHeight * (2 + 2));
+    EXPECT_EQ(shown, size.cx >= 480 ? 3 : 2) << "extensions in view at once";
+    EXPECT_LE(top, 3 - shown);
+    EXPECT_TRUE(looks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, DialogScreens, ::testing::Values(CSize(480, 640), CSize(240, 320)),

@@ -1,9 +1,11 @@
-// The toolbar's File and Send popups in the running program: the File items drawn from the skin's
-// strip above the File cell, a choice made with the stylus, and what a dismissed popup does to
-// the toolbar.
+// The toolbar's popups in the running program: the File items drawn from the skin's strip above
+// the File cell, a choice made with the stylus, what a dismissed popup does to the toolbar, and
+// which cell looks pressed while a popup is open.
 #include <gtest/gtest.h>
 
+#include "controls/WndDrawPad.h"
 #include "platform/message_box/message_box_script.h"
+#include "tests/support/screen_png.h"
 #include "tests/ui/program_steps.h"
 
 namespace {
@@ -110,5 +112,83 @@ TEST_P(DismissedPopup, CollapsesTheToolbarOnlyForTheFilePopup)
 
 INSTANTIATE_TEST_SUITE_P(Program, DismissedPopup,
                          ::testing::Values(DismissCase{"File", 0, 0, true}, DismissCase{"Send", 4, 1, false}));
+
+constexpr int kPenCell = 2;
+constexpr int kColourCell = 3;
+constexpr int kPopupFrame = 4;
+
+// The stylus as a user's finger: down on a cell, and lifted only once the popup the cell opened
+// is up, so that the popup takes the button-up.
+void PressAndLiftOnCell(platform::HeadlessScript& script, int col)
+{
+    script.Call([col] { platform::QueueStylus(platform::StylusAction::Down, ToolbarCellCentre(col)); });
+    script.Call([col] { platform::QueueStylus(platform::StylusAction::Up, ToolbarCellCentre(col)); });
+}
+
+CSize CanvasItemSize()
+{
+    int cx = 0;
+    int cy = 0;
+    View()->GetCanvas()->GetMenuItemSize(&cx, &cy);
+    return CSize(cx, cy);
+}
+
+// Which toolbar cells the screen shows from the pressed strip; empty when a cell is neither
+// pressed nor normal.
+std::vector<int> CellsShownPressed(const CLDIB& normal, const CLDIB& pressed)
+{
+    std::vector<int> cells;
+    for (int col = 0; col < 6; ++col) {
+        CPoint centre = ToolbarCellCentre(col);
+        // Below its top rows, where an open popup's frame may lie.
+        CRect cell(centre - CSize(kSkinCell / 2, kSkinCell / 2 - kPopupFrame), CSize(kSkinCell, kSkinCell - kPopupFrame));
+        auto from = [&](const CLDIB& strip) {
+            return DifferencesOnScreen(
+                cell, [&](int x, int y) { return PictureColour(strip, col * kSkinCell + x, kPopupFrame + y); });
+        };
+        if (from(pressed).empty())
+            cells.push_back(col);
+        else if (!from(normal).empty())
+            return {-1};
+    }
+    return cells;
+}
+
+// A width chosen in the pen popup, then the colour popup opened: the colour cell looks pressed
+// while its popup is open and the pen cell does not; once the colour is chosen no cell does.
+TEST(ToolbarPressedCell, OnlyTheCellWhosePopupIsOpenLooksPressed)
+{
+    ProgramRun program;
+    PlantSettings(program);
+    std::unique_ptr<CLDIB> normal = SkinPicture("menu-sl-up.bmp");
+    std::unique_ptr<CLDIB> pressed = SkinPicture("menu-sl-dn.bmp");
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    std::vector<int> inPenPopup{-2}, inColourPopup{-2}, afterwards{-2};
+    ::testing::AssertionResult looks = ::testing::AssertionFailure();
+    platform::HeadlessScript script = program.Screen().Script();
+    PressAndLiftOnCell(script, kPenCell);
+    script.AdvanceClock(1).Call([&] {
+        inPenPopup = CellsShownPressed(*normal, *pressed);
+        TapNow(PopupItemRect(WndDrawPad::Medium, CanvasItemSize()).CenterPoint());
+    });
+    PressAndLiftOnCell(script, kColourCell);
+    script.AdvanceClock(1).Call([&] {
+        inColourPopup = CellsShownPressed(*normal, *pressed);
+        looks = test_support::ScreenMatchesReference(
+            std::string(SCRIVELARK_TEST_DATA) + "/ui/references/toolbar_colour_popup_480x640.png", 8);
+        TapNow(PopupItemRect(0, CanvasItemSize()).CenterPoint());
+    });
+    script.AdvanceClock(1).Call([&] {
+        afterwards = CellsShownPressed(*normal, *pressed);
+        PostExit();
+    });
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanThrough(program);
+    EXPECT_EQ(inPenPopup, std::vector<int>{kPenCell});
+    EXPECT_EQ(inColourPopup, std::vector<int>{kColourCell});
+    EXPECT_EQ(afterwards, std::vector<int>{});
+    EXPECT_TRUE(looks);
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
@@ -374,6 +375,69 @@ TEST_F(TwinNames, SavingOntoTheRowTappedReplacesThatFile)
     EXPECT_EQ(GetSettings()->GetLastSaveFile(), CString(L"\\My Documents\\x.jpg "));
     EXPECT_EQ(DocumentNames(program), (std::vector<std::string>{"x.jpg", "x.jpg "}));
 }
+
+struct TappedRowCase {
+    const char* row;     // the file in "\My Documents" whose row is tapped, ".jpg" being chosen
+    const char* written; // the file the JPEG goes to
+};
+
+void PrintTo(const TappedRowCase& c, std::ostream* os) { *os << c.row; }
+
+class SaveOntoATappedRow : public ::testing::TestWithParam<TappedRowCase> {};
+
+// A row tapped in the Save picker gets the chosen extension as a typed name does: the sketch goes
+// to a JPEG of that name and the file of the row stays as it was, without an overwrite question.
+TEST_P(SaveOntoATappedRow, GetsTheChosenExtensionAndLeavesTheRowsFileAsItWas)
+{
+    const TappedRowCase& c = GetParam();
+    ProgramRun program;
+    PlantSettings(program);
+    const std::string kept = "the user's own file";
+    WriteBytes(program.HostPath(std::string("\\My Documents\\") + c.row), kept);
+    std::wstring row(c.row, c.row + std::strlen(c.row));
+    auto s = program.Screen().Script();
+    Stroke(s, CPoint(100, 200), CPoint(200, 300));
+    s.Call([] { TapNow(ToolbarCellCentre(kSaveCell)); });
+    s.Call([row] {
+        HWND list = PickerControl(WndFilePicker::kListId);
+        int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[MAX_PATH] = {};
+            LVITEMW item{};
+            item.pszText = text;
+            item.cchTextMax = MAX_PATH;
+            ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            POINT at{};
+            if (row == text && test_support::ListRowPoint(list, i, &at)) {
+                TapNow(at);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the picker lists no row for the file";
+    });
+    s.Tap(kSoftKeyOk);
+    s.Call([] { PostExit(); });
+    size_t boxesBefore = platform::RecordedMessageBoxes().size();
+    EXPECT_EQ(program.Run(), 0);
+    ExpectRanCleanly(program);
+    EXPECT_EQ(platform::RecordedMessageBoxes().size(), boxesBefore) << "a question or an error came";
+    EXPECT_EQ(ReadBytes(program.HostPath(std::string("\\My Documents\\") + c.row)), kept);
+    std::string written = ReadBytes(program.HostPath(std::string("\\My Documents\\") + c.written));
+    EXPECT_EQ(written.rfind("\xFF\xD8", 0), 0u) << "no JPEG under " << c.written;
+    std::vector<std::string> both{c.row, c.written};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(DocumentNames(program), both);
+    std::string expected = std::string("\\My Documents\\") + c.written;
+    EXPECT_EQ(std::wstring(GetSettings()->GetLastSaveFile()), std::wstring(expected.begin(), expected.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SaveOntoATappedRow,
+                         ::testing::Values(TappedRowCase{"photo.jpeg", "photo.jpg"},
+                                           // Listed: the filter finds ".jpg" anywhere in a name.
+                                           TappedRowCase{"x.jpg.txt", "x.jpg.jpg"}),
+                         [](const ::testing::TestParamInfo<TappedRowCase>& info) {
+                             return std::string(info.index == 0 ? "OtherExtension" : "ExtensionInsideTheName");
+                         });
 
 // Send > E-mail: the account tapped in the account dialog's list gets the draft with the sketch
 // attached, and the desktop's composer is started with it.
