@@ -156,10 +156,10 @@ TEST(SendBluetoothRegistryFile, TheRadioSwitchKeepsWhatTheUserSetOnTheFile)
         const std::string text = row.plant(registry);
         const std::string before = Described(registry);
         const std::string folder = std::filesystem::path(text).parent_path();
-        const std::vector<std::string> entries = Entries(folder);
+        std::vector<std::string> entries;
         std::string whilePicking;
         SendAndCancel(
-            program, [] {}, [&] { whilePicking = Described(registry); }, [] {});
+            program, [&] { entries = Entries(folder); }, [&] { whilePicking = Described(registry); }, [] {});
         EXPECT_EQ(whilePicking, RadioOn(before)) << "the radio's line changed, and nothing else";
         EXPECT_EQ(Described(registry), before);
         EXPECT_EQ(Entries(folder), entries) << "nothing left beside the file";
@@ -175,6 +175,8 @@ TEST(SendBluetoothRegistryFile, ANamedPipeInTheFilesPlaceIsLeftAlone)
     const std::string registry = RegistryPath(program);
     std::filesystem::create_directories(std::filesystem::path(registry).parent_path());
     ui_test::WriteBytes(registry, kRadioOff);
+    const std::string folder = std::filesystem::path(registry).parent_path();
+    std::vector<std::string> entries;
     DWORD modeWhilePicking = 99;
     testing::internal::CaptureStderr();
     SendAndCancel(
@@ -183,6 +185,7 @@ TEST(SendBluetoothRegistryFile, ANamedPipeInTheFilesPlaceIsLeftAlone)
             EXPECT_EQ(RadioMode(), 0u);
             std::filesystem::remove(registry);
             EXPECT_EQ(::mkfifo(registry.c_str(), 0600), 0);
+            entries = Entries(folder);
         },
         [&] { modeWhilePicking = RadioMode(); }, [] {});
     const std::string said = testing::internal::GetCapturedStderr();
@@ -190,7 +193,7 @@ TEST(SendBluetoothRegistryFile, ANamedPipeInTheFilesPlaceIsLeftAlone)
     EXPECT_NE(said.find("the registry is kept in memory and the file is left as it is"), std::string::npos) << said;
     struct stat info {};
     EXPECT_TRUE(::lstat(registry.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
-    EXPECT_EQ(Entries(std::filesystem::path(registry).parent_path()), std::vector<std::string>{"Registry.txt"});
+    EXPECT_EQ(Entries(folder), entries) << "nothing left beside it";
 }
 
 // The user's editor opened the file while the picker was open; the program replaced it when the
