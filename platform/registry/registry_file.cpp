@@ -70,7 +70,7 @@ bool ReadAll(int fd, std::string& bytes)
 
 struct Descriptor {
     int fd = -1;
-    Descriptor(int opened = -1) : fd(opened) {}
+    explicit Descriptor(int opened = -1) : fd(opened) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor()

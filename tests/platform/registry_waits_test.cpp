@@ -51,8 +51,9 @@ TEST_F(RegistryFile, AnotherProgramsLockOnTheFolderHoldsAChangeOnlyAMoment)
 
     lock.Release();
     EXPECT_EQ(SetNumber(L"Comm\\Other", L"N", 1), ERROR_SUCCESS);
-    EXPECT_EQ(File(), "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\n"
-                      "\"RadioMode\"=dword:00000000\n" +
+    EXPECT_EQ(File(),
+              "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\n"
+              "\"RadioMode\"=dword:00000000\n" +
                   std::string(kPeer) + "\n[HKEY_LOCAL_MACHINE\\Comm\\Other]\n\"N\"=dword:00000001\n");
 }
 
@@ -83,7 +84,7 @@ TEST_F(RegistryFile, AFileThatCannotBeReadForAMomentIsUsedAgainAfterwards)
 {
     struct Row {
         const char* what;
-        bool edited; // the user adds a peer to the file first
+        bool edited;                     // the user adds a peer to the file first
         std::function<void()> meanwhile; // the call made while no handle is left
         bool toldWhy;
     } rows[] = {

@@ -17,8 +17,7 @@ namespace test_support {
 
 class ForeignLock {
 public:
-    explicit ForeignLock(const std::string& folder)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit ForeignLock(const std::string& folder) : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         m_taken = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
         m_watch = std::thread([this] {

@@ -124,7 +124,8 @@ TEST(SendBluetoothRegistryFile, TheRadioSwitchKeepsWhatTheUserSetOnTheFile)
              ::chmod(registry.c_str(), 0600);
              return registry;
          }},
-        {"a file the user's group may read", [](const std::string& registry) {
+        {"a file the user's group may read",
+         [](const std::string& registry) {
              ui_test::WriteBytes(registry, kRadioOff);
              ::chmod(registry.c_str(), 0640);
              return registry;
