@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/registry/registry_document.h"
-#include "platform/registry/registry_file.h"
 #include "platform/registry/registry_store.h"
+#include "platform/registry/registry_text_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

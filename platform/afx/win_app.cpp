@@ -3,6 +3,7 @@
 #include "platform/afx_docview.h"
 #include "platform/afx_wnd.h"
 #include "platform/device.h"
+#include "platform/registry/registry_close.h"
 #include "platform/shell/single_instance.h"
 #include "platform/window/modal_loop.h"
 
@@ -136,10 +137,15 @@ int AfxWinMain()
             return main ? main->m_hWnd : nullptr;
         }) == platform::SingleInstance::Claim::Second)
         return 0;
-    if (!app->InitInstance()) {
+    int code = 0;
+    if (app->InitInstance()) {
+        code = app->Run();
+    } else {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+        code = app->ExitInstance();
     }
-    return app->Run();
+    // What the registry file could not take yet, or took late, goes in before the program ends.
+    platform::WriteRegistryAtClose();
+    return code;
 }

@@ -12,6 +12,7 @@
 #include "platform/device.h"
 #include "platform/files/host_files.h"
 #include "platform/handles/handle_table.h"
+#include "platform/registry/registry_close.h"
 #include "platform/registry/registry_document.h"
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_store.h"
@@ -45,6 +46,8 @@ struct Registry {
     // The unreadable lines last said: the same again is not said again.
     int unreadSaid = 0;
     size_t firstUnreadSaid = 0;
+    // Why the file could not be used for now, as last said, until it is used again.
+    std::string waitSaid;
     std::string loadedFrom; // the device root the tree belongs to
     unsigned loadCount = 0; // keys opened before another device root was loaded name nothing
 };
@@ -111,13 +114,25 @@ void TakeText(Registry& state, const std::string& text)
     state.fileInUse = true;
 }
 
+// Says once why the file cannot be used for now (another program keeps its lock, no file handle
+// is left) and what happens then.
+void SayWait(Registry& state, const std::string& why, const char* then)
+{
+    if (why.empty() || why == state.waitSaid)
+        return;
+    state.waitSaid = why;
+    std::fprintf(stderr, "scrivelark: the registry file %s %s; %s\n", RegistryHostPath().c_str(), why.c_str(), then);
+}
+
 // What a write of the file leaves in memory.
-void TakeWrite(Registry& state, const RegistryFile::Result& written)
+void TakeWrite(Registry& state, const RegistryFile::Result& written,
+               const char* then = "the change is kept in memory and written at the next change or at the close")
 {
     switch (written.outcome) {
     case RegistryFile::Outcome::Written:
     case RegistryFile::Outcome::Unchanged:
         state.unwritten.clear();
+        state.waitSaid.clear();
         // An edit of the user's that the write carried in is read like any other.
         if (written.moved)
             TakeText(state, written.text);
@@ -129,7 +144,7 @@ void TakeWrite(Registry& state, const RegistryFile::Result& written)
         break;
     default:
         // The registry in memory stays as set, as on the device; the change goes with the next.
-        break;
+        SayWait(state, written.why, then);
     }
 }
 
@@ -146,11 +161,16 @@ void Save(Registry& state, RegistryEdit edit)
 void ReadRegistryFile(Registry& state, bool firstLook)
 {
     RegistryFile::Result read = state.file.Read();
-    state.unwritten.clear();
     switch (read.outcome) {
-    case RegistryFile::Outcome::Read:
-        TakeText(state, read.text);
+    case RegistryFile::Outcome::Read: {
+        // Changes the file could not take yet stay over what it holds now.
+        RegistryDocument document(read.text);
+        for (const RegistryEdit& edit : state.unwritten)
+            edit(document);
+        TakeText(state, state.unwritten.empty() ? read.text : document.Text());
+        state.waitSaid.clear();
         return;
+    }
     case RegistryFile::Outcome::Missing: {
         // A new device: its registry file is made with the keys the program reads. A file that
         // went while the program ran is made again from the registry in memory. A file the user
@@ -162,13 +182,26 @@ void ReadRegistryFile(Registry& state, bool firstLook)
         state.document = RegistryDocument();
         state.fileInUse = true;
         ::mkdir(DeviceRoot().c_str(), 0777);
-        RegistryEdit make = [text = FormatRegistryText(state.tree)](RegistryDocument& document) {
-            if (document.Text().empty())
-                document = RegistryDocument(text);
-        };
-        TakeWrite(state, state.file.Write({make}, ""));
+        // Kept with the changes still to be written, which apply to it, until the file takes it.
+        state.unwritten.insert(state.unwritten.begin(),
+                               [text = FormatRegistryText(state.tree)](RegistryDocument& document) {
+                                   if (document.Text().empty())
+                                       document = RegistryDocument(text);
+                               });
+        TakeWrite(state, state.file.Write(state.unwritten, ""));
         return;
     }
+    case RegistryFile::Outcome::Failed:
+        // Read again at the next call; until then the registry stays as it is, on its defaults at
+        // the first look, and its changes wait for the file.
+        if (firstLook) {
+            state.tree = RegistryTree{};
+            AddDefaultKeys(state.tree);
+            state.document = RegistryDocument();
+            state.fileInUse = true;
+        }
+        SayWait(state, read.why, "it is read again at the next call");
+        return;
     default:
         KeepInMemory(state, firstLook, read.why);
     }
@@ -185,6 +218,8 @@ void EnsureLoaded(Registry& state)
         state.loadedFrom = DeviceRoot();
         state.unreadSaid = 0;
         state.firstUnreadSaid = 0;
+        state.waitSaid.clear();
+        state.unwritten.clear();
         state.file.Use(kRegistryFile, RegistryHostPath());
         ReadRegistryFile(state, true);
         return;
@@ -194,6 +229,23 @@ void EnsureLoaded(Registry& state)
     else if (state.file.Changed())
         ReadRegistryFile(state, false);
 }
+
+} // namespace
+
+void WriteRegistryAtClose()
+{
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    if (state.loadedFrom.empty() || state.loadedFrom != DeviceRoot() || !state.fileInUse)
+        return;
+    if (!state.unwritten.empty() || state.file.LateWriteWaiting()) {
+        state.waitSaid.clear();
+        TakeWrite(state, state.file.Write(state.unwritten, state.document.Text()),
+                  "the program ends without its last change in the file");
+    }
+}
+
+namespace {
 
 // The key a handle or a root names; null when unknown.
 RegistryKey* Resolve(Registry& state, HKEY key, OpenKey* described = nullptr)

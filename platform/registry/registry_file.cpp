@@ -6,43 +6,50 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 #include "platform/file_replacement.h"
 #include "platform/files/host_files.h"
-#include "platform/text/utf8.h"
-#include "platform/win32_text.h"
+#include "platform/registry/registry_text_form.h"
 
 namespace platform {
 namespace {
 
-const char kUtf8Mark[] = "\xEF\xBB\xBF";
-const char kUtf16LittleMark[] = "\xFF\xFE";
-const char kUtf16BigMark[] = "\xFE\xFF";
-
 bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
 
 FileStamp StampFromStat(const struct stat& info)
 {
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified = info.st_mtim;
-    stamp.changed = info.st_ctim;
-    return stamp;
+    return {true, info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
 }
 
-// A stamp no file has: the file is read again at the next call.
-FileStamp UnknownStamp()
+constexpr FileStamp kUntrusted{true, 0, 0, -1, 0, 0};
+
+// A link that leads nowhere is a file that exists (and cannot be read), not a missing one.
+FileStamp StampOf(const std::string& host)
 {
-    FileStamp stamp;
-    stamp.exists = true;
-    stamp.size = -1;
-    return stamp;
+    struct stat info {};
+    if (::stat(host.c_str(), &info) == 0 || ::lstat(host.c_str(), &info) == 0)
+        return StampFromStat(info);
+    return FileStamp{};
+}
+
+// The look of an open file, trusted only when its last change lies before the look: a write in
+// the same tick of the file system's clock leaves the times as they were.
+FileStamp LookAt(int fd)
+{
+    timespec now{};
+    struct stat info {};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 || ::fstat(fd, &info) != 0 ||
+        Nanoseconds(info.st_ctim) >= Nanoseconds(now))
+        return kUntrusted;
+    return StampFromStat(info);
 }
 
 // The whole of an open file from its start, whatever was read from it before.
@@ -54,32 +61,32 @@ bool ReadAll(int fd, std::string& bytes)
         ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
+        if (n <= 0)
+            return n == 0;
         bytes.append(chunk, static_cast<size_t>(n));
         at += n;
     }
 }
 
-// The file as it is at one moment, kept open so that a write into it later can be seen.
-struct Snapshot {
-    RegistryFile::Outcome outcome = RegistryFile::Outcome::Missing;
+struct Descriptor {
     int fd = -1;
-    std::string bytes;
-    FileStamp stamp;
-    std::string why;
-
-    Snapshot() = default;
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    ~Snapshot()
+    explicit Descriptor(int opened = -1) : fd(opened) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
     {
         if (fd >= 0)
             ::close(fd);
     }
-    int Release() { return std::exchange(fd, -1); }
+};
+
+// The file as it is at one moment, kept open so that a write into it later can be seen.
+struct Snapshot {
+    RegistryFile::Outcome outcome = RegistryFile::Outcome::Missing;
+    Descriptor file;
+    std::string bytes;
+    FileStamp stamp;
+    std::string why;
 };
 
 void Take(const std::string& host, Snapshot& now)
@@ -87,22 +94,22 @@ void Take(const std::string& host, Snapshot& now)
     struct stat link {};
     if (::lstat(host.c_str(), &link) != 0 && errno == ENOENT)
         return;
-    now.stamp = StampOf(host);
-    now.outcome = RegistryFile::Outcome::Unusable;
-    now.fd = OpenRegularFileForReading(host);
-    if (now.fd < 0) {
-        bool leadsNowhere = S_ISLNK(link.st_mode) && errno == ENOENT;
-        now.why = std::string("cannot be read (") +
-            (leadsNowhere ? "it is a link to a file that does not exist" : std::strerror(errno)) + ")";
-        return;
-    }
+    const FileStamp before = StampOf(host);
+    now.file.fd = OpenRegularFileForReading(host);
     struct stat info {};
-    if (::fstat(now.fd, &info) != 0 || !ReadAll(now.fd, now.bytes)) {
-        now.why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (now.file.fd >= 0 && ::fstat(now.file.fd, &info) == 0 && ReadAll(now.file.fd, now.bytes)) {
+        now.stamp = StampFromStat(info);
+        now.outcome = RegistryFile::Outcome::Read;
         return;
     }
-    now.stamp = StampFromStat(info);
-    now.outcome = RegistryFile::Outcome::Read;
+    // Only what the file is makes it unusable; a failure that says nothing of it may pass.
+    const int error = errno;
+    const bool passes = error == EMFILE || error == ENFILE || error == EINTR || error == EAGAIN || error == ENOMEM;
+    now.outcome = passes ? RegistryFile::Outcome::Failed : RegistryFile::Outcome::Unusable;
+    now.stamp = passes ? kUntrusted : before;
+    const bool leadsNowhere = now.file.fd < 0 && S_ISLNK(link.st_mode) && error == ENOENT;
+    now.why = std::string(passes ? "cannot be read for now (" : "cannot be read (") +
+        (leadsNowhere ? "it is a link to a file that does not exist" : std::strerror(error)) + ")";
 }
 
 // The file's text, or why the program may not use it.
@@ -119,248 +126,86 @@ bool TextOf(const std::string& bytes, RegistryTextForm& form, std::string& text,
 }
 
 // Whether the file at `host` is still the one `now` read, holding what it held. Lines the user
-// added at its end meanwhile are added to the replacement too (in `tail`), so that a file a user
-// keeps adding to is still replaced.
+// added at its end meanwhile are given in `tail` and taken into `now`, so that a file a user keeps
+// adding to is still replaced. The name is looked at last: it is what a save by rename changes.
 enum class Held { Same, Added, Other };
 Held StillHolds(const std::string& host, Snapshot& now, std::string& tail)
 {
-    if (now.outcome == RegistryFile::Outcome::Missing) {
-        struct stat info {};
-        return ::lstat(host.c_str(), &info) != 0 && errno == ENOENT ? Held::Same : Held::Other;
-    }
-    // The name is looked at last: it is what a save by rename changes, and the replace follows.
-    std::string bytes;
-    if (!ReadAll(now.fd, bytes))
-        return Held::Other;
     struct stat info {};
-    if (::stat(host.c_str(), &info) != 0 || info.st_dev != now.stamp.device || info.st_ino != now.stamp.inode)
+    if (now.outcome == RegistryFile::Outcome::Missing)
+        return ::lstat(host.c_str(), &info) != 0 && errno == ENOENT ? Held::Same : Held::Other;
+    std::string bytes;
+    if (!ReadAll(now.file.fd, bytes) || ::stat(host.c_str(), &info) != 0 || info.st_dev != now.stamp.device ||
+        info.st_ino != now.stamp.inode || !StartsWith(bytes, now.bytes))
         return Held::Other;
-    if (bytes == now.bytes)
+    if (bytes.size() == now.bytes.size())
         return Held::Same;
-    if (!StartsWith(bytes, now.bytes))
-        return Held::Other;
     tail = bytes.substr(now.bytes.size());
     now.bytes = std::move(bytes);
     return Held::Added;
 }
 
-// The stamp of the file at `host` when it holds what the program wrote; else one that makes the
-// next call read the file, whose text is then someone else's.
-FileStamp StampOfWritten(const std::string& host, const std::string& written)
+// Processes of the program that write the same file take turns on a lock of its folder, so that
+// nothing is added beside the user's file. Another program may keep that lock as long as it likes:
+// past the bound the change waits for the next. False when the bound has passed.
+constexpr auto kLockWait = std::chrono::milliseconds(1500);
+bool LockWithinBound(int folder)
 {
-    int fd = OpenRegularFileForReading(host);
-    if (fd < 0)
-        return UnknownStamp();
-    struct stat info {};
-    std::string bytes;
-    bool ours = ::fstat(fd, &info) == 0 && ReadAll(fd, bytes) && bytes == written;
-    ::close(fd);
-    return ours ? StampFromStat(info) : UnknownStamp();
-}
-
-// What the file should be made from when the user wrote into the file the program had just
-// replaced: it held `held` and became `late`, while the program put `written` in its place, which
-// is `now`. `again` says whether the program's changes that made `written` are to be applied again.
-std::string WithLateWrite(const std::string& held, const std::string& late, const std::string& written,
-                          const std::string& now, const std::string& host, bool& again)
-{
-    again = false;
-    // Lines added at the end, the common edit, are carried over as they are.
-    if (StartsWith(late, held))
-        return now + late.substr(held.size());
-    again = true;
-    if (now == written)
-        return late;
-    if (StartsWith(now, written))
-        return late + now.substr(written.size());
-    // The file saved whole into the replaced file and edited again in the new one: the later edit
-    // is kept.
-    std::fprintf(stderr,
-                 "scrivelark: the registry file %s was saved twice while the program wrote it; the later save is "
-                 "kept\n",
-                 host.c_str());
-    return now;
-}
-
-// Other processes of the program that write the same file wait for each other. The folder is
-// locked rather than a file of its own, so nothing is added beside the user's file.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    while (folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int m_fd;
-};
-
-// How often a write starts again because the file changed under it, or carries in a write into
-// the file it replaced, before it gives up for this call; a later call carries in what is left.
-constexpr int kRounds = 64;
-
-// How many files replaced before the last one are watched for lines appended through a handle
-// opened before they were replaced.
-constexpr std::size_t kEarlierWatched = 8;
-
-// Whether an open file has lost its last name, so that what is written into it can reach the user
-// only by being carried into the registry file. A file that still has a name (a hard link the user
-// made) is a file of the user's, and what is written into it stays there.
-bool NamelessFile(int fd)
-{
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && info.st_nlink == 0;
+    return true;
 }
+
+// How often a change starts again because the file changed under it, or carries in a late write
+// it has just seen, before it gives up for this call; a later call carries in what is left.
+constexpr int kAttempts = 64;
+
+// How many replaced files are watched: an editor rarely keeps a handle open across more changes.
+constexpr std::size_t kWatched = 9;
 
 } // namespace
 
 bool FileStamp::operator==(const FileStamp& other) const
 {
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
-        modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-        changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    return size >= 0 && other.size >= 0 &&
+        std::tie(exists, device, inode, size, modified, changed) ==
+        std::tie(other.exists, other.device, other.inode, other.size, other.modified, other.changed);
 }
 
-FileStamp StampOf(const std::string& hostPath)
-{
-    struct stat info {};
-    if (::stat(hostPath.c_str(), &info) == 0 || ::lstat(hostPath.c_str(), &info) == 0)
-        return StampFromStat(info);
-    return FileStamp{};
-}
-
-bool DecodeRegistryBytes(const std::string& bytes, RegistryTextForm& form, std::string& text, std::string& why)
-{
-    const bool little = StartsWith(bytes, kUtf16LittleMark);
-    if (!little && !StartsWith(bytes, kUtf16BigMark)) {
-        const bool marked = StartsWith(bytes, kUtf8Mark);
-        form = marked ? RegistryTextForm::Utf8WithMark : RegistryTextForm::Utf8;
-        text = marked ? bytes.substr(3) : bytes;
-        return true;
-    }
-    form = little ? RegistryTextForm::Utf16LittleEndian : RegistryTextForm::Utf16BigEndian;
-    std::string units = bytes.substr(2);
-    if (units.size() % 2 != 0) {
-        why = "is UTF-16 with an odd number of bytes";
-        return false;
-    }
-    if (!little) {
-        for (size_t i = 0; i < units.size(); i += 2)
-            std::swap(units[i], units[i + 1]);
-    }
-    text = NarrowFromWide(WideFromUtf16(reinterpret_cast<const BYTE*>(units.data()), units.size() / 2));
-    if (EncodeRegistryText(form, text) != bytes) {
-        why = "holds UTF-16 units that are no text";
-        return false;
-    }
-    return true;
-}
-
-std::string EncodeRegistryText(RegistryTextForm form, const std::string& text)
-{
-    switch (form) {
-    case RegistryTextForm::Utf8:
-        return text;
-    case RegistryTextForm::Utf8WithMark:
-        return kUtf8Mark + text;
-    case RegistryTextForm::Utf16LittleEndian:
-    case RegistryTextForm::Utf16BigEndian:
-        break;
-    }
-    const bool little = form == RegistryTextForm::Utf16LittleEndian;
-    std::string bytes = little ? kUtf16LittleMark : kUtf16BigMark;
-    for (char16_t unit : Utf16FromWide(WideFromNarrow(text))) {
-        char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += little ? low : high;
-        bytes += little ? high : low;
-    }
-    return bytes;
-}
-
-RegistryFile::~RegistryFile() { Forget(); }
+RegistryFile::~RegistryFile() { Use({}, {}); }
 
 void RegistryFile::Use(const std::wstring& devicePath, const std::string& hostPath)
 {
     m_devicePath = devicePath;
     m_hostPath = hostPath;
     m_stamp = FileStamp{};
-    Forget();
+    for (const Watched& watched : m_watched)
+        ::close(watched.fd);
+    m_watched.clear();
+    m_lastWritten.clear();
+    m_lastEdits.clear();
 }
 
-void RegistryFile::Forget()
+bool RegistryFile::LateContent(Watched& watched, std::string& content)
 {
-    if (m_replaced.fd >= 0)
-        ::close(m_replaced.fd);
-    m_replaced = {};
-    for (const Earlier& earlier : m_earlier)
-        ::close(earlier.fd);
-    m_earlier.clear();
-}
-
-void RegistryFile::Replace(int fd, std::string held, std::string written, std::vector<RegistryEdit> edits,
-                           std::string carried)
-{
-    if (m_replaced.fd >= 0)
-        m_earlier.push_front({m_replaced.fd, std::move(carried)});
-    if (m_earlier.size() > kEarlierWatched) {
-        ::close(m_earlier.back().fd);
-        m_earlier.pop_back();
-    }
-    m_replaced = {fd, std::move(held), std::move(written), std::move(edits)};
-}
-
-bool RegistryFile::LateWrite(std::string& late) const
-{
-    return m_replaced.fd >= 0 && NamelessFile(m_replaced.fd) && ReadAll(m_replaced.fd, late) &&
-        late != m_replaced.held;
-}
-
-std::string RegistryFile::EarlierTails(std::vector<std::string>& contents) const
-{
-    std::string tails;
-    contents.clear();
-    // The oldest first, as the lines were most likely written.
-    for (auto earlier = m_earlier.rbegin(); earlier != m_earlier.rend(); ++earlier) {
-        std::string content;
-        if (!NamelessFile(earlier->fd) || !ReadAll(earlier->fd, content))
-            content = earlier->carried;
-        if (StartsWith(content, earlier->carried)) {
-            tails += content.substr(earlier->carried.size());
-        } else {
-            // Saved whole through a handle held while the program wrote the file more than once:
-            // nothing tells which of its lines are new, and the file as it is now is kept.
-            std::fprintf(stderr,
-                         "scrivelark: the registry file %s was saved into a copy the program had replaced twice; "
-                         "that save is not carried in\n",
-                         m_hostPath.c_str());
-        }
-        contents.insert(contents.begin(), std::move(content));
-    }
-    return tails;
-}
-
-void RegistryFile::CarriedEarlier(std::vector<std::string> contents)
-{
-    for (std::size_t i = 0; i < contents.size() && i < m_earlier.size(); ++i)
-        m_earlier[i].carried = std::move(contents[i]);
-}
-
-bool RegistryFile::EarlierWriteWaiting() const
-{
-    std::vector<std::string> contents;
-    if (!EarlierTails(contents).empty())
+    const FileStamp look = LookAt(watched.fd);
+    if (look == watched.seen || !ReadAll(watched.fd, content))
+        return false;
+    if (content != watched.carried)
         return true;
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (contents[i] != m_earlier[i].carried)
+    watched.seen = look;
+    return false;
+}
+
+bool RegistryFile::LateWriteWaiting()
+{
+    std::string content;
+    for (Watched& watched : m_watched) {
+        if (LateContent(watched, content))
             return true;
     }
     return false;
@@ -368,20 +213,12 @@ bool RegistryFile::EarlierWriteWaiting() const
 
 bool RegistryFile::Changed() const { return !(StampOf(m_hostPath) == m_stamp); }
 
-bool RegistryFile::LateWriteWaiting() const
-{
-    std::string late;
-    return LateWrite(late) || EarlierWriteWaiting();
-}
-
 RegistryFile::Result RegistryFile::Read()
 {
     Snapshot now;
     Take(m_hostPath, now);
     m_stamp = now.stamp;
-    Result result;
-    result.outcome = now.outcome;
-    result.why = now.why;
+    Result result{now.outcome, {}, now.why};
     RegistryTextForm form;
     if (now.outcome == Outcome::Read && !TextOf(now.bytes, form, result.text, result.why))
         result.outcome = Outcome::Unusable;
@@ -392,100 +229,146 @@ RegistryFile::Result RegistryFile::Write(const std::vector<RegistryEdit>& edits,
 {
     const std::string folder = m_hostPath.substr(0, m_hostPath.rfind('/'));
     ::mkdir(folder.c_str(), 0777);
-    FolderLock lock(folder);
+    const Descriptor lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!LockWithinBound(lock.fd))
+        return Result{Outcome::Failed, {}, "is locked by another program"};
     Result result;
     std::string believed = expected;
-    for (int round = 0; round < kRounds; ++round) {
-        // Made before the file is read, so that the time between the read and the check before the
-        // replace is as short as it can be.
-        FileReplacement replacement(m_devicePath.c_str());
-        if (!replacement.Stream())
-            return result;
-        Snapshot now;
-        Take(m_hostPath, now);
-        std::string base = now.bytes;
-        std::string late;
-        std::vector<RegistryEdit> applied;
-        const bool carrying = LateWrite(late);
-        if (carrying) {
-            bool again = true;
-            base = now.outcome == Outcome::Missing
-                ? late
-                : WithLateWrite(m_replaced.held, late, m_replaced.written, now.bytes, m_hostPath, again);
-            if (again)
-                applied = m_replaced.edits;
-        }
-        std::vector<std::string> earlier;
-        base += EarlierTails(earlier);
-        applied.insert(applied.end(), edits.begin(), edits.end());
-        RegistryTextForm form = RegistryTextForm::Utf8;
-        std::string text;
-        if (now.outcome == Outcome::Unusable || !TextOf(base, form, text, now.why)) {
-            replacement.Abandon();
-            m_stamp = now.stamp;
-            result.outcome = Outcome::Unusable;
-            result.why = now.why;
-            return result;
-        }
-        result.moved = result.moved || text != believed;
-        RegistryDocument document(text);
-        for (const RegistryEdit& edit : applied)
-            edit(document);
-        result.text = document.Text();
-        if (now.outcome == Outcome::Read && EncodeRegistryText(form, result.text) == now.bytes) {
-            replacement.Abandon();
-            m_stamp = now.stamp;
-            if (carrying) {
-                // What went into the replaced file is in this one already.
-                m_replaced.held = late;
-                m_replaced.written = now.bytes;
-            }
-            CarriedEarlier(std::move(earlier));
-            if (result.outcome != Outcome::Written)
-                result.outcome = Outcome::Unchanged;
-            return result;
-        }
-        std::string written = EncodeRegistryText(form, result.text);
-        std::fwrite(written.data(), 1, written.size(), replacement.Stream());
-        std::fflush(replacement.Stream());
-        Held held = Held::Added;
-        bool added = false;
-        for (std::string tail; held == Held::Added && round < kRounds; ++round) {
-            held = StillHolds(m_hostPath, now, tail);
-            if (held == Held::Added) {
-                std::fwrite(tail.data(), 1, tail.size(), replacement.Stream());
-                std::fflush(replacement.Stream());
-                written += tail;
-                added = true;
-            }
-        }
-        // A file whose added lines make it one the program may not write is read again, and so
-        // left alone.
-        std::string why;
-        if (held != Held::Same || (added && !TextOf(written, form, result.text, why))) {
-            replacement.Abandon();
-            continue;
-        }
-        result.moved = result.moved || added;
-        // Asked again once the new content is on the card, just before it takes the name: the
-        // sync can take long enough for the user to save meanwhile, and then it starts again.
-        std::string unseen;
-        const FileReplacement::Outcome committed =
-            replacement.CommitIfCurrent([&] { return StillHolds(m_hostPath, now, unseen) == Held::Same; });
-        if (committed == FileReplacement::Outcome::Stale)
-            continue;
-        if (committed == FileReplacement::Outcome::Failed)
-            return result.outcome == Outcome::Written ? result : Result{};
-        m_stamp = StampOfWritten(m_hostPath, written);
-        CarriedEarlier(std::move(earlier));
-        Replace(now.Release(), now.bytes, written, std::move(applied), carrying ? late : m_replaced.held);
-        result.outcome = Outcome::Written;
-        believed = result.text;
-        if (!LateWrite(late) && !EarlierWriteWaiting())
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const Attempt outcome = TryOnce(edits, believed, result);
+        if (outcome == Attempt::Failed || (outcome == Attempt::Done && !LateWriteWaiting()))
             return result;
     }
-    // Given up for this call; a write still to be carried in is seen as a change at the next one.
     return result.outcome == Outcome::Written ? result : Result{};
+}
+
+RegistryFile::Attempt RegistryFile::TryOnce(const std::vector<RegistryEdit>& edits, std::string& believed,
+                                            Result& result)
+{
+    // A failure after an earlier attempt's write leaves that write's result.
+    auto failed = [&](const std::string& why) {
+        if (result.outcome != Outcome::Written)
+            result = Result{Outcome::Failed, {}, why};
+        return Attempt::Failed;
+    };
+    // Made before the file is read, so that the time between the read and the look before the
+    // replace is as short as it can be.
+    FileReplacement replacement(m_devicePath.c_str());
+    if (!replacement.Stream())
+        return failed({});
+
+    // Read, and carry in the late writes, the oldest file first. Appended lines go at the end. A
+    // save of the whole text into the file replaced last is the text the program's last changes
+    // apply to again, unless the file that took its place was saved whole too.
+    Snapshot now;
+    Take(m_hostPath, now);
+    if (now.outcome == Outcome::Failed) {
+        m_stamp = now.stamp;
+        return failed(now.why);
+    }
+    const bool missing = now.outcome == Outcome::Missing;
+    std::string base = now.bytes, tails;
+    std::vector<RegistryEdit> applied;
+    std::vector<std::string> contents(m_watched.size());
+    bool newestLate = false, notCarried = false;
+    for (std::size_t i = m_watched.size(); now.outcome != Outcome::Unusable && i-- > 0;) {
+        const std::string& carried = m_watched[i].carried;
+        if (!LateContent(m_watched[i], contents[i])) {
+            contents[i] = carried;
+            continue;
+        }
+        const bool appended = StartsWith(contents[i], carried);
+        newestLate |= i == 0;
+        if (i == 0 && (missing || (!appended && StartsWith(now.bytes, m_lastWritten)))) {
+            base = contents[i] + (missing ? std::string() : now.bytes.substr(m_lastWritten.size()));
+            applied = m_lastEdits;
+        } else if (appended) {
+            tails += contents[i].substr(carried.size());
+        } else {
+            notCarried = true;
+        }
+    }
+    base += tails;
+    RegistryTextForm form = RegistryTextForm::Utf8;
+    std::string text;
+    if (now.outcome == Outcome::Unusable || !TextOf(base, form, text, now.why)) {
+        m_stamp = now.stamp;
+        result = Result{Outcome::Unusable, {}, now.why};
+        return Attempt::Failed;
+    }
+    result.moved = result.moved || text != believed;
+    applied.insert(applied.end(), edits.begin(), edits.end());
+    RegistryDocument document(text);
+    for (const RegistryEdit& edit : applied)
+        edit(document);
+    result.text = document.Text();
+    std::string written = EncodeRegistryText(form, result.text);
+    // Once the attempt is done, what each watched file holds is carried.
+    auto done = [&](const std::string& newest) {
+        if (notCarried)
+            std::fprintf(stderr,
+                         "scrivelark: the registry file %s was saved whole into a copy the program had replaced, and "
+                         "saved again since; that save is not carried in\n",
+                         m_hostPath.c_str());
+        for (std::size_t i = 0; i < contents.size(); ++i)
+            m_watched[i].carried = std::move(contents[i]);
+        if (newestLate)
+            m_lastWritten = newest;
+        return Attempt::Done;
+    };
+    if (now.outcome == Outcome::Read && written == now.bytes) {
+        replacement.Abandon();
+        m_stamp = now.stamp;
+        if (result.outcome != Outcome::Written)
+            result.outcome = Outcome::Unchanged;
+        return done(now.bytes);
+    }
+
+    // Write beside, and look again.
+    std::fwrite(written.data(), 1, written.size(), replacement.Stream());
+    std::string tail, why;
+    Held held = StillHolds(m_hostPath, now, tail);
+    if (held == Held::Added) {
+        std::fwrite(tail.data(), 1, tail.size(), replacement.Stream());
+        written += tail;
+        // Added lines that make the file one the program may not write send it back to the read,
+        // which leaves it alone.
+        if (!TextOf(written, form, result.text, why))
+            held = Held::Other;
+    }
+    if (held == Held::Other) {
+        replacement.Abandon();
+        return Attempt::Again;
+    }
+
+    // Rename, when the look made once the new text is on the card still finds the file as it was.
+    const FileReplacement::Outcome committed =
+        replacement.CommitIfCurrent([&] { return StillHolds(m_hostPath, now, tail) == Held::Same; });
+    if (committed == FileReplacement::Outcome::Stale)
+        return Attempt::Again;
+    if (committed == FileReplacement::Outcome::Failed)
+        return failed({});
+    Snapshot after;
+    Take(m_hostPath, after);
+    m_stamp = after.outcome == Outcome::Read && after.bytes == written ? after.stamp : kUntrusted;
+    result.outcome = Outcome::Written;
+    result.moved = result.moved || held == Held::Added;
+    believed = result.text;
+    done(written);
+    m_lastWritten = written;
+    m_lastEdits = std::move(applied);
+
+    // The file just replaced is watched for a late write, unless it still has a name (a hard link
+    // the user made): then it is the user's file, and what is written into it stays there.
+    struct stat replaced {};
+    if (::fstat(now.file.fd, &replaced) == 0 && replaced.st_nlink == 0) {
+        m_watched.push_front({std::exchange(now.file.fd, -1), now.bytes, kUntrusted});
+        if (m_watched.size() > kWatched) {
+            ::close(m_watched.back().fd);
+            m_watched.pop_back();
+        }
+    }
+    return Attempt::Done;
 }
 
 } // namespace platform

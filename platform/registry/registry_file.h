@@ -1,18 +1,29 @@
-// The registry file on disk: the forms its text comes in, and how a change of the program's reaches
-// it without taking away an edit the user makes at the same moment.
+// The registry file on disk, and how a change of the program's reaches it without taking away an
+// edit the user makes at the same moment, with an editor that saves in place or by a rename and
+// knows nothing of this program. One change goes:
 //
-// The user may edit the file whenever they like, with an editor that saves in place or by a rename,
-// and knows nothing of this program's writes. So a change is applied to the file as it is when the
-// program replaces it: the file is read, the change applied, the new text written beside it, and
-// only if the file still holds what was read does the new text take its place; else it is read
-// again. A write that still lands in the file the program has just replaced (an editor that had it
-// open) is carried into the new file at once or at the next call, and so are lines appended through
-// a handle held while the program replaced the file several times.
+//   read          the file is opened and read whole; the handle stays open.
+//   write beside  the change is applied to what was read, and the new text written into a
+//                 temporary beside the file.
+//   look again    the file is read again through the handle and its name looked up: lines the user
+//                 appended meanwhile are added to the new text; any other edit, or another file
+//                 at the name, starts the change again from the read.
+//   rename        once the new text is on the card the same look is made once more, and the new
+//                 text takes the name.
+//   late write    an editor that had the old file open may write into it after the rename, when
+//                 it has no name left. The last replaced files stay open and watched: lines
+//                 appended to any of them are carried into the file, and a save of the whole text
+//                 into the one replaced last is taken as the user's text, the program's change
+//                 applied to it again. Each registry call, and the close, looks at them: a look at
+//                 a file's size and times first, a read only when they moved.
+//
+// Processes of the program that write the same file wait for each other, but only a moment: a
+// lock another program keeps must not hold the window. A change that could not be written (a
+// full card, the lock kept, no file handle left for now) stays in memory for the next one.
 #pragma once
 
 #include <sys/types.h>
 
-#include <ctime>
 #include <deque>
 #include <functional>
 #include <string>
@@ -22,31 +33,19 @@
 
 namespace platform {
 
-// How the file's text is stored, kept as the user's editor saved it whenever the program writes.
-enum class RegistryTextForm { Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
+using RegistryEdit = std::function<void(RegistryDocument&)>;
 
-// The file's bytes as UTF-8 text without a byte-order mark. False, with `why`, for UTF-16 that would
-// not come back byte for byte (an odd byte count, a unit that is no character): such a file is
-// left alone.
-bool DecodeRegistryBytes(const std::string& bytes, RegistryTextForm& form, std::string& text, std::string& why);
-std::string EncodeRegistryText(RegistryTextForm form, const std::string& text);
-
-// What the file was when it was last read or written: a file that differs is read again.
+// What a file was when it was looked at: one that differs is read again. A stamp whose size is
+// negative stands for a look that cannot be trusted and matches no other.
 struct FileStamp {
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified{};
-    timespec changed{};
+    long long modified = 0; // in nanoseconds
+    long long changed = 0;
     bool operator==(const FileStamp& other) const;
 };
-
-// The file's stamp now. A link that leads nowhere is a file that exists (and cannot be read), not a
-// missing one.
-FileStamp StampOf(const std::string& hostPath);
-
-using RegistryEdit = std::function<void(RegistryDocument&)>;
 
 class RegistryFile {
 public:
@@ -60,12 +59,14 @@ public:
 
     enum class Outcome {
         Missing,   // no file (a link that leads nowhere is not missing)
-        Unusable,  // a file that cannot be read, is no text the program may write back, or nests keys
-                   // too deep; `why` says which, and it is never written
+        Unusable,  // what the file is makes it one the program may not use: it cannot be read, is no
+                   // text that comes back byte for byte, or nests keys too deep; `why` says which, and
+                   // it is never written
         Read,      // `text` is the file's
         Written,   // `text` is what the file now holds
         Unchanged, // the edits changed nothing; `text` is the file's
-        Failed,    // the file could not be replaced; it is as it was
+        Failed,    // the file could not be read or replaced this time and is as it was; `why` says
+                   // why when it may pass (the lock kept by another program, no handle left)
     };
     struct Result {
         Outcome outcome = Outcome::Failed;
@@ -79,50 +80,36 @@ public:
 
     // Whether the file differs from what was last read or written here.
     bool Changed() const;
-    // Whether a write went into the file that the last replacement took the place of, to be carried
-    // into the file by a Write.
-    bool LateWriteWaiting() const;
+    // Whether a replaced file took a write that is still to be carried in by a Write.
+    bool LateWriteWaiting();
 
     // Applies `edits`, in order, to the file as it is at the moment of the replace, and writes it in
     // its own form (a new file as UTF-8). `expected` is the text the caller believes the file
-    // holds. With no edits, only what went into the replaced file is carried in. Edits are kept for
-    // that and applied again, so each must hold its own data and give the same file when applied
-    // twice.
+    // holds. With no edits, only late writes are carried in. Edits are kept for a late save and
+    // applied again, so each must hold its own data and give the same file when applied twice.
     Result Write(const std::vector<RegistryEdit>& edits, const std::string& expected);
 
 private:
-    // The file the last replacement took the place of, open, with what it held then, what took its
-    // place and the changes that made it: a write into it after that is the user's and is carried
-    // into the new file.
-    struct Replaced {
-        int fd = -1;
-        std::string held;
-        std::string written;
-        std::vector<RegistryEdit> edits;
-    };
-    // A file replaced before the last one, open, with what of it is in the file already: lines
-    // appended to it through a handle opened before it was replaced are carried in too.
-    struct Earlier {
+    // A replaced file, open: `carried` is what of it the registry file holds, as long as it looks
+    // as it did (`seen`).
+    struct Watched {
         int fd = -1;
         std::string carried;
+        FileStamp seen;
     };
-    bool LateWrite(std::string& late) const;
-    // The lines appended to the earlier files since they were carried in, in order, and what each
-    // holds now (for `CarriedEarlier` once the lines are in the file).
-    std::string EarlierTails(std::vector<std::string>& contents) const;
-    void CarriedEarlier(std::vector<std::string> contents);
-    bool EarlierWriteWaiting() const;
-    // Keeps the file just replaced; the one replaced before it joins the earlier files, of which
-    // `carried` is in the file.
-    void Replace(int fd, std::string held, std::string written, std::vector<RegistryEdit> edits,
-                 std::string carried);
-    void Forget();
+    enum class Attempt { Done, Again, Failed };
+    // One pass of the timeline above. `believed` is the text the caller last knew.
+    Attempt TryOnce(const std::vector<RegistryEdit>& edits, std::string& believed, Result& result);
+    // Whether a watched file took a late write: what it holds then is in `content`.
+    bool LateContent(Watched& watched, std::string& content);
 
     std::wstring m_devicePath;
     std::string m_hostPath;
     FileStamp m_stamp;
-    Replaced m_replaced;
-    std::deque<Earlier> m_earlier; // the newest first
+    std::deque<Watched> m_watched; // the newest first
+    // What the program wrote last and the changes that made it, applied again over a late save.
+    std::string m_lastWritten;
+    std::vector<RegistryEdit> m_lastEdits;
 };
 
 } // namespace platform
