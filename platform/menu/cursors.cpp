@@ -88,16 +88,7 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
             return system;
     }
     // The module's cursors are shared, as its icons are; they show as the arrow.
-    static std::map<std::wstring, HCURSOR> loaded;
-    std::wstring key = ResourceKey(name);
-    if (auto found = loaded.find(key); found != loaded.end() && FindCursor(found->second))
-        return found->second;
-    auto cursor = std::make_shared<CursorObject>();
-    if (!LoadGroupPicture(instance, name, false, &cursor->image))
-        return nullptr;
-    auto handle = reinterpret_cast<HCURSOR>(AddHandle(HandleKind::Cursor, std::move(cursor)));
-    loaded[key] = handle;
-    return handle;
+    return reinterpret_cast<HCURSOR>(LoadSharedGroupPicture(instance, name, false));
 }
 
 HCURSOR SetCursor(HCURSOR cursor)

@@ -43,6 +43,10 @@ bool ReadIconBits(const BYTE* bits, std::size_t size, bool icon, IconImage* out)
 // The picture of the module's icon or cursor group resource nearest the system's icon size.
 bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* out);
 
+// The same, made a handle the first time and shared after: loading the same name again gives the
+// same handle while it lives. The handle's value, or 0 when the group does not load.
+std::uintptr_t LoadSharedGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon);
+
 // Resource names as keys: a number, or the text of a name.
 std::wstring ResourceKey(LPCWSTR name);
 

@@ -6,7 +6,6 @@
 // show through (or invert it where the colour is not black).
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "platform/menu/icon_object.h"
@@ -197,17 +196,7 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name)
         if (HICON system = SystemIcon(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
             return system;
     }
-    // The module's icons are shared: loading one again gives the same handle.
-    static std::map<std::wstring, HICON> loaded;
-    std::wstring key = ResourceKey(name);
-    if (auto found = loaded.find(key); found != loaded.end() && FindIcon(found->second))
-        return found->second;
-    IconImage image;
-    if (!LoadGroupPicture(instance, name, true, &image))
-        return nullptr;
-    HICON icon = AddIcon(std::move(image), true);
-    loaded[key] = icon;
-    return icon;
+    return reinterpret_cast<HICON>(LoadSharedGroupPicture(instance, name, true));
 }
 
 BOOL DestroyIcon(HICON icon)

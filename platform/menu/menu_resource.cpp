@@ -7,6 +7,8 @@
 // the bits per pixel at offset 6. The loaders take the picture nearest the system's icon size,
 // the deepest among equals.
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "platform/menu/icon_object.h"
 #include "platform/resources/resource_text.h"
@@ -84,6 +86,32 @@ bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* ou
         return false;
     ResourceBytes picture = FindBytes(instance, MAKEINTRESOURCEW(id), icon ? RT_ICON : RT_CURSOR);
     return picture.data && ReadIconBits(picture.data, picture.size, icon, out);
+}
+
+std::uintptr_t LoadSharedGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon)
+{
+    HandleKind kind = icon ? HandleKind::Icon : HandleKind::Cursor;
+    static std::map<std::pair<HandleKind, std::wstring>, std::uintptr_t> loaded;
+    auto key = std::make_pair(kind, ResourceKey(name));
+    if (auto found = loaded.find(key); found != loaded.end() && FindHandle(found->second, kind))
+        return found->second;
+    IconImage image;
+    if (!LoadGroupPicture(instance, name, icon, &image))
+        return 0;
+    std::shared_ptr<HandleObject> object;
+    if (icon) {
+        auto iconObject = std::make_shared<IconObject>();
+        iconObject->image = std::move(image);
+        iconObject->shared = true;
+        object = std::move(iconObject);
+    } else {
+        auto cursorObject = std::make_shared<CursorObject>();
+        cursorObject->image = std::move(image);
+        object = std::move(cursorObject);
+    }
+    std::uintptr_t handle = AddHandle(kind, std::move(object));
+    loaded[key] = handle;
+    return handle;
 }
 
 } // namespace platform
