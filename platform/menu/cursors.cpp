@@ -81,14 +81,9 @@ using namespace platform;
 
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
 {
-    if (!name)
-        return nullptr;
-    if (!instance && IS_INTRESOURCE(name)) {
-        if (HCURSOR system = SystemCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
-            return system;
-    }
     // The module's cursors are shared, as its icons are; they show as the arrow.
-    return reinterpret_cast<HCURSOR>(LoadSharedGroupPicture(instance, name, false));
+    auto system = [](WORD id) { return HandleValue(SystemCursor(id)); };
+    return reinterpret_cast<HCURSOR>(LoadSharedGroupPicture(instance, name, false, system));
 }
 
 HCURSOR SetCursor(HCURSOR cursor)

@@ -190,13 +190,8 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD, i
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name)
 {
-    if (!name)
-        return nullptr;
-    if (!instance && IS_INTRESOURCE(name)) {
-        if (HICON system = SystemIcon(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
-            return system;
-    }
-    return reinterpret_cast<HICON>(LoadSharedGroupPicture(instance, name, true));
+    auto system = [](WORD id) { return HandleValue(SystemIcon(id)); };
+    return reinterpret_cast<HICON>(LoadSharedGroupPicture(instance, name, true, system));
 }
 
 BOOL DestroyIcon(HICON icon)

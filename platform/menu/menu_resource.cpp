@@ -88,8 +88,15 @@ bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* ou
     return picture.data && ReadIconBits(picture.data, picture.size, icon, out);
 }
 
-std::uintptr_t LoadSharedGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon)
+std::uintptr_t LoadSharedGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon,
+                                      std::uintptr_t (*systemPicture)(WORD id))
 {
+    if (!name)
+        return 0;
+    if (!instance && IS_INTRESOURCE(name)) {
+        if (std::uintptr_t system = systemPicture(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
+            return system;
+    }
     HandleKind kind = icon ? HandleKind::Icon : HandleKind::Cursor;
     static std::map<std::pair<HandleKind, std::wstring>, std::uintptr_t> loaded;
     auto key = std::make_pair(kind, ResourceKey(name));
