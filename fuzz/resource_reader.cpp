@@ -1,5 +1,5 @@
 // Fuzz target: arbitrary blocks through the resource reader, and every resource of a block that
-// reads through the loader of its type. A block the reader accepts must keep every loader inside
+// reads through the loader of its type (icon and cursor groups with the pictures they pick). A block the reader accepts must keep every loader inside
 // it; a block it refuses must leave the module as it was.
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/menu/icon_object.h"
 #include "platform/program_module.h"
 #include "platform/resources/dialog_init.h"
 #include "platform/resources/resource_block.h"
@@ -56,6 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         Touch(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found));
         switch (entry.type.ordinal) {
+        case 1:
+        case 3: {
+            // An icon or cursor picture on its own, in a block of exactly its size.
+            std::vector<BYTE> picture(data + entry.offset, data + entry.offset + entry.size);
+            if (HICON icon = CreateIconFromResourceEx(picture.data(), entry.size, entry.type.ordinal == 3, 0x30000, 0,
+                                                      0, 0))
+                DestroyIcon(icon);
+            break;
+        }
+        case 12:
+        case 14: {
+            // The group and the picture it picks, read afresh (LoadIconW and LoadCursorW keep what
+            // they loaded once by name).
+            platform::IconImage image;
+            platform::LoadGroupPicture(nullptr, name.c_str(), entry.type.ordinal == 14, &image);
+            break;
+        }
         case 2:
             if (HBITMAP bitmap = LoadBitmapW(nullptr, name.c_str()))
                 DeleteObject(bitmap);

@@ -13,6 +13,7 @@ using LPCOLESTR = const OLECHAR*;
 #define CO_E_NOTINITIALIZED ((HRESULT)0x800401F0L)
 #define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154L)
 #define CLASS_E_NOAGGREGATION ((HRESULT)0x80040110L)
+#define CO_E_CLASSSTRING ((HRESULT)0x800401F3L)
 #define RPC_E_CHANGED_MODE ((HRESULT)0x80010106L)
 #define CONNECT_E_NOCONNECTION ((HRESULT)0x80040200L)
 #define STG_E_WRITEFAULT ((HRESULT)0x8003001DL)
@@ -49,6 +50,10 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFII
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in capitals: the characters written with the terminator
 // (39), or 0 when the buffer is too small.
 int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
+// The same text back, its digits in either case and nothing before or after it: S_OK, or
+// CO_E_CLASSSTRING (the GUID set to zeros) for any other text.
+using LPCLSID = CLSID*;
+HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
 
 // BSTR: a counted string whose count sits before its first character; null is the empty string.
 using BSTR = OLECHAR*;

@@ -10,9 +10,8 @@ constexpr LONG kRowBatch = 32;
 
 CString GuidText(const GUID& g)
 {
-    CString text;
-    text.Format(L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(g.Data1), g.Data2, g.Data3,
-                g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+    wchar_t text[39];
+    StringFromGUID2(g, text, 39);
     return text;
 }
 

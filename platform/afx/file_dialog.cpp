@@ -1,53 +1,29 @@
 // CFileDialog: the framework's file-name dialog, made from a template built in memory.
 #include "platform/afx_docview.h"
 #include "platform/device.h"
+#include "platform/dialog/dialog_template.h"
 #include "platform/win32_file.h"
-#include "platform/win32_text.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 namespace {
 
-class TemplateWriter {
-public:
-    std::vector<BYTE> bytes;
-
-    void Word(WORD w)
-    {
-        bytes.push_back(static_cast<BYTE>(w & 0xFF));
-        bytes.push_back(static_cast<BYTE>(w >> 8));
-    }
-    void Dword(DWORD d)
-    {
-        Word(static_cast<WORD>(d & 0xFFFF));
-        Word(static_cast<WORD>(d >> 16));
-    }
-    void Text(const wchar_t* s)
-    {
-        for (char16_t unit : platform::Utf16FromWide(s))
-            Word(unit);
-        Word(0);
-    }
-    void Align()
-    {
-        while (bytes.size() % 4)
-            bytes.push_back(0);
-    }
-    // One control of a predefined class (0x80 button, 0x81 edit, 0x82 static).
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom, const wchar_t* title)
-    {
-        Align();
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        for (short v : {x, y, cx, cy})
-            Word(static_cast<WORD>(v));
-        Word(id);
-        Word(0xFFFF);
-        Word(classAtom);
-        Text(title);
-        Word(0); // no creation data
-    }
-};
+// One control of a predefined class (0x80 button, 0x81 edit, 0x82 static).
+platform::DialogItemTemplate Control(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom,
+                                     const wchar_t* title)
+{
+    platform::DialogItemTemplate item;
+    item.style = style | WS_CHILD | WS_VISIBLE;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.id = id;
+    item.windowClass.isOrdinal = true;
+    item.windowClass.ordinal = classAtom;
+    item.title.text = title;
+    return item;
+}
 
 constexpr WORD kButton = 0x80;
 constexpr WORD kEdit = 0x81;
@@ -74,23 +50,21 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal()
 {
-    TemplateWriter t;
-    DWORD style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
-    t.Dword(style);
-    t.Dword(0);
-    t.Word(4); // controls
-    for (short v : {0, 0, 140, 48})
-        t.Word(static_cast<WORD>(v));
-    t.Word(0); // no menu
-    t.Word(0); // the dialog class
-    t.Text(m_bOpenFileDialog ? L"Open" : L"Save As");
-    t.Word(8);
-    t.Text(L"MS Shell Dlg");
-    t.Item(SS_LEFT, 4, 6, 28, 10, kNameLabel, kStatic, L"Name:");
-    t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 34, 4, 102, 12, kNameEdit, kEdit, L"");
-    t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 34, 28, 48, 14, IDOK, kButton, L"OK");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 88, 28, 48, 14, IDCANCEL, kButton, L"Cancel");
-    m_template = std::move(t.bytes);
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+    t.cx = 140;
+    t.cy = 48;
+    t.title = m_bOpenFileDialog ? L"Open" : L"Save As";
+    t.hasFont = true;
+    t.pointSize = 8;
+    t.typeface = L"MS Shell Dlg";
+    t.items = {
+        Control(SS_LEFT, 4, 6, 28, 10, kNameLabel, kStatic, L"Name:"),
+        Control(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 34, 4, 102, 12, kNameEdit, kEdit, L""),
+        Control(BS_DEFPUSHBUTTON | WS_TABSTOP, 34, 28, 48, 14, IDOK, kButton, L"OK"),
+        Control(BS_PUSHBUTTON | WS_TABSTOP, 88, 28, 48, 14, IDCANCEL, kButton, L"Cancel"),
+    };
+    m_template = platform::WriteDialogTemplate(t);
     if (!InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(m_template.data()), m_pParentWnd))
         return -1;
     return CDialog::DoModal();

@@ -22,32 +22,19 @@ bool PageTemplate(const CPropertyPage& page, platform::DialogTemplate* out)
     return platform::LoadDialogTemplate(instance, page.m_psp.pszTemplate, out);
 }
 
-// The sheet's own window: an empty pop-up dialog in the dialog font, with the caption as title.
-std::vector<BYTE> SheetTemplate(const CString& caption)
+// The sheet's own window: an empty pop-up dialog in the dialog font, with the caption as title, at
+// (0, 0) and 100 x 100 units until laid out.
+platform::DialogTemplate SheetTemplate(const CString& caption)
 {
-    std::vector<BYTE> bytes;
-    auto word = [&](WORD w) {
-        bytes.push_back(static_cast<BYTE>(w & 0xFF));
-        bytes.push_back(static_cast<BYTE>(w >> 8));
-    };
-    auto text = [&](const wchar_t* s) {
-        for (char16_t unit : platform::Utf16FromWide(s))
-            word(unit);
-        word(0);
-    };
-    DWORD style = WS_POPUP | WS_CLIPCHILDREN | DS_SETFONT;
-    word(static_cast<WORD>(style & 0xFFFF));
-    word(static_cast<WORD>(style >> 16));
-    word(0);
-    word(0); // no extended style
-    for (int i = 0; i < 5; ++i)
-        word(i == 3 ? 100 : i == 4 ? 100 : 0); // no controls, at (0, 0), 100 x 100 units until laid out
-    word(0);                                   // no menu
-    word(0);                                   // the dialog class
-    text(caption.GetString());
-    word(8);
-    text(L"MS Shell Dlg");
-    return bytes;
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_CLIPCHILDREN | DS_SETFONT;
+    t.cx = 100;
+    t.cy = 100;
+    t.title = caption.GetString();
+    t.hasFont = true;
+    t.pointSize = 8;
+    t.typeface = L"MS Shell Dlg";
+    return t;
 }
 
 constexpr COLORREF kTabLine = RGB(128, 128, 128);
@@ -244,10 +231,7 @@ INT_PTR CPropertySheet::DoModal()
     HWND parent = m_pParentWnd && ::IsWindow(m_pParentWnd->m_hWnd) ? m_pParentWnd->m_hWnd : nullptr;
     if (!parent && AfxGetMainWnd())
         parent = AfxGetMainWnd()->m_hWnd;
-    std::vector<BYTE> bytes = SheetTemplate(m_strCaption);
-    platform::DialogTemplate t;
-    if (!platform::ParseDialogTemplate(bytes.data(), bytes.size(), &t, nullptr))
-        return -1;
+    platform::DialogTemplate t = SheetTemplate(m_strCaption);
     m_active = -1;
     m_nResult = IDCANCEL;
     AfxHookWindowCreate(this);

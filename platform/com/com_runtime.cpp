@@ -1,4 +1,4 @@
-// The COM runtime of the layer: per-thread joining, the class table, GUID texts, BSTR and VARIANT.
+// The COM runtime of the layer: per-thread joining, the class table, BSTR and VARIANT.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -93,17 +93,6 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD, REFIID interf
         factory = found->second;
     }
     return factory(interfaceId, object);
-}
-
-int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity)
-{
-    constexpr int kLength = 39;
-    if (!text || capacity < kLength)
-        return 0;
-    std::swprintf(text, kLength, L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
-                  guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-                  guid.Data4[6], guid.Data4[7]);
-    return kLength;
 }
 
 // A BSTR's length (in characters) sits in the word before its first character.

@@ -1,4 +1,5 @@
-// Dialog templates, standard (DLGTEMPLATE) and extended (DLGTEMPLATEEX), read into one form.
+// Dialog templates, standard (DLGTEMPLATE) and extended (DLGTEMPLATEEX), read into one form and
+// written back from it.
 // Internal to the platform layer.
 //
 // A template is a little-endian block: a header, then one item per control, each item on a 4-byte
@@ -67,6 +68,12 @@ struct DialogTemplate {
 // Reads the template in `data`, `size` bytes long. On failure returns false and says why in
 // `error` (for the program's developer; the user never sees it).
 bool ParseDialogTemplate(const void* data, std::size_t size, DialogTemplate* out, std::string* error);
+
+// The bytes that read back as `t` (either form, as `t.extended` says): the dialogs the layer makes
+// in memory are written here. The font is written when `hasFont` or the style's DS_SETFONT asks
+// for it, and the style then carries DS_SETFONT; creation data is in the reader's form (a size
+// word, then the data). At most 65535 items, as the format counts them.
+std::vector<BYTE> WriteDialogTemplate(const DialogTemplate& t);
 
 // A template handed over by address alone (the indirect calls) carries no size: it is the
 // program's own memory, read as far as its header and items say, at most this many bytes.

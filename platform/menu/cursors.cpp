@@ -81,23 +81,9 @@ using namespace platform;
 
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
 {
-    if (!name)
-        return nullptr;
-    if (!instance && IS_INTRESOURCE(name)) {
-        if (HCURSOR system = SystemCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
-            return system;
-    }
     // The module's cursors are shared, as its icons are; they show as the arrow.
-    static std::map<std::wstring, HCURSOR> loaded;
-    std::wstring key = ResourceKey(name);
-    if (auto found = loaded.find(key); found != loaded.end() && FindCursor(found->second))
-        return found->second;
-    auto cursor = std::make_shared<CursorObject>();
-    if (!LoadGroupPicture(instance, name, false, &cursor->image))
-        return nullptr;
-    auto handle = reinterpret_cast<HCURSOR>(AddHandle(HandleKind::Cursor, std::move(cursor)));
-    loaded[key] = handle;
-    return handle;
+    auto system = [](WORD id) { return HandleValue(SystemCursor(id)); };
+    return reinterpret_cast<HCURSOR>(LoadSharedGroupPicture(instance, name, false, system));
 }
 
 HCURSOR SetCursor(HCURSOR cursor)

@@ -43,6 +43,13 @@ bool ReadIconBits(const BYTE* bits, std::size_t size, bool icon, IconImage* out)
 // The picture of the module's icon or cursor group resource nearest the system's icon size.
 bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* out);
 
+// LoadIconW and LoadCursorW: a system picture by its number without an instance (`systemPicture`
+// gives its handle's value, or 0 for a number it does not know), else the group's picture made a
+// handle the first time and shared after: loading the same name again gives the same handle while
+// it lives. The handle's value, or 0 when nothing loads.
+std::uintptr_t LoadSharedGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon,
+                                      std::uintptr_t (*systemPicture)(WORD id));
+
 // Resource names as keys: a number, or the text of a name.
 std::wstring ResourceKey(LPCWSTR name);
 

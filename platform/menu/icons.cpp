@@ -6,18 +6,15 @@
 // show through (or invert it where the colour is not black).
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "platform/menu/icon_object.h"
+#include "platform/resources/resource_text.h"
 
 namespace platform {
 namespace {
 
 constexpr int kMaxIconSide = 256;
-
-DWORD ReadDword(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-WORD ReadWord(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
 HICON AddIcon(IconImage image, bool shared)
 {
@@ -80,38 +77,49 @@ bool ReadIconBits(const BYTE* bits, std::size_t size, bool icon, IconImage* out)
 {
     if (!bits)
         return false;
+    ResourceReader in(bits, size);
     IconImage image;
     if (!icon) {
-        if (size < 4)
+        WORD hotX = 0;
+        WORD hotY = 0;
+        if (!in.ReadWord(hotX) || !in.ReadWord(hotY))
             return false;
-        image.hotSpot = POINT{ReadWord(bits), ReadWord(bits + 2)};
-        bits += 4;
-        size -= 4;
+        image.hotSpot = POINT{hotX, hotY};
     }
-    if (size < 40)
+    // The bitmap's information header, or one of its longer successors, whose extra fields are not
+    // read here.
+    constexpr std::size_t kInfoHeader = 40;
+    const BYTE* headerBytes = nullptr;
+    BITMAPINFOHEADER header;
+    if (!in.ReadBytes(kInfoHeader, headerBytes))
         return false;
-    DWORD headerSize = ReadDword(bits);
-    auto width = static_cast<LONG>(ReadDword(bits + 4));
-    auto doubledHeight = static_cast<LONG>(ReadDword(bits + 8));
-    WORD bitCount = ReadWord(bits + 14);
-    DWORD compression = ReadDword(bits + 16);
-    DWORD colorsUsed = ReadDword(bits + 32);
+    std::memcpy(&header, headerBytes, kInfoHeader);
+    LONG width = header.biWidth;
+    LONG doubledHeight = header.biHeight;
+    WORD bitCount = header.biBitCount;
     // Pictures stored as PNG, compressed pictures and odd depths are not read here.
-    if (headerSize < 40 || headerSize > size || compression != BI_RGB || width <= 0 || width > kMaxIconSide ||
-        doubledHeight <= 1 || doubledHeight > 2 * kMaxIconSide)
+    if (header.biSize < kInfoHeader || !in.Skip(header.biSize - kInfoHeader) || header.biCompression != BI_RGB ||
+        width <= 0 || width > kMaxIconSide || doubledHeight <= 1 || doubledHeight > 2 * kMaxIconSide)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return false;
     int height = doubledHeight / 2;
-    std::size_t paletteCount = bitCount <= 8 ? (colorsUsed ? colorsUsed : (1u << bitCount)) : 0;
+    std::size_t paletteCount = bitCount <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << bitCount)) : 0;
     if (paletteCount > 256)
         return false;
+    std::vector<std::uint32_t> palette(paletteCount);
+    for (std::uint32_t& entry : palette) {
+        DWORD quad = 0;
+        if (!in.ReadDword(quad))
+            return false;
+        entry = quad & 0xFFFFFF;
+    }
+    // Both pictures are stored from the bottom row up, each row padded to four bytes.
     std::size_t xorStride = ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4;
     std::size_t andStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
-    std::size_t paletteAt = headerSize;
-    std::size_t xorAt = paletteAt + paletteCount * 4;
-    std::size_t andAt = xorAt + xorStride * height;
-    if (andAt + andStride * height > size)
+    const BYTE* colorRows = nullptr;
+    const BYTE* maskRows = nullptr;
+    if (!in.ReadBytes(xorStride * height, colorRows) || !in.ReadBytes(andStride * height, maskRows))
         return false;
 
     image.width = width;
@@ -120,22 +128,34 @@ bool ReadIconBits(const BYTE* bits, std::size_t size, bool icon, IconImage* out)
     image.mask.assign(static_cast<std::size_t>(width) * height, 0);
     bool anyAlpha = false;
     for (int row = 0; row < height; ++row) {
-        const BYTE* xorRow = bits + xorAt + xorStride * (height - 1 - row);
-        const BYTE* andRow = bits + andAt + andStride * (height - 1 - row);
+        const BYTE* colorRow = colorRows + xorStride * (height - 1 - row);
+        ResourceReader colors(colorRow, xorStride);
+        const BYTE* andRow = maskRows + andStride * (height - 1 - row);
         for (int x = 0; x < width; ++x) {
             std::uint32_t color = 0;
             switch (bitCount) {
-            case 32:
-                color = ReadDword(xorRow + x * 4);
+            case 32: {
+                DWORD value = 0;
+                colors.ReadDword(value);
+                color = value;
                 anyAlpha = anyAlpha || (color >> 24) != 0;
                 break;
-            case 24:
-                color = xorRow[x * 3] | (xorRow[x * 3 + 1] << 8) | (xorRow[x * 3 + 2] << 16);
+            }
+            case 24: {
+                BYTE blue = 0;
+                BYTE green = 0;
+                BYTE red = 0;
+                colors.ReadByte(blue);
+                colors.ReadByte(green);
+                colors.ReadByte(red);
+                color = blue | (green << 8) | (red << 16);
                 break;
+            }
             default: {
+                // Several pixels a byte, the first in the high bits; the row holds them all.
                 std::size_t bit = static_cast<std::size_t>(x) * bitCount;
-                unsigned index = (xorRow[bit / 8] >> (8 - bitCount - bit % 8)) & ((1u << bitCount) - 1);
-                color = index < paletteCount ? (ReadDword(bits + paletteAt + index * 4) & 0xFFFFFF) : 0;
+                unsigned index = (colorRow[bit / 8] >> (8 - bitCount - bit % 8)) & ((1u << bitCount) - 1);
+                color = index < paletteCount ? palette[index] : 0;
                 break;
             }
             }
@@ -170,23 +190,8 @@ HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD, i
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name)
 {
-    if (!name)
-        return nullptr;
-    if (!instance && IS_INTRESOURCE(name)) {
-        if (HICON system = SystemIcon(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
-            return system;
-    }
-    // The module's icons are shared: loading one again gives the same handle.
-    static std::map<std::wstring, HICON> loaded;
-    std::wstring key = ResourceKey(name);
-    if (auto found = loaded.find(key); found != loaded.end() && FindIcon(found->second))
-        return found->second;
-    IconImage image;
-    if (!LoadGroupPicture(instance, name, true, &image))
-        return nullptr;
-    HICON icon = AddIcon(std::move(image), true);
-    loaded[key] = icon;
-    return icon;
+    auto system = [](WORD id) { return HandleValue(SystemIcon(id)); };
+    return reinterpret_cast<HICON>(LoadSharedGroupPicture(instance, name, true, system));
 }
 
 BOOL DestroyIcon(HICON icon)

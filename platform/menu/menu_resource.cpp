@@ -7,9 +7,11 @@
 // the bits per pixel at offset 6. The loaders take the picture nearest the system's icon size,
 // the deepest among equals.
 #include <cstdlib>
-#include <cwctype>
+#include <map>
+#include <utility>
 
 #include "platform/menu/icon_object.h"
+#include "platform/resources/resource_text.h"
 #include "platform/text/character_locale.h"
 #include "platform/win32_menu.h"
 
@@ -32,26 +34,34 @@ ResourceBytes FindBytes(HINSTANCE instance, LPCWSTR name, LPCWSTR type)
     return {data, SizeofResource(instance, found)};
 }
 
-WORD Word(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+constexpr std::size_t kGroupEntrySize = 14;
 
-// The id of the group's picture nearest `side` pixels wide; 0 when the group is malformed.
+// The id of the group's picture nearest `side` pixels wide; 0 when the group is malformed (a group
+// whose entries do not all fit is refused whole, rather than picked from in part).
 WORD PickFromGroup(const ResourceBytes& group, bool icon, int side)
 {
-    if (!group.data || group.size < 6 || Word(group.data) != 0 || Word(group.data + 2) != (icon ? 1 : 2))
+    if (!group.data)
         return 0;
-    std::size_t count = Word(group.data + 4);
-    if (group.size < 6 + count * 14)
+    ResourceReader in(group.data, group.size);
+    WORD reserved = 0;
+    WORD kind = 0;
+    WORD count = 0;
+    if (!in.ReadWord(reserved) || !in.ReadWord(kind) || !in.ReadWord(count) || reserved != 0 || kind != (icon ? 1 : 2) ||
+        in.Left() / kGroupEntrySize < count)
         return 0;
     WORD best = 0;
     int bestDistance = 0;
     int bestDepth = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const BYTE* entry = group.data + 6 + i * 14;
-        int width = icon ? (entry[0] ? entry[0] : 256) : Word(entry);
-        int depth = Word(entry + 6);
+    for (WORD i = 0; i < count; ++i) {
+        WORD size = 0; // an icon's width and height as bytes, a cursor's width as a word
+        WORD depth = 0;
+        WORD id = 0;
+        if (!in.ReadWord(size) || !in.Skip(4) || !in.ReadWord(depth) || !in.Skip(4) || !in.ReadWord(id))
+            return 0;
+        int width = icon ? ((size & 0xFF) ? (size & 0xFF) : 256) : size;
         int distance = std::abs(width - side);
         if (!best || distance < bestDistance || (distance == bestDistance && depth > bestDepth)) {
-            best = Word(entry + 12);
+            best = id;
             bestDistance = distance;
             bestDepth = depth;
         }
@@ -76,6 +86,39 @@ bool LoadGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon, IconImage* ou
         return false;
     ResourceBytes picture = FindBytes(instance, MAKEINTRESOURCEW(id), icon ? RT_ICON : RT_CURSOR);
     return picture.data && ReadIconBits(picture.data, picture.size, icon, out);
+}
+
+std::uintptr_t LoadSharedGroupPicture(HINSTANCE instance, LPCWSTR name, bool icon,
+                                      std::uintptr_t (*systemPicture)(WORD id))
+{
+    if (!name)
+        return 0;
+    if (!instance && IS_INTRESOURCE(name)) {
+        if (std::uintptr_t system = systemPicture(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name))))
+            return system;
+    }
+    HandleKind kind = icon ? HandleKind::Icon : HandleKind::Cursor;
+    static std::map<std::pair<HandleKind, std::wstring>, std::uintptr_t> loaded;
+    auto key = std::make_pair(kind, ResourceKey(name));
+    if (auto found = loaded.find(key); found != loaded.end() && FindHandle(found->second, kind))
+        return found->second;
+    IconImage image;
+    if (!LoadGroupPicture(instance, name, icon, &image))
+        return 0;
+    std::shared_ptr<HandleObject> object;
+    if (icon) {
+        auto iconObject = std::make_shared<IconObject>();
+        iconObject->image = std::move(image);
+        iconObject->shared = true;
+        object = std::move(iconObject);
+    } else {
+        auto cursorObject = std::make_shared<CursorObject>();
+        cursorObject->image = std::move(image);
+        object = std::move(cursorObject);
+    }
+    std::uintptr_t handle = AddHandle(kind, std::move(object));
+    loaded[key] = handle;
+    return handle;
 }
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/messaging/message_stores.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +10,7 @@
 #include "platform/files/host_files.h"
 #include "platform/text/character_locale.h"
 #include "platform/text/utf8.h"
+#include "platform/win32_com.h"
 
 namespace platform {
 namespace {
@@ -37,6 +37,22 @@ GUID NewGuid()
     return guid;
 }
 
+std::wstring GuidText(const GUID& guid)
+{
+    wchar_t text[39];
+    StringFromGUID2(guid, text, 39);
+    return text;
+}
+
+// A line's text is taken whole: a NUL inside it would end the text early for the parser.
+std::optional<GUID> GuidFromText(const std::wstring& text)
+{
+    GUID guid;
+    if (text.find(L'\0') != std::wstring::npos || FAILED(CLSIDFromString(text.c_str(), &guid)))
+        return std::nullopt;
+    return guid;
+}
+
 std::optional<MessageStoreRecord> ReadStore(const fs::path& folder)
 {
     std::string bytes;
@@ -59,7 +75,7 @@ std::optional<MessageStoreRecord> ReadStore(const fs::path& folder)
         else if (key == "Transport")
             store.transport = value;
         else if (key == "GUID")
-            store.guid = ParseGuidText(value);
+            store.guid = GuidFromText(value);
         else if (key == "Address")
             store.address = value;
     }
@@ -133,43 +149,6 @@ bool WriteMessageStore(const MessageStoreRecord& store)
 std::wstring DraftsFolderOf(const std::wstring& folder)
 {
     return std::wstring(kMessagingFolder) + L"\\" + folder + L"\\Drafts";
-}
-
-std::wstring GuidText(const GUID& g)
-{
-    wchar_t text[40];
-    std::swprintf(text, 40, L"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(g.Data1),
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-                  g.Data4[7]);
-    return text;
-}
-
-std::optional<GUID> ParseGuidText(const std::wstring& text)
-{
-    // Exactly the 38 characters of the registry form.
-    static const wchar_t kShape[] = L"{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
-    if (text.size() != 38)
-        return std::nullopt;
-    std::string digits;
-    for (std::size_t i = 0; i < 38; ++i) {
-        if (kShape[i] == L'X') {
-            if (!std::iswxdigit(static_cast<wint_t>(text[i])))
-                return std::nullopt;
-            digits += static_cast<char>(text[i]);
-        } else if (text[i] != kShape[i]) {
-            return std::nullopt;
-        }
-    }
-    auto field = [&](std::size_t at, std::size_t count) {
-        return static_cast<std::uint32_t>(std::stoul(digits.substr(at, count), nullptr, 16));
-    };
-    GUID guid{};
-    guid.Data1 = field(0, 8);
-    guid.Data2 = static_cast<WORD>(field(8, 4));
-    guid.Data3 = static_cast<WORD>(field(12, 4));
-    for (std::size_t i = 0; i < 8; ++i)
-        guid.Data4[i] = static_cast<BYTE>(field(16 + i * 2, 2));
-    return guid;
 }
 
 MessagingOutage& CurrentMessagingOutage() { return g_outage; }

@@ -36,10 +36,6 @@ bool WriteMessageStore(const MessageStoreRecord& store);
 // The device path of a store's Drafts Maildir.
 std::wstring DraftsFolderOf(const std::wstring& folder);
 
-// "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}" and back.
-std::wstring GuidText(const GUID& guid);
-std::optional<GUID> ParseGuidText(const std::wstring& text);
-
 // Whether the device's messaging system is out of service: MAPIInitialize fails while
 // `initializeFails`, MAPILogonEx while `logonFails`. Both work until set.
 struct MessagingOutage {

@@ -225,3 +225,103 @@ TEST_F(ResourceMalformed, BitmapsAreCheckedAgainstTheirLength)
 }
 
 } // namespace
+
+// A 2 x 2 icon picture at 1 bit: the header (with twice the height), two colours, two colour rows
+// and two mask rows, each row padded to four bytes.
+Bytes IconPicture()
+{
+    Bytes rows = {0, 0, 0, 0, 0, 0, 0xFF, 0};                 // black, white
+    rows.insert(rows.end(), {0x40, 0, 0, 0, 0x80, 0, 0, 0}); // colour rows, bottom first
+    rows.insert(rows.end(), {0x40, 0, 0, 0, 0x00, 0, 0, 0}); // mask rows, bottom first
+    return BitmapResource(2, 4, 1, BI_RGB, 2, rows);
+}
+
+// A cursor picture: its hot spot, then the picture.
+Bytes CursorPicture()
+{
+    Bytes data = {1, 0, 1, 0};
+    Bytes picture = IconPicture();
+    data.insert(data.end(), picture.begin(), picture.end());
+    return data;
+}
+
+// A group's directory: reserved, kind (1 icons, 2 cursors), count, then one entry a picture.
+Bytes Group(WORD kind, WORD count, const Bytes& entries)
+{
+    Bytes data;
+    Put16(data, 0);
+    Put16(data, kind);
+    Put16(data, count);
+    data.insert(data.end(), entries.begin(), entries.end());
+    return data;
+}
+
+// One 14-byte entry: an icon's width and height as bytes (a cursor's width as a word and twice its
+// height as another), planes, depth, the picture's size, the picture's id.
+Bytes GroupEntry(bool icon, WORD pictureId)
+{
+    Bytes entry;
+    if (icon)
+        entry.insert(entry.end(), {2, 2, 2, 0});
+    else {
+        Put16(entry, 2);
+        Put16(entry, 4);
+    }
+    Put16(entry, 1);  // planes
+    Put16(entry, 1);  // depth
+    Put32(entry, 64); // bytes of the picture
+    Put16(entry, pictureId);
+    return entry;
+}
+
+Bytes Cut(Bytes bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST_F(ResourceMalformed, IconAndCursorGroupsAreCheckedAgainstTheirLength)
+{
+    const Bytes iconEntry = GroupEntry(true, 1);
+    const Bytes cursorEntry = GroupEntry(false, 1);
+    Bytes iconEntries = iconEntry;
+    iconEntries.insert(iconEntries.end(), iconEntry.begin(), iconEntry.end());
+    struct Case {
+        const char* why;
+        bool icon;
+        Bytes group;
+        Bytes picture;
+        bool loads;
+    } cases[] = {
+        {"a good icon", true, Group(1, 1, iconEntry), IconPicture(), true},
+        {"a good cursor", false, Group(2, 1, cursorEntry), CursorPicture(), true},
+        {"two entries for the same picture", true, Group(1, 2, iconEntries), IconPicture(), true},
+        {"a directory cut inside its count", true, Cut(Group(1, 1, iconEntry), 5), IconPicture(), false},
+        {"a cursor's directory asked for as an icon's", true, Group(2, 1, iconEntry), IconPicture(), false},
+        {"an icon's directory asked for as a cursor's", false, Group(1, 1, cursorEntry), CursorPicture(), false},
+        {"a reserved word that is not 0", true, [] { Bytes g = Group(1, 1, GroupEntry(true, 1)); g[0] = 1; return g; }(),
+         IconPicture(), false},
+        {"no entries", true, Group(1, 0, {}), IconPicture(), false},
+        {"more entries claimed than held", true, Group(1, 3, iconEntries), IconPicture(), false},
+        {"the last entry cut before its picture's id", true, Cut(Group(1, 2, iconEntries), 6 + 14 + 12),
+         IconPicture(), false},
+        {"a cursor entry cut before its picture's id", false, Cut(Group(2, 1, cursorEntry), 6 + 13), CursorPicture(),
+         false},
+        {"an entry naming a picture that is not there", true, Group(1, 1, GroupEntry(true, 9)), IconPicture(), false},
+        {"an icon picture without its mask", true, Group(1, 1, iconEntry), Cut(IconPicture(), 40 + 8 + 8), false},
+        {"an icon picture cut inside its header", true, Group(1, 1, iconEntry), Cut(IconPicture(), 30), false},
+        {"a cursor picture cut inside its hot spot", false, Group(2, 1, cursorEntry), Cut(CursorPicture(), 3), false},
+        {"a cursor picture without its last mask row", false, Group(2, 1, cursorEntry),
+         Cut(CursorPicture(), 4 + 40 + 8 + 8 + 4), false},
+    };
+    WORD name = 700; // a name of its own for each case: loaded icons and cursors are kept by name
+    for (const Case& c : cases) {
+        Bytes block = Opening();
+        AppendResource(block, c.icon ? 14 : 12, name, c.group);   // RT_GROUP_ICON, RT_GROUP_CURSOR
+        AppendResource(block, c.icon ? 3 : 1, 1, c.picture);     // RT_ICON, RT_CURSOR
+        ASSERT_TRUE(Install(block)) << c.why;
+        LPCWSTR id = MAKEINTRESOURCEW(name++);
+        bool loaded = c.icon ? LoadIconW(nullptr, id) != nullptr : LoadCursorW(nullptr, id) != nullptr;
+        EXPECT_EQ(loaded, c.loads) << c.why;
+    }
+}

@@ -21,10 +21,18 @@ found=$(grep -rnIE --include='*.h' --include='*.hpp' -e '[A-Za-z0-9_](ForTests?|
 [ -z "$found" ] || report "a header outside platform/testing/ declares a seam for tests: declare it there" <<<"$found"
 
 # The names platform/testing/ declares, which no other file of the layer or the program may declare,
-# define or call.
-seam_names=(SetWriteBudget SetMessagingFailures WaitForStartedPrograms SetAddressLookup BuildVersionBlock
-  SetModuleVersionBlock ResetModuleVersionBlock SettleDiscovery SetPinnedFontFolder MissingPinnedFonts
-  AllowProcessDescriptors)
+# define or call: every function its headers declare (the name before a declaration's first
+# parenthesis), read afresh on each run so that a seam added there is checked from its first day.
+seam_names=()
+for header in platform/testing/*.h; do
+  names=$(sed -nE 's/^[[:space:]]*[A-Za-z_][A-Za-z0-9_:<>,*& ]*[[:space:]*&]([A-Za-z_][A-Za-z0-9_]*)\(.*/\1/p' "$header")
+  if [ -z "$names" ]; then
+    echo "FAIL: no seam could be read from $header: the check would miss its names"
+    exit 1
+  fi
+  read -r -d '' -a found_names <<<"$names" || true
+  seam_names+=("${found_names[@]}")
+done
 found=$(grep -rnIw --include='*.h' --include='*.hpp' --include='*.cpp' "${seam_names[@]/#/-e}" "${product[@]}" |
   grep -v '^platform/testing/' || true)
 [ -z "$found" ] || report "a file outside platform/testing/ names a seam that platform/testing/ declares" <<<"$found"

@@ -56,7 +56,8 @@ TEST_F(MailAccountsTest, AFreshDeviceHasTheThreeStoresOfTheRegistrysTransports)
         EXPECT_EQ(fields.transport, names[i]);
         std::wstring entry(static_cast<LPCWSTR>(accounts[i]));
         std::wstring guid = entry.substr(entry.rfind(L'~') + 1);
-        EXPECT_TRUE(platform::ParseGuidText(guid).has_value()) << "entry " << i;
+        GUID parsed;
+        EXPECT_EQ(CLSIDFromString(guid.c_str(), &parsed), S_OK) << "entry " << i;
     }
     // The stores persist: a second listing gives the same GUIDs.
     MailAccountList again;
