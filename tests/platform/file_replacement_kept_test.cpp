@@ -14,7 +14,7 @@
 #include "platform/file_replacement.h"
 #include "platform/testing/replacement_temporaries.h"
 #include "platform/win32.h"
-#include "tests/platform/file_test_root.h"
+#include "tests/platform/replacement_test_root.h"
 
 namespace {
 
@@ -32,19 +32,8 @@ struct stat StatusOf(const std::string& host)
     return info;
 }
 
-class ReplacementKeeps : public FileTestRoot, public ::testing::WithParamInterface<bool> {
+class ReplacementKeeps : public ReplacementTestRoot {
 protected:
-    void SetUp() override
-    {
-        FileTestRoot::SetUp();
-        platform::testing::AllowUnnamedTemporaries(GetParam());
-    }
-    void TearDown() override
-    {
-        platform::testing::AllowUnnamedTemporaries(true);
-        FileTestRoot::TearDown();
-    }
-
     bool Replace(const std::string& relative, const std::string& content,
                  platform::SymbolicLinks links = platform::SymbolicLinks::FollowToTheFile)
     {
@@ -228,7 +217,6 @@ TEST_P(ReplacementKeeps, ALinkToNoRegularFileIsNotWrittenThrough)
     EXPECT_TRUE(fs::is_fifo(Host("a pipe")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacementKeeps, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacementKeeps, ::testing::Values(true, false), TemporaryKindName);
 
 } // namespace

@@ -18,7 +18,7 @@
 
 #include "platform/file_replacement.h"
 #include "platform/testing/replacement_temporaries.h"
-#include "tests/platform/file_test_root.h"
+#include "tests/platform/replacement_test_root.h"
 
 namespace {
 
@@ -34,19 +34,8 @@ struct KillCase {
     const char* link;  // what the saved name leads to when it is a link, or null
 };
 
-class KilledWhileSaving : public FileTestRoot, public ::testing::WithParamInterface<bool> {
+class KilledWhileSaving : public ReplacementTestRoot {
 protected:
-    void SetUp() override
-    {
-        FileTestRoot::SetUp();
-        platform::testing::AllowUnnamedTemporaries(GetParam());
-    }
-    void TearDown() override
-    {
-        platform::testing::AllowUnnamedTemporaries(true);
-        FileTestRoot::TearDown();
-    }
-
     // Every entry below the root with what identifies it: its inode and content for a file, where
     // it leads for a link. Temporaries of the killed writers are left out: the next save sweeps them.
     std::map<std::string, std::string> Tree(const std::string& skip) const
@@ -156,7 +145,6 @@ TEST_P(KilledWhileSaving, LeavesTheOldOrTheNewFileWholeWithItsModeAndLink)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, KilledWhileSaving, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+INSTANTIATE_TEST_SUITE_P(Temporaries, KilledWhileSaving, ::testing::Values(true, false), TemporaryKindName);
 
 } // namespace

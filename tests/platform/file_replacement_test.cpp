@@ -20,25 +20,13 @@
 #include "platform/testing/replacement_temporaries.h"
 #include "platform/testing/write_budget.h"
 #include "platform/win32.h"
-#include "tests/platform/file_test_root.h"
+#include "tests/platform/replacement_test_root.h"
 #include "tests/support/gone_process.h"
 
 namespace {
 
-class FileReplacementTest : public FileTestRoot, public ::testing::WithParamInterface<bool> {
+class FileReplacementTest : public ReplacementTestRoot {
 protected:
-    void SetUp() override
-    {
-        FileTestRoot::SetUp();
-        platform::testing::AllowUnnamedTemporaries(GetParam());
-    }
-    void TearDown() override
-    {
-        platform::testing::AllowUnnamedTemporaries(true);
-        platform::testing::SetTemporaryNamedHook(nullptr);
-        FileTestRoot::TearDown();
-    }
-
     std::vector<std::string> Names(const std::string& relativeFolder = "") const
     {
         std::vector<std::string> names;
@@ -403,7 +391,6 @@ TEST_P(FileReplacementTest, ACommitThatFindsTheTargetChangedLeavesItAlone)
     EXPECT_EQ(ReadHostFile("notes.txt"), "user's");
 }
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, FileReplacementTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+INSTANTIATE_TEST_SUITE_P(Temporaries, FileReplacementTest, ::testing::Values(true, false), TemporaryKindName);
 
 } // namespace
