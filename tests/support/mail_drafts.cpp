@@ -43,6 +43,14 @@ std::vector<std::wstring> ComboItems(HWND dialog, int control)
     return items;
 }
 
+void ChooseInDialog(int control, const wchar_t* item)
+{
+    std::vector<std::wstring> items = ComboItems(::GetActiveWindow(), control);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == item)
+            ::SendMessageW(::GetDlgItem(::GetActiveWindow(), control), CB_SETCURSEL, i, 0);
+}
+
 int RunAndWait(const std::vector<std::string>& argv, const std::string& outputFile)
 {
     std::vector<char*> vector;

@@ -20,6 +20,9 @@ void AddMessageStore(const std::wstring& folder, const std::wstring& name, const
 // The texts of the items of a combo box of a dialog, in the box's order.
 std::vector<std::wstring> ComboItems(HWND dialog, int control);
 
+// Chooses the item of exactly this text in a drop-down list of the active dialog, as a tap would.
+void ChooseInDialog(int control, const wchar_t* item);
+
 // Runs a host program with an argument vector, its output into a file; its exit status, or -1.
 int RunAndWait(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null");
 

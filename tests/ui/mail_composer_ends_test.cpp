@@ -24,6 +24,8 @@
 
 namespace {
 
+using test_support::ChooseInDialog;
+
 namespace fs = std::filesystem;
 
 constexpr int kAccountChoice = 1003;     // the e-mail dialog's account list
@@ -31,14 +33,6 @@ constexpr int kUploadAccountChoice = 1075;
 constexpr int kUploadAddress = 1061;
 
 void PostCommand(unsigned command) { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, command, 0); }
-
-void ChooseInDialog(int control, const wchar_t* item)
-{
-    std::vector<std::wstring> items = test_support::ComboItems(::GetActiveWindow(), control);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == item)
-            ::SendMessageW(::GetDlgItem(::GetActiveWindow(), control), CB_SETCURSEL, i, 0);
-}
 
 // The children of this process with this command name, finished ones included: the state letter
 // of each ("Z" for one that ended and was not reaped).

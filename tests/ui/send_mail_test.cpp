@@ -21,6 +21,8 @@
 
 namespace {
 
+using test_support::ChooseInDialog;
+
 namespace fs = std::filesystem;
 using test_support::DraftView;
 using Arguments = std::vector<std::string>;
@@ -28,15 +30,6 @@ using Arguments = std::vector<std::string>;
 constexpr const wchar_t* kMailtoKey = L"mailto\\Shell\\Open\\Command";
 
 void PostCommand(unsigned command) { ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, command, 0); }
-
-// Chooses the item of exactly this text in a drop-down list of the open dialog, as a tap would.
-void ChooseInDialog(int control, const wchar_t* item)
-{
-    std::vector<std::wstring> items = test_support::ComboItems(::GetActiveWindow(), control);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == item)
-            ::SendMessageW(::GetDlgItem(::GetActiveWindow(), control), CB_SETCURSEL, i, 0);
-}
 
 int SendErrors()
 {
