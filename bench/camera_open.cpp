@@ -11,11 +11,11 @@
 // about 1.06 times the instructions of the plain decode (counted with callgrind); the rest of its
 // time is memory work a plain decode does not do (fresh pages for the shrunk picture, the turned
 // picture and the canvas bitmap, about 465 page faults a shot against the baseline's 225, and the
-// turn's writes down the columns), which costs 0.35 to 0.7 of the decode on two cores of a busy
-// 8-core machine. The goal, at most 1.8, is the highest figure seen under that load (1.69) with a
-// margin, and fails a path whose own work grows by about a fifth. Each benchmark also reports its
-// peak resident memory above what the process held when it began, beside the decoded picture's
-// own size.
+// turn's writes down the columns), which costs 0.4 to 0.65 of the decode on two cores of an
+// 8-core machine whose other cores build. The goal, at most 1.8, is the highest figure seen under
+// that load in ten runs (1.50 to 1.69, median 1.60) with a margin: the path fails it once it costs
+// about an eighth more than today. Each benchmark also reports its peak resident memory above
+// what the process held when it began, beside the decoded picture's own size.
 #include <fcntl.h>
 #include <unistd.h>
 
