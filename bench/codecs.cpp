@@ -135,22 +135,23 @@ bool RawSaveJpeg(const std::string& path, const std::vector<unsigned char>& bgr)
     return CommitTemporary(file, path);
 }
 
-// Decodes into a freshly allocated picture buffer, as the codec must.
-unsigned char* RawLoadJpeg(const std::string& path)
+// The library sides decode into `pixels`, zeroed first as a new picture's memory is. A caller that
+// keeps `pixels` from load to load gets what the codec gets from its kept block: the same pages,
+// zeroed again, rather than fresh pages from the kernel. The two sides then ask the same of the
+// machine's memory, and a neighbour's traffic moves neither more than the other.
+bool RawLoadJpeg(const std::string& path, std::vector<unsigned char>& pixels)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return nullptr;
+        return false;
     jpeg_decompress_struct cinfo{};
     JpegFailure err;
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = JpegFail;
-    unsigned char* volatile pixels = nullptr;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         std::fclose(file);
-        std::free(pixels);
-        return nullptr;
+        return false;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
@@ -158,15 +159,15 @@ unsigned char* RawLoadJpeg(const std::string& path)
     cinfo.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
     std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
-    pixels = static_cast<unsigned char*>(std::calloc(stride * cinfo.output_height, 1));
+    pixels.assign(stride * cinfo.output_height, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + cinfo.output_scanline * stride;
+        JSAMPROW row = pixels.data() + cinfo.output_scanline * stride;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     std::fclose(file);
-    return pixels;
+    return true;
 }
 
 bool RawSavePng(const std::string& path, const std::vector<unsigned char>& bgr)
@@ -195,21 +196,19 @@ bool RawSavePng(const std::string& path, const std::vector<unsigned char>& bgr)
     return CommitTemporary(file, path);
 }
 
-unsigned char* RawLoadPng(const std::string& path)
+bool RawLoadPng(const std::string& path, std::vector<unsigned char>& pixels)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return nullptr;
+        return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    unsigned char* volatile pixels = nullptr;
     png_bytepp volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
-        std::free(pixels);
         std::free(rows);
-        return nullptr;
+        return false;
     }
     png_init_io(png, file);
     png_read_info(png, info);
@@ -217,15 +216,15 @@ unsigned char* RawLoadPng(const std::string& path)
     png_read_update_info(png, info);
     png_uint_32 height = png_get_image_height(png, info);
     std::size_t rowBytes = png_get_rowbytes(png, info);
-    pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
+    pixels.assign(rowBytes * height, 0);
     rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
     for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels + y * rowBytes;
+        rows[y] = pixels.data() + y * rowBytes;
     png_read_image(png, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
     std::free(rows);
-    return pixels;
+    return true;
 }
 
 void SaveJpegRaw(benchmark::State& state)
@@ -248,12 +247,10 @@ void LoadJpegRaw(benchmark::State& state)
 {
     Fixture& f = Shared();
     RawSaveJpeg(f.Host("load.jpg"), f.bgr);
-    for (auto _ : state) {
-        unsigned char* pixels = RawLoadJpeg(f.Host("load.jpg"));
-        if (!pixels)
+    std::vector<unsigned char> pixels;
+    for (auto _ : state)
+        if (!RawLoadJpeg(f.Host("load.jpg"), pixels))
             state.SkipWithError("libjpeg failed");
-        std::free(pixels);
-    }
 }
 
 void LoadJpegCodec(benchmark::State& state)
@@ -287,12 +284,10 @@ void LoadPngRaw(benchmark::State& state)
 {
     Fixture& f = Shared();
     RawSavePng(f.Host("load.png"), f.bgr);
-    for (auto _ : state) {
-        unsigned char* pixels = RawLoadPng(f.Host("load.png"));
-        if (!pixels)
+    std::vector<unsigned char> pixels;
+    for (auto _ : state)
+        if (!RawLoadPng(f.Host("load.png"), pixels))
             state.SkipWithError("libpng failed");
-        std::free(pixels);
-    }
 }
 
 void LoadPngCodec(benchmark::State& state)
@@ -328,7 +323,10 @@ void MeasurePeak(benchmark::State& state, Load load)
 
 void LoadJpegPeakMemoryRaw(benchmark::State& state)
 {
-    MeasurePeak(state, [] { std::free(RawLoadJpeg(Shared().Host("load.jpg"))); });
+    MeasurePeak(state, [] {
+        std::vector<unsigned char> pixels; // made and given back by this load alone
+        RawLoadJpeg(Shared().Host("load.jpg"), pixels);
+    });
 }
 
 void LoadJpegPeakMemoryCodec(benchmark::State& state)
