@@ -4,7 +4,6 @@
 // child). It prints "CLOSE_PROCESSOR_MICROSECONDS CLOSE_ELAPSED_MICROSECONDS": the processor time
 // from the close's start to the end of the process (its exit handlers included), and the elapsed
 // time from the "close" line to the moment the process was reaped, shown only.
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
-extern char** environ;
+#include "bench/support/child_output.h"
 
 int main(int argc, char** argv)
 {
@@ -20,19 +19,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT...]\n", argv[0]);
         return 2;
     }
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
+    std::FILE* output = nullptr;
+    pid_t child = bench::StartWithOutput(argv + 1, &output);
+    if (child < 0)
         return 1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[1], &actions, nullptr, argv + 1, environ) != 0)
-        return 1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::FILE* output = ::fdopen(pipeEnds[0], "r");
     char line[256];
     long long atCloseNs = -1;
     std::chrono::steady_clock::time_point closeSeen;

@@ -4,7 +4,6 @@
 //   "MICROSECONDS PEAK_KB PROCESSOR_MICROSECONDS". The clock is read just before the process is
 // made, by a spawn that costs a small fraction of a millisecond, so that little but the program's
 // own start is counted.
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-extern char** environ;
+#include "bench/support/child_output.h"
 
 int main(int argc, char** argv)
 {
@@ -20,20 +19,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENT...]\n", argv[0]);
         return 2;
     }
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return 1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     auto started = std::chrono::system_clock::now().time_since_epoch();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[1], &actions, nullptr, argv + 1, environ) != 0)
+    std::FILE* output = nullptr;
+    pid_t child = bench::StartWithOutput(argv + 1, &output);
+    if (child < 0)
         return 1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::FILE* output = ::fdopen(pipeEnds[0], "r");
     char line[256];
     long long idle = -1;
     long peak = 0;
