@@ -9,13 +9,14 @@
 // (user and system), so the copy's writes and page allocation, which a neighbour's builds slow,
 // weigh on both. The figure to read is CameraToCanvas / CopyAndDecode. The program's path runs
 // about 1.06 times the instructions of the plain decode (counted with callgrind); the rest of its
-// time is memory work a plain decode does not do (fresh pages for the shrunk picture, the turned
-// picture and the canvas bitmap, about 465 page faults a shot against the baseline's 225, and the
-// turn's writes down the columns), which costs 0.4 to 0.65 of the decode on two cores of an
-// 8-core machine whose other cores build. The goal, at most 1.8, is the highest figure seen under
-// that load in ten runs (1.50 to 1.69, median 1.60) with a margin: the path fails it once it costs
-// about an eighth more than today. Each benchmark also reports its peak resident memory above
-// what the process held when it began, beside the decoded picture's own size.
+// time is memory work a plain decode does not do: the shrunk picture, the turned picture and the
+// canvas bitmap, whose blocks the pixel memory keeps from shot to shot (platform/gdi/
+// pixel_memory.h), so that a later shot does not fault in fresh pages for them. On two cores of an
+// 8-core machine whose other cores build and test, ten runs gave 0.99 to 1.22. The goal, at most
+// 1.5, fails the path once it costs about a quarter more than that, as it did when those blocks
+// were given back to the kernel at every shot (1.42 to 1.86 under the same load). Each benchmark
+// also reports its peak resident memory above what the process held when it began, beside the
+// decoded picture's own size.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -245,7 +246,7 @@ int main(int argc, char** argv)
         // The benchmarks run once the program waits for its first input, inside its message loop.
         screen.Script().Call([&verdict] {
             verdict = bench::RunAndJudge({{"camera picture to canvas, second and later shots", "CameraToCanvas",
-                                           "CopyAndDecode", 1.8}});
+                                           "CopyAndDecode", 1.5}});
             ::PostMessageW(AfxGetMainWnd()->m_hWnd, WM_COMMAND, 4005, 0);
         });
         result = AfxWinMain();

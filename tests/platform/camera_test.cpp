@@ -254,8 +254,9 @@ TEST_F(Camera, AFileThatAppearsDuringAShotStaysAsItsOwnerLeftIt)
         EXPECT_STREQ(request.szFile, c.shot) << c.why;
         EXPECT_EQ(ReadHostFile("My Documents/IMG_0001.jpg"), "the user's\n") << c.why;
         EXPECT_EQ(Shots(), c.files) << c.why << ": the shot's own file is gone";
-        if (c.expected == S_OK)
+        if (c.expected == S_OK) {
             EXPECT_EQ(ReadHostFile("My Documents/IMG_0002.jpg"), "shot\n") << c.why;
+        }
     }
 }
 
