@@ -22,6 +22,7 @@
 #   bench/close_after_no.sh [BUILD] [RUNS]     (default build/, 21 runs)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/bench/support/ratios.sh"
 build=${1:-$top/build}
 runs=${2:-21}
 work=$(mktemp -d)
@@ -37,19 +38,11 @@ for _ in $(seq "$runs"); do
   measure unmodified
   measure modified
 done
-median() { cut -d' ' -f"$2" "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 base_cpu=$(median "$work/unmodified" 1) base_us=$(median "$work/unmodified" 2)
 prog_cpu=$(median "$work/modified" 1) prog_us=$(median "$work/modified" 2)
 echo "medians of $runs closes each (Exit posted to the end of the process)"
 printf '%-22s %14s %10s\n' "" "processor time" "elapsed"
 printf '%-22s %11s us %7s us\n' "nothing modified" "$base_cpu" "$base_us"
 printf '%-22s %11s us %7s us\n' "after No" "$prog_cpu" "$prog_us"
-awk -v p="$prog_us" -v b="$base_us" 'BEGIN {
-  if (b > 0) printf "elapsed: %.2f times the close with nothing modified (shown only)\n", p / b
-}'
-awk -v p="$prog_cpu" -v b="$base_cpu" 'BEGIN {
-  r = b > 0 ? p / b : 0
-  met = (r > 0 && r <= 5)
-  printf "close after No: %.2f times the close with nothing modified (goal: at most 5) %s\n", r, met ? "met" : "MISSED"
-  exit !met
-}'
+show_elapsed "$prog_us" "$base_us" "the close with nothing modified"
+judge "close after No" "$prog_cpu" "$base_cpu" 5 "the close with nothing modified"

@@ -17,6 +17,7 @@
 #   bench/startup.sh [BUILD] [RUNS]     (default build/, 21 runs)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/bench/support/ratios.sh"
 build=${1:-$top/build}
 runs=${2:-21}
 work=$(mktemp -d)
@@ -30,19 +31,11 @@ for _ in $(seq "$runs"); do
   measure "$build/bench/startup_baseline" >>"$work/baseline"
   measure "$build/bench/startup_program" "$work/device" >>"$work/program"
 done
-median() { cut -d' ' -f"$2" "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 base_us=$(median "$work/baseline" 1) base_kb=$(median "$work/baseline" 2) base_cpu=$(median "$work/baseline" 3)
 prog_us=$(median "$work/program" 1) prog_kb=$(median "$work/program" 2) prog_cpu=$(median "$work/program" 3)
 echo "medians of $runs starts each (process start to first wait for input)"
 printf '%-9s %14s %10s %12s\n' "" "processor time" "elapsed" "peak memory"
 printf '%-9s %11s us %7s us %9s kB\n' baseline "$base_cpu" "$base_us" "$base_kb"
 printf '%-9s %11s us %7s us %9s kB\n' program "$prog_cpu" "$prog_us" "$prog_kb"
-awk -v p="$prog_us" -v b="$base_us" 'BEGIN {
-  if (b > 0) printf "elapsed: %.2f times the baseline (shown only)\n", p / b
-}'
-awk -v p="$prog_cpu" -v b="$base_cpu" 'BEGIN {
-  r = b > 0 ? p / b : 0
-  met = (r > 0 && r <= 2)
-  printf "start-up: %.2f times the baseline (goal: at most 2) %s\n", r, met ? "met" : "MISSED"
-  exit !met
-}'
+show_elapsed "$prog_us" "$base_us" "the baseline"
+judge "start-up" "$prog_cpu" "$base_cpu" 2 "the baseline"
