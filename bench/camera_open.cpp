@@ -12,9 +12,9 @@
 // time is memory work a plain decode does not do: the shrunk picture, the turned picture and the
 // canvas bitmap, whose blocks the pixel memory keeps from shot to shot (platform/gdi/
 // pixel_memory.h), so that a later shot does not fault in fresh pages for them. On two cores of an
-// 8-core machine whose other cores build and test, ten runs gave 0.99 to 1.22. The goal, at most
-// 1.5, fails the path once it costs about a quarter more than that, as it did when those blocks
-// were given back to the kernel at every shot (1.42 to 1.86 under the same load). Each benchmark
+// 8-core machine whose other cores build and test, ten runs of the benchmark stage gave 1.15 to
+// 1.25. The goal, at most 1.5, fails the path once it costs about a fifth more than that, as it did
+// when those blocks were given back to the kernel at every shot (1.39 to 1.86 under such load). Each benchmark
 // also reports its peak resident memory above what the process held when it began, beside the
 // decoded picture's own size.
 #include <fcntl.h>
