@@ -311,3 +311,79 @@ TEST_F(Camera, AtItsTimeLimitTheCaptureProgramAndWhatItStartedAreEnded)
 }
 
 } // namespace
+
+namespace {
+
+// Waits, up to a bound far above what it takes, until the file holds a whole line: what a
+// capture program wrote there. The line, or empty.
+std::string LineSoon(const std::string& path)
+{
+    std::string text;
+    for (int look = 0; look < 2000; ++look) {
+        std::ifstream in(path);
+        std::getline(in, text, '\0');
+        if (!text.empty() && text.back() == '\n')
+            return text;
+        ::usleep(10000);
+    }
+    return std::string();
+}
+
+// A capture program that ends well while a program it started in its group still holds the
+// shot's file open: the shot is complete only once that one has ended too, so the picture never
+// changes under its name afterwards; and one that has not ended by the limit fails the shot and is
+// ended. Both while the kernel gives process descriptors to wait on and where it gives none.
+TEST_F(Camera, AShotWaitsForWhatTheCaptureProgramLeftRunningInItsGroup)
+{
+    WriteHostFile("picture.src", "picture\n");
+    const std::string told = Host("told");
+    struct Case {
+        const char* why;
+        std::string script; // $1: the shot's file, $2: where it says its own process id
+        HRESULT expected;
+        const char* picture; // what IMG_0001.jpg holds as the shot returns
+    } cases[] = {
+        {"a late writer that ends", "cp '" + Host("picture.src") + "' \"$1\"; ( sleep 1; echo LATE >&3 ) 3>>\"$1\" &",
+         S_OK, "picture\nLATE\n"},
+        // It writes only once the shot's file has its picture name, so it ends only at the limit.
+        {"a late writer that waits for the picture's name",
+         "echo $$ > \"$2\"; cp '" + Host("picture.src") +
+             "' \"$1\"; ( while [ -e \"$1\" ]; do sleep 0.01; done; echo LATE >&3 ) 3>>\"$1\" &",
+         E_FAIL, nullptr},
+    };
+    for (bool descriptors : {true, false}) {
+        platform::testing::AllowProcessDescriptors(descriptors);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (descriptors ? ", with descriptors" : ", without descriptors"));
+            std::filesystem::remove_all(Host("My Documents"));
+            std::filesystem::remove(told);
+            std::string script; // its double quotes kept inside the quoted argument
+            for (char ch : c.script)
+                script += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+            SetSource(L"Command", L"sh -c \"" + Wide(script) + L"\" capture {file} \"" + Wide(told) + L"\"");
+            if (c.expected != S_OK) {
+                // The limit passes once the capture program itself has ended well.
+                screen.Script()
+                    .Call([&] {
+                        const std::string pid = LineSoon(told);
+                        ASSERT_FALSE(pid.empty());
+                        EXPECT_TRUE(EndsSoon(std::stoi(pid)));
+                    })
+                    .AdvanceClock(30000);
+            }
+            SHCAMERACAPTURE request = Request();
+            EXPECT_EQ(SHCameraCapture(&request), c.expected);
+            if (c.picture) {
+                EXPECT_STREQ(request.szFile, L"\\My Documents\\IMG_0001.jpg");
+                EXPECT_EQ(ReadHostFile("My Documents/IMG_0001.jpg"), c.picture);
+                EXPECT_EQ(Shots(), std::vector<std::string>{"IMG_0001.jpg"});
+            } else {
+                EXPECT_TRUE(screen.ScriptDone());
+                EXPECT_EQ(Shots(), std::vector<std::string>{}) << "the shot's own file is gone";
+            }
+        }
+    }
+    platform::testing::AllowProcessDescriptors(true);
+}
+
+} // namespace
