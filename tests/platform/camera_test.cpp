@@ -3,8 +3,11 @@
 // failing or silent source gives, with nothing left behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 
 #include "platform/testing/started_programs.h"
 #include "platform/win32.h"
+#include "tests/support/gone_process.h"
 #include "tests/support/headless_device.h"
 
 namespace {
@@ -384,6 +388,107 @@ TEST_F(Camera, AShotWaitsForWhatTheCaptureProgramLeftRunningInItsGroup)
         }
     }
     platform::testing::AllowProcessDescriptors(true);
+}
+
+// A process killed outright while its shot's capture program runs leaves the shot's file; the
+// next shot in that folder removes it, and only it: names of that form that are no such leftover
+// stay as they are. The killed process is a real child of the test, taking a real shot; its
+// capture program writes its own process id into the shot's file and then waits.
+TEST_F(Camera, TheNextShotRemovesWhatAKilledShotLeftAndNothingElse)
+{
+    const std::string documents = Host("My Documents");
+    std::filesystem::create_directories(documents);
+    SetSource(L"Command", L"sh -c \"echo $$ > \\\"$1\\\"; exec sleep 60\" capture {file}");
+    const pid_t shooter = ::fork();
+    ASSERT_GE(shooter, 0);
+    if (shooter == 0) {
+        SHCAMERACAPTURE request = Request();
+        SHCameraCapture(&request);
+        ::_exit(0);
+    }
+    std::string leftover;
+    for (int look = 0; look < 2000 && leftover.empty(); ++look) {
+        for (const std::string& name : Shots()) {
+            if (name.rfind(".~shot", 0) == 0 && !LineSoon(documents + "/" + name).empty())
+                leftover = name;
+        }
+        if (leftover.empty())
+            ::usleep(10000);
+    }
+    ASSERT_FALSE(leftover.empty()) << "the shot's file with its capture program's id";
+    ::kill(shooter, SIGKILL);
+    ASSERT_EQ(::waitpid(shooter, nullptr, 0), shooter);
+    // The capture program runs on in its own group, which the test ends.
+    const pid_t capture = std::stoi(ReadHostFile("My Documents/" + leftover));
+    ::kill(-capture, SIGKILL);
+    EXPECT_EQ(Shots(), std::vector<std::string>{leftover}) << "the killed shot left its file";
+
+    // Look-alikes: each has the form, but is no leftover of a shot.
+    const std::string gone = std::to_string(test_support::GoneProcessId());
+    WriteHostFile("My Documents/users.jpg", "the user's picture");
+    struct LookAlike {
+        std::string name;
+        const char* kind; // how the test makes it
+    } lookAlikes[] = {
+        {".~shot" + gone + "-00000000000a.jpg", "link"},   // to the user's picture
+        {".~shot" + gone + "-00000000000b.jpg", "folder"},
+        {".~shot" + gone + "-00000000000c.jpg", "second name"}, // of the user's picture
+        {".~shot" + gone + "-00000000000d.jpg", "locked"},      // its writer is alive elsewhere
+        {".~shot" + gone + "-00000000000e.jpg", "fifo"},
+        {".~shot" + std::to_string(::getppid()) + "-00000000000f.jpg", "file"}, // its writer runs
+        {".~shot" + gone + "-0000000000AB.jpg", "file"},  // upper-case digits: not the form
+        {".~shot" + gone + "-00000000001.jpg", "file"},   // a digit short
+        {".~shot" + gone + "-000000000010.jpeg", "file"}, // another ending
+        {".~skt" + gone + "-000000000011.tmp", "file"},   // a save's temporary, not a shot's
+    };
+    int locked = -1;
+    for (const LookAlike& alike : lookAlikes) {
+        const std::string path = documents + "/" + alike.name;
+        const std::string kind = alike.kind;
+        if (kind == "link")
+            std::filesystem::create_symlink("users.jpg", path);
+        else if (kind == "folder")
+            std::filesystem::create_directory(path);
+        else if (kind == "second name")
+            std::filesystem::create_hard_link(documents + "/users.jpg", path);
+        else if (kind == "fifo")
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            WriteHostFile("My Documents/" + alike.name, "look-alike");
+        if (kind == "locked") {
+            locked = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(locked, 0);
+            ASSERT_EQ(::flock(locked, LOCK_SH), 0);
+        }
+    }
+    std::vector<std::string> expected = Shots();
+    expected.erase(std::find(expected.begin(), expected.end(), leftover));
+    expected.push_back("IMG_0001.jpg");
+    std::sort(expected.begin(), expected.end());
+
+    WriteHostFile("picture.src", "picture");
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"\\Hardware\\Camera");
+    SetSource(L"Picture", L"\\picture.src");
+    SHCAMERACAPTURE request = Request();
+    ASSERT_EQ(SHCameraCapture(&request), S_OK);
+    EXPECT_STREQ(request.szFile, L"\\My Documents\\IMG_0001.jpg");
+    EXPECT_EQ(Shots(), expected);
+    EXPECT_EQ(ReadHostFile("My Documents/users.jpg"), "the user's picture");
+    EXPECT_EQ(std::filesystem::hard_link_count(documents + "/users.jpg"), 2u);
+    for (const LookAlike& alike : lookAlikes) {
+        const std::string path = documents + "/" + alike.name;
+        const std::string kind = alike.kind;
+        SCOPED_TRACE(alike.name);
+        if (kind == "link")
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+        else if (kind == "folder")
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        else if (kind == "fifo")
+            EXPECT_TRUE(std::filesystem::is_fifo(path));
+        else if (kind != "second name")
+            EXPECT_EQ(ReadHostFile("My Documents/" + alike.name), "look-alike");
+    }
+    ::close(locked);
 }
 
 } // namespace
