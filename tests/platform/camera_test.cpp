@@ -426,39 +426,47 @@ TEST_F(Camera, TheNextShotRemovesWhatAKilledShotLeftAndNothingElse)
     // Look-alikes: each has the form, but is no leftover of a shot.
     const std::string gone = std::to_string(test_support::GoneProcessId());
     WriteHostFile("My Documents/users.jpg", "the user's picture");
+    enum class Kind { File, Link, Folder, SecondName, Locked, Fifo };
     struct LookAlike {
         std::string name;
-        const char* kind; // how the test makes it
+        Kind kind;
     } lookAlikes[] = {
-        {".~shot" + gone + "-00000000000a.jpg", "link"},   // to the user's picture
-        {".~shot" + gone + "-00000000000b.jpg", "folder"},
-        {".~shot" + gone + "-00000000000c.jpg", "second name"}, // of the user's picture
-        {".~shot" + gone + "-00000000000d.jpg", "locked"},      // its writer is alive elsewhere
-        {".~shot" + gone + "-00000000000e.jpg", "fifo"},
-        {".~shot" + std::to_string(::getppid()) + "-00000000000f.jpg", "file"}, // its writer runs
-        {".~shot" + gone + "-0000000000AB.jpg", "file"},  // upper-case digits: not the form
-        {".~shot" + gone + "-00000000001.jpg", "file"},   // a digit short
-        {".~shot" + gone + "-000000000010.jpeg", "file"}, // another ending
-        {".~skt" + gone + "-000000000011.tmp", "file"},   // a save's temporary, not a shot's
+        {".~shot" + gone + "-00000000000a.jpg", Kind::Link}, // to the user's picture
+        {".~shot" + gone + "-00000000000b.jpg", Kind::Folder},
+        {".~shot" + gone + "-00000000000c.jpg", Kind::SecondName}, // of the user's picture
+        {".~shot" + gone + "-00000000000d.jpg", Kind::Locked},     // its writer is alive elsewhere
+        {".~shot" + gone + "-00000000000e.jpg", Kind::Fifo},
+        {".~shot" + std::to_string(::getppid()) + "-00000000000f.jpg", Kind::File}, // its writer runs
+        {".~shot" + gone + "-0000000000AB.jpg", Kind::File},  // upper-case digits: not the form
+        {".~shot" + gone + "-00000000001.jpg", Kind::File},   // a digit short
+        {".~shot" + gone + "-000000000010.jpeg", Kind::File}, // another ending
+        {".~skt" + gone + "-000000000011.tmp", Kind::File},   // a save's temporary, not a shot's
     };
     int locked = -1;
     for (const LookAlike& alike : lookAlikes) {
         const std::string path = documents + "/" + alike.name;
-        const std::string kind = alike.kind;
-        if (kind == "link")
+        switch (alike.kind) {
+        case Kind::Link:
             std::filesystem::create_symlink("users.jpg", path);
-        else if (kind == "folder")
+            break;
+        case Kind::Folder:
             std::filesystem::create_directory(path);
-        else if (kind == "second name")
+            break;
+        case Kind::SecondName:
             std::filesystem::create_hard_link(documents + "/users.jpg", path);
-        else if (kind == "fifo")
+            break;
+        case Kind::Fifo:
             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        else
+            break;
+        case Kind::Locked:
             WriteHostFile("My Documents/" + alike.name, "look-alike");
-        if (kind == "locked") {
             locked = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_GE(locked, 0);
             ASSERT_EQ(::flock(locked, LOCK_SH), 0);
+            break;
+        case Kind::File:
+            WriteHostFile("My Documents/" + alike.name, "look-alike");
+            break;
         }
     }
     std::vector<std::string> expected = Shots();
@@ -477,16 +485,24 @@ TEST_F(Camera, TheNextShotRemovesWhatAKilledShotLeftAndNothingElse)
     EXPECT_EQ(std::filesystem::hard_link_count(documents + "/users.jpg"), 2u);
     for (const LookAlike& alike : lookAlikes) {
         const std::string path = documents + "/" + alike.name;
-        const std::string kind = alike.kind;
         SCOPED_TRACE(alike.name);
-        if (kind == "link")
+        switch (alike.kind) {
+        case Kind::Link:
             EXPECT_TRUE(std::filesystem::is_symlink(path));
-        else if (kind == "folder")
+            break;
+        case Kind::Folder:
             EXPECT_TRUE(std::filesystem::is_directory(path));
-        else if (kind == "fifo")
+            break;
+        case Kind::Fifo:
             EXPECT_TRUE(std::filesystem::is_fifo(path));
-        else if (kind != "second name")
+            break;
+        case Kind::SecondName: // the user's picture and its two names are looked at above
+            break;
+        case Kind::Locked:
+        case Kind::File:
             EXPECT_EQ(ReadHostFile("My Documents/" + alike.name), "look-alike");
+            break;
+        }
     }
     ::close(locked);
 }
