@@ -93,7 +93,9 @@ int Reap(pid_t child)
 
 // Whether a process of the group `group` other than its leader still runs (a zombie has ended).
 // The kernel names a group's members nowhere but in /proc: a signal to the group also counts its
-// leader while that is a zombie. Without a /proc to read, none is seen.
+// leader while that is a zombie. Without a /proc to read, none is seen. The look reads the ids in
+// rising order, the order the kernel hands them out in, so a process that a member starts just as
+// it ends is seen in the same look; only as the ids wrap round could one be passed over.
 bool OthersOfGroupRun(pid_t group)
 {
     DIR* proc = ::opendir("/proc");
@@ -119,9 +121,8 @@ bool OthersOfGroupRun(pid_t group)
         // "pid (name) state ppid pgrp ...": the name may hold anything, ')' included.
         const char* close = std::strrchr(line, ')');
         char state = 0;
-        long parent = 0;
         long processGroup = 0;
-        if (close && std::sscanf(close + 1, " %c %ld %ld", &state, &parent, &processGroup) == 3 &&
+        if (close && std::sscanf(close + 1, " %c %*d %ld", &state, &processGroup) == 2 &&
             processGroup == group && state != 'Z' && state != 'X') {
             found = true;
             break;
