@@ -19,8 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr char kPrefix[] = ".~skt";
-constexpr char kSuffix[] = ".tmp";
 constexpr std::size_t kSerialDigits = 12;
 constexpr std::size_t kLongestPid = 10; // a pid_t in decimal
 
@@ -81,17 +79,17 @@ bool LeftByAGoneWriter(int fd, pid_t writer)
 
 } // namespace
 
-std::string NewTemporaryHostName()
+std::string NewTemporaryHostName(const TemporaryNameForm& form)
 {
-    char name[sizeof kPrefix + kLongestPid + 1 + kSerialDigits + sizeof kSuffix];
-    std::snprintf(name, sizeof name, "%s%ld-%012llx%s", kPrefix, static_cast<long>(::getpid()), NextSerial(), kSuffix);
-    return name;
+    char middle[kLongestPid + 1 + kSerialDigits + 1];
+    std::snprintf(middle, sizeof middle, "%ld-%012llx", static_cast<long>(::getpid()), NextSerial());
+    return form.prefix + std::string(middle) + form.suffix;
 }
 
-pid_t WriterOfTemporary(const char* hostName)
+pid_t WriterOfTemporary(const char* hostName, const TemporaryNameForm& form)
 {
-    const std::size_t prefix = sizeof kPrefix - 1;
-    if (std::strncmp(hostName, kPrefix, prefix) != 0)
+    const std::size_t prefix = std::strlen(form.prefix);
+    if (std::strncmp(hostName, form.prefix, prefix) != 0)
         return 0;
     const char* at = hostName + prefix;
     // The form as written: no sign, no leading zero, no upper-case digit.
@@ -109,7 +107,7 @@ pid_t WriterOfTemporary(const char* hostName)
         if (!((at[i] >= '0' && at[i] <= '9') || (at[i] >= 'a' && at[i] <= 'f')))
             return 0;
     }
-    return std::strcmp(at + kSerialDigits, kSuffix) == 0 ? static_cast<pid_t>(pid) : 0;
+    return std::strcmp(at + kSerialDigits, form.suffix) == 0 ? static_cast<pid_t>(pid) : 0;
 }
 
 void StartWriting(const std::string& hostPath)
@@ -129,13 +127,43 @@ void HoldAsWriter(int fd)
     while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {}
 }
 
-void RemoveLeftoverTemporaries(const std::string& hostFolder)
+int CreateNamedTemporary(const std::string& hostFolder, const TemporaryNameForm& form, mode_t mode,
+                         std::string* hostPath)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string path = hostFolder + "/" + NewTemporaryHostName(form);
+        StartWriting(path);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            HoldAsWriter(fd);
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino) {
+                *hostPath = path;
+                return fd;
+            }
+            ::close(fd);
+            errno = EEXIST;
+        }
+        const int error = errno;
+        StopWriting(path);
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void RemoveLeftoverTemporaries(const std::string& hostFolder, const TemporaryNameForm& form)
 {
     DIR* dir = ::opendir(hostFolder.c_str());
     if (!dir)
         return;
     while (dirent* entry = ::readdir(dir)) {
-        pid_t writer = WriterOfTemporary(entry->d_name);
+        pid_t writer = WriterOfTemporary(entry->d_name, form);
         if (writer == 0)
             continue;
         const std::string path = hostFolder + "/" + entry->d_name;

@@ -4,13 +4,11 @@
 // beside the pictures and only takes a picture's name once it is complete, a name nobody holds:
 // whatever appears under a name while a shot runs (up to its time limit) stays as it is.
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cwchar>
 #include <functional>
 #include <wchar.h>
@@ -20,6 +18,7 @@
 #include "platform/aygshell.h"
 #include "platform/device.h"
 #include "platform/files/host_files.h"
+#include "platform/files/replacement_temporaries.h"
 #include "platform/screen/host_screen.h"
 #include "platform/shell/host_programs.h"
 #include "platform/text/utf8.h"
@@ -35,6 +34,8 @@ namespace {
 constexpr const wchar_t* kCameraKey = L"\\Hardware\\Camera";
 constexpr int kCommandTimeoutMs = 30000;
 constexpr int kMaxPictureNumber = 9999;
+// ".~shot1234-0123456789ab.jpg"
+constexpr TemporaryNameForm kShotTemporaries{".~shot", ".jpg"};
 
 std::wstring ReadSourceValue(const wchar_t* name)
 {
@@ -66,31 +67,32 @@ bool IsBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n
 // by this shot (an exclusive create), so that neither the capture program nor the copy ever
 // writes into a file that someone else put under a picture's name while the shot ran. It ends in
 // ".jpg" for capture programs that choose their format by the name. A shot that fails removes it;
-// a good one gives it the picture's name.
+// a good one gives it the picture's name. It follows the rules of the replacements' temporaries:
+// the shot owns and locks it from before it has its name until that name is gone, so that a shot
+// whose process was killed leaves a file that the next shot can prove a leftover and remove.
 class ShotTemporary {
 public:
     explicit ShotTemporary(const std::string& hostFolder)
     {
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            unsigned long long serial = 0;
-            if (::getrandom(&serial, sizeof serial, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof serial))
-                serial = static_cast<unsigned long long>(::getpid()) * 1000003ULL + static_cast<unsigned>(attempt);
-            char name[48];
-            std::snprintf(name, sizeof name, ".~shot%ld-%012llx.jpg", static_cast<long>(::getpid()),
-                          serial & 0xFFFFFFFFFFFFULL);
-            m_path = hostFolder + "/" + name;
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
+        m_fd = CreateNamedTemporary(hostFolder, kShotTemporaries, 0666, &m_path);
         if (m_fd < 0)
+            return;
+        m_owned = m_path;
+        // The lock stays with this second descriptor when the first is closed for the capture
+        // program or after the copy.
+        m_held = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (m_held < 0) {
+            ::unlink(m_path.c_str());
             m_path.clear();
+            Release();
+        }
     }
     ~ShotTemporary()
     {
         CloseFile();
         if (!m_path.empty())
             ::unlink(m_path.c_str());
+        Release();
     }
     ShotTemporary(const ShotTemporary&) = delete;
     ShotTemporary& operator=(const ShotTemporary&) = delete;
@@ -119,6 +121,7 @@ public:
         int failure = 0;
         if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
             m_path.clear();
+            Release();
             return 0;
         }
         failure = errno;
@@ -130,12 +133,27 @@ public:
             return errno;
         ::unlink(m_path.c_str());
         m_path.clear();
+        Release();
         return 0;
     }
 
 private:
-    std::string m_path;
-    int m_fd = -1;
+    // Lets go of the file and its lock once its hidden name is gone.
+    void Release()
+    {
+        CloseFile();
+        if (m_held >= 0)
+            ::close(m_held);
+        m_held = -1;
+        if (!m_owned.empty())
+            StopWriting(m_owned);
+        m_owned.clear();
+    }
+
+    std::string m_path;  // the hidden name while the file has it
+    std::string m_owned; // the name this shot owns as a writer
+    int m_fd = -1;       // for writing the copy
+    int m_held = -1;     // holds the writer's lock
 };
 
 // Gives the shot its picture name in `folder` (a device folder ending in a backslash): the named
@@ -309,6 +327,8 @@ HRESULT SHCameraCapture(PSHCAMERACAPTURE info)
     while (hostFolder.size() > 1 && hostFolder.back() == '/')
         hostFolder.pop_back();
     ::mkdir(hostFolder.c_str(), 0777);
+    // What a shot killed midway left there, and only that.
+    RemoveLeftoverTemporaries(hostFolder, kShotTemporaries);
     ShotTemporary shot(hostFolder);
     if (!shot.Made())
         return E_OUTOFMEMORY;

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <system_error>
@@ -89,25 +91,77 @@ int Reap(pid_t child)
     return status;
 }
 
-// Waits for the child, which leads a process group of its own, up to the time limit on the
-// clock; past that the whole group is killed. The limit is looked at in short turns, so it holds
-// on a clock that a test moves as well as on the host's. True when the child ended with 0.
+// Whether a process of the group `group` other than its leader still runs (a zombie has ended).
+// The kernel names a group's members nowhere but in /proc: a signal to the group also counts its
+// leader while that is a zombie. Without a /proc to read, none is seen. The look reads the ids in
+// rising order, the order the kernel hands them out in, so a process that a member starts just as
+// it ends is seen in the same look; only as the ids wrap round could one be passed over.
+bool OthersOfGroupRun(pid_t group)
+{
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || pid == group)
+            continue;
+        char path[32];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue; // ended meanwhile
+        char line[512];
+        ssize_t got = ::read(fd, line, sizeof line - 1);
+        ::close(fd);
+        if (got <= 0)
+            continue;
+        line[got] = '\0';
+        // "pid (name) state ppid pgrp ...": the name may hold anything, ')' included.
+        const char* close = std::strrchr(line, ')');
+        char state = 0;
+        long processGroup = 0;
+        if (close && std::sscanf(close + 1, " %c %*d %ld", &state, &processGroup) == 2 &&
+            processGroup == group && state != 'Z' && state != 'X') {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Waits for the child, which leads a process group of its own, and for every other process of
+// that group (what it started and left running, which may still write what the child was asked
+// to write), up to the time limit on the clock; past that the whole group is killed. The limit is
+// looked at in short turns, so it holds on a clock that a test moves as well as on the host's.
+// The child is reaped only once the wait is over: until then its zombie keeps its process id,
+// which names the group, from going to another process, so the group looked at and killed is
+// always its own. A process that left the group (a new session of its own) is not waited for.
+// True when the child ended with 0 and its group within the limit.
 bool WaitWithTimeLimit(pid_t child, std::uint64_t deadline, const LimitClock& clock)
 {
     int pidfd = ProcessDescriptorsAllowed() ? static_cast<int>(::syscall(SYS_pidfd_open, child, 0)) : -1;
+    bool childEnded = false;
+    bool inTime = true;
     for (int lookMs = 1;; lookMs = std::min(lookMs * 2, kLongestLookMs)) {
-        if (EndsWithin(child, pidfd, lookMs))
+        if (!childEnded)
+            childEnded = EndsWithin(child, pidfd, lookMs);
+        else
+            ::poll(nullptr, 0, lookMs);
+        if (childEnded && !OthersOfGroupRun(child))
             break;
         if (clock() >= deadline) {
-            // The child is not reaped yet, so its process group is still its own.
             ::kill(-child, SIGKILL);
+            inTime = false;
             break;
         }
     }
     if (pidfd >= 0)
         ::close(pidfd);
     int status = Reap(child);
-    return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return inTime && status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void ReportFailure(const char* role, const std::string& program, const std::string& why)

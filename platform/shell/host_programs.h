@@ -36,12 +36,13 @@ int StartHostProgram(const std::vector<std::string>& argv, const char* role = nu
 using LimitClock = std::function<std::uint64_t()>;
 
 // Runs the program as StartHostProgram does, its output also to /dev/null and in a process group
-// of its own, and waits for it up to `timeoutMs` on `clock`; past that the whole group (what the
-// program started too) is killed. The wait is on a thread of the layer so that the calling
-// thread can go on meanwhile: `meanwhile` runs on the calling thread with a test that answers true
-// once the program has ended, and `ended` is called on the waiting thread as soon as it has (to
-// wake the caller's wait for messages). Should `meanwhile` return earlier, the program is waited
-// for all the same before this returns. True when it ran and ended with 0.
+// of its own, and waits for it and for every process it left running in that group, up to
+// `timeoutMs` on `clock`; past that the whole group is killed. The wait is on a thread of the
+// layer so that the calling thread can go on meanwhile: `meanwhile` runs on the calling thread
+// with a test that answers true once the wait is over, and `ended` is called on the waiting thread
+// as soon as it is (to wake the caller's wait for messages). Should `meanwhile` return earlier,
+// the program is waited for all the same before this returns. True when it ran and ended with 0,
+// and its group ended within the limit.
 bool RunHostProgram(const std::vector<std::string>& argv, int timeoutMs, const LimitClock& clock,
                     const std::function<void(const std::function<bool()>& hasEnded)>& meanwhile,
                     const std::function<void()>& ended);

@@ -3,8 +3,11 @@
 // failing or silent source gives, with nothing left behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 
 #include "platform/testing/started_programs.h"
 #include "platform/win32.h"
+#include "tests/support/gone_process.h"
 #include "tests/support/headless_device.h"
 
 namespace {
@@ -308,6 +312,199 @@ TEST_F(Camera, AtItsTimeLimitTheCaptureProgramAndWhatItStartedAreEnded)
         EXPECT_TRUE(Shots().empty());
     }
     platform::testing::AllowProcessDescriptors(true);
+}
+
+} // namespace
+
+namespace {
+
+// Waits, up to a bound far above what it takes, until the file holds a whole line: what a
+// capture program wrote there. The line, or empty.
+std::string LineSoon(const std::string& path)
+{
+    std::string text;
+    for (int look = 0; look < 2000; ++look) {
+        std::ifstream in(path);
+        std::getline(in, text, '\0');
+        if (!text.empty() && text.back() == '\n')
+            return text;
+        ::usleep(10000);
+    }
+    return std::string();
+}
+
+// A capture program that ends well while a program it started in its group still holds the
+// shot's file open: the shot is complete only once that one has ended too, so the picture never
+// changes under its name afterwards; and one that has not ended by the limit fails the shot and is
+// ended. Both while the kernel gives process descriptors to wait on and where it gives none.
+TEST_F(Camera, AShotWaitsForWhatTheCaptureProgramLeftRunningInItsGroup)
+{
+    WriteHostFile("picture.src", "picture\n");
+    const std::string told = Host("told");
+    struct Case {
+        const char* why;
+        std::string script; // $1: the shot's file, $2: where it says its own process id
+        HRESULT expected;
+        const char* picture; // what IMG_0001.jpg holds as the shot returns
+    } cases[] = {
+        {"a late writer that ends", "cp '" + Host("picture.src") + "' \"$1\"; ( sleep 1; echo LATE >&3 ) 3>>\"$1\" &",
+         S_OK, "picture\nLATE\n"},
+        // It writes only once the shot's file has its picture name, so it ends only at the limit.
+        {"a late writer that waits for the picture's name",
+         "echo $$ > \"$2\"; cp '" + Host("picture.src") +
+             "' \"$1\"; ( while [ -e \"$1\" ]; do sleep 0.01; done; echo LATE >&3 ) 3>>\"$1\" &",
+         E_FAIL, nullptr},
+    };
+    for (bool descriptors : {true, false}) {
+        platform::testing::AllowProcessDescriptors(descriptors);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (descriptors ? ", with descriptors" : ", without descriptors"));
+            std::filesystem::remove_all(Host("My Documents"));
+            std::filesystem::remove(told);
+            std::string script; // its double quotes kept inside the quoted argument
+            for (char ch : c.script)
+                script += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+            SetSource(L"Command", L"sh -c \"" + Wide(script) + L"\" capture {file} \"" + Wide(told) + L"\"");
+            if (c.expected != S_OK) {
+                // The limit passes once the capture program itself has ended well.
+                screen.Script()
+                    .Call([&] {
+                        const std::string pid = LineSoon(told);
+                        ASSERT_FALSE(pid.empty());
+                        EXPECT_TRUE(EndsSoon(std::stoi(pid)));
+                    })
+                    .AdvanceClock(30000);
+            }
+            SHCAMERACAPTURE request = Request();
+            EXPECT_EQ(SHCameraCapture(&request), c.expected);
+            if (c.picture) {
+                EXPECT_STREQ(request.szFile, L"\\My Documents\\IMG_0001.jpg");
+                EXPECT_EQ(ReadHostFile("My Documents/IMG_0001.jpg"), c.picture);
+                EXPECT_EQ(Shots(), std::vector<std::string>{"IMG_0001.jpg"});
+            } else {
+                EXPECT_TRUE(screen.ScriptDone());
+                EXPECT_EQ(Shots(), std::vector<std::string>{}) << "the shot's own file is gone";
+            }
+        }
+    }
+    platform::testing::AllowProcessDescriptors(true);
+}
+
+// A process killed outright while its shot's capture program runs leaves the shot's file; the
+// next shot in that folder removes it, and only it: names of that form that are no such leftover
+// stay as they are. The killed process is a real child of the test, taking a real shot; its
+// capture program writes its own process id into the shot's file and then waits.
+TEST_F(Camera, TheNextShotRemovesWhatAKilledShotLeftAndNothingElse)
+{
+    const std::string documents = Host("My Documents");
+    std::filesystem::create_directories(documents);
+    SetSource(L"Command", L"sh -c \"echo $$ > \\\"$1\\\"; exec sleep 60\" capture {file}");
+    const pid_t shooter = ::fork();
+    ASSERT_GE(shooter, 0);
+    if (shooter == 0) {
+        SHCAMERACAPTURE request = Request();
+        SHCameraCapture(&request);
+        ::_exit(0);
+    }
+    std::string leftover;
+    for (int look = 0; look < 2000 && leftover.empty(); ++look) {
+        for (const std::string& name : Shots()) {
+            if (name.rfind(".~shot", 0) == 0 && !LineSoon(documents + "/" + name).empty())
+                leftover = name;
+        }
+        if (leftover.empty())
+            ::usleep(10000);
+    }
+    ASSERT_FALSE(leftover.empty()) << "the shot's file with its capture program's id";
+    ::kill(shooter, SIGKILL);
+    ASSERT_EQ(::waitpid(shooter, nullptr, 0), shooter);
+    // The capture program runs on in its own group, which the test ends.
+    const pid_t capture = std::stoi(ReadHostFile("My Documents/" + leftover));
+    ::kill(-capture, SIGKILL);
+    EXPECT_EQ(Shots(), std::vector<std::string>{leftover}) << "the killed shot left its file";
+
+    // Look-alikes: each has the form, but is no leftover of a shot.
+    const std::string gone = std::to_string(test_support::GoneProcessId());
+    WriteHostFile("My Documents/users.jpg", "the user's picture");
+    enum class Kind { File, Link, Folder, SecondName, Locked, Fifo };
+    struct LookAlike {
+        std::string name;
+        Kind kind;
+    } lookAlikes[] = {
+        {".~shot" + gone + "-00000000000a.jpg", Kind::Link}, // to the user's picture
+        {".~shot" + gone + "-00000000000b.jpg", Kind::Folder},
+        {".~shot" + gone + "-00000000000c.jpg", Kind::SecondName}, // of the user's picture
+        {".~shot" + gone + "-00000000000d.jpg", Kind::Locked},     // its writer is alive elsewhere
+        {".~shot" + gone + "-00000000000e.jpg", Kind::Fifo},
+        {".~shot" + std::to_string(::getppid()) + "-00000000000f.jpg", Kind::File}, // its writer runs
+        {".~shot" + gone + "-0000000000AB.jpg", Kind::File},  // upper-case digits: not the form
+        {".~shot" + gone + "-00000000001.jpg", Kind::File},   // a digit short
+        {".~shot" + gone + "-000000000010.jpeg", Kind::File}, // another ending
+        {".~skt" + gone + "-000000000011.tmp", Kind::File},   // a save's temporary, not a shot's
+    };
+    int locked = -1;
+    for (const LookAlike& alike : lookAlikes) {
+        const std::string path = documents + "/" + alike.name;
+        switch (alike.kind) {
+        case Kind::Link:
+            std::filesystem::create_symlink("users.jpg", path);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directory(path);
+            break;
+        case Kind::SecondName:
+            std::filesystem::create_hard_link(documents + "/users.jpg", path);
+            break;
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            break;
+        case Kind::Locked:
+            WriteHostFile("My Documents/" + alike.name, "look-alike");
+            locked = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(locked, 0);
+            ASSERT_EQ(::flock(locked, LOCK_SH), 0);
+            break;
+        case Kind::File:
+            WriteHostFile("My Documents/" + alike.name, "look-alike");
+            break;
+        }
+    }
+    std::vector<std::string> expected = Shots();
+    expected.erase(std::find(expected.begin(), expected.end(), leftover));
+    expected.push_back("IMG_0001.jpg");
+    std::sort(expected.begin(), expected.end());
+
+    WriteHostFile("picture.src", "picture");
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"\\Hardware\\Camera");
+    SetSource(L"Picture", L"\\picture.src");
+    SHCAMERACAPTURE request = Request();
+    ASSERT_EQ(SHCameraCapture(&request), S_OK);
+    EXPECT_STREQ(request.szFile, L"\\My Documents\\IMG_0001.jpg");
+    EXPECT_EQ(Shots(), expected);
+    EXPECT_EQ(ReadHostFile("My Documents/users.jpg"), "the user's picture");
+    EXPECT_EQ(std::filesystem::hard_link_count(documents + "/users.jpg"), 2u);
+    for (const LookAlike& alike : lookAlikes) {
+        const std::string path = documents + "/" + alike.name;
+        SCOPED_TRACE(alike.name);
+        switch (alike.kind) {
+        case Kind::Link:
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+            break;
+        case Kind::Folder:
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+            break;
+        case Kind::Fifo:
+            EXPECT_TRUE(std::filesystem::is_fifo(path));
+            break;
+        case Kind::SecondName: // the user's picture and its two names are looked at above
+            break;
+        case Kind::Locked:
+        case Kind::File:
+            EXPECT_EQ(ReadHostFile("My Documents/" + alike.name), "look-alike");
+            break;
+        }
+    }
+    ::close(locked);
 }
 
 } // namespace
