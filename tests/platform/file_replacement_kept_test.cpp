@@ -45,6 +45,20 @@ protected:
         return platform::ReplaceFileContents(device.c_str(), content.data(), content.size(), links);
     }
 
+    // The replace made by an ordinary user (nobody, in no other group), in a process of its own;
+    // true when it succeeded.
+    bool ReplaceAsNobody(const std::string& relative, const std::string& content)
+    {
+        pid_t child = ::fork();
+        if (child == 0) {
+            const gid_t nogroup = kNobody;
+            bool ordinary = ::setgroups(1, &nogroup) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+            ::_exit(ordinary && Replace(relative, content) ? 0 : 1);
+        }
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     std::vector<std::string> Names(const std::string& relativeFolder) const
     {
         std::vector<std::string> names;
@@ -140,15 +154,7 @@ TEST_P(ReplacementKeeps, NoOneGainsARightWhereTheOwnerCannotBeKept)
         WriteHostFile("theirs.txt", "old");
         ASSERT_EQ(::chown(Host("theirs.txt").c_str(), kOtherUser, kOtherGroup), 0);
         ASSERT_EQ(::chmod(Host("theirs.txt").c_str(), c.mode), 0);
-        pid_t child = ::fork();
-        if (child == 0) {
-            const gid_t nogroup = kNobody;
-            bool ordinary = ::setgroups(1, &nogroup) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-            ::_exit(ordinary && Replace("theirs.txt", "new") ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(ReplaceAsNobody("theirs.txt", "new"));
         const struct stat after = StatusOf(Host("theirs.txt"));
         EXPECT_EQ(ReadHostFile("theirs.txt"), "new");
         EXPECT_EQ(after.st_uid, kNobody);
@@ -316,15 +322,7 @@ TEST_P(ReplacementKeepsTheList, TheOwningGroupsEntryStaysWithTheGroup)
     WriteHostFile("theirs.txt", "old");
     ASSERT_EQ(::chown(Host("theirs.txt").c_str(), kOtherUser, kOtherGroup), 0);
     ASSERT_TRUE(test_support::SetAccessList(Host("theirs.txt"), "u::rw-,g::rw-,g:2000:rw-,m::rw-,o::r--"));
-    pid_t child = ::fork();
-    if (child == 0) {
-        const gid_t nogroup = kNobody;
-        bool ordinary = ::setgroups(1, &nogroup) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-        ::_exit(ordinary && Replace("theirs.txt", "new") ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(ReplaceAsNobody("theirs.txt", "new"));
     EXPECT_EQ(ReadHostFile("theirs.txt"), "new");
     EXPECT_EQ(StatusOf(Host("theirs.txt")).st_gid, kNobody);
     EXPECT_EQ(test_support::AttributesOf(Host("theirs.txt")),

@@ -146,4 +146,27 @@ TEST_F(StorageCardLinks, ALinkWithinTheCardAndTheUsersOwnLinksAreFollowed)
     EXPECT_EQ(fs::read_symlink(Host("mine.txt")), m_home + "/mine.txt");
 }
 
+// The card changes while a sketch is written: the folder the sketch goes to gives way to a link
+// out of the card before the commit, which looks again and refuses it.
+TEST_F(StorageCardLinks, AFolderTurnedIntoALinkBeforeTheCommitIsNotWrittenThrough)
+{
+    fs::create_directories(m_card + "/Albums");
+    Write(m_card + "/Albums/sketch.jpg", "old, on the card");
+    Write(m_home + "/Pictures/sketch.jpg", "the user's");
+    platform::FileReplacement replacement(L"\\Card\\Albums\\sketch.jpg");
+    ASSERT_NE(replacement.Stream(), nullptr);
+    std::fputs("new", replacement.Stream());
+    fs::rename(m_card + "/Albums", m_card + "/Albums.old");
+    fs::create_symlink(m_home + "/Pictures", m_card + "/Albums");
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(replacement.Commit());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Read(m_home + "/Pictures/sketch.jpg"), "the user's");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_home + "/Pictures"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"sketch.jpg"});
+    EXPECT_EQ(Read(m_card + "/Albums.old/sketch.jpg"), "old, on the card");
+}
+
 } // namespace
