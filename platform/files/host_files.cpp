@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/files/storage_cards.h"
 #include "platform/text/utf8.h"
 
 namespace {
@@ -130,6 +131,10 @@ int OpenRegularFileForWriting(const std::string& hostPath, int flags, mode_t mod
     // Without O_NONBLOCK the open of a named pipe waits for a reader that may never come; the
     // emptying waits until the file is known to be a regular one.
     const bool truncates = (flags & O_TRUNC) != 0;
+    if (!StaysOnItsCard(hostPath)) {
+        errno = EACCES;
+        return -1;
+    }
     int fd = ::open(hostPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
         if (errno == ENXIO) // a pipe that no one reads
@@ -140,7 +145,7 @@ int OpenRegularFileForWriting(const std::string& hostPath, int flags, mode_t mod
     int error = 0;
     if (::fstat(fd, &info) != 0)
         error = errno;
-    else if (!S_ISREG(info.st_mode))
+    else if (!S_ISREG(info.st_mode) || !OpenedOnItsCard(hostPath, fd))
         error = EACCES;
     int status = error == 0 ? ::fcntl(fd, F_GETFL) : -1;
     if (error == 0 && (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0))

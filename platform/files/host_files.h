@@ -49,7 +49,8 @@ int OpenRegularFileForReading(const std::string& hostPath);
 
 // Opens a host file for writing with the open(2) `flags` (and `mode` for a file it creates), as
 // long as it is a regular file: a named pipe, a device, a socket or a folder is refused with
-// EACCES, never waited on and never emptied. The descriptor (blocking writes), or -1 with errno set.
+// EACCES, never waited on and never emptied, as is a name on a storage card that leads out of the
+// card (platform/files/storage_cards.h). The descriptor (blocking writes), or -1 with errno set.
 int OpenRegularFileForWriting(const std::string& hostPath, int flags, mode_t mode);
 
 // The whole of a regular file, opened as OpenRegularFileForReading opens it; false with errno set

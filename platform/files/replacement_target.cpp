@@ -10,7 +10,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/files/extended_attributes.h"
 #include "platform/files/host_files.h"
+#include "platform/files/storage_cards.h"
 
 namespace platform {
 namespace {
@@ -44,6 +46,12 @@ bool ResolveReplacementTarget(const std::string& hostName, SymbolicLinks links, 
 {
     target = ReplacementTarget{};
     target.hostPath = hostName;
+    // On a storage card the new file may go only where the card's own folder holds it. A link that
+    // gives way to the new file leads nowhere that matters: only its folder does.
+    const std::string written =
+        links == SymbolicLinks::ReplaceTheLink ? hostName.substr(0, hostName.rfind('/')) : hostName;
+    if (!StaysOnItsCard(written))
+        return FailWith(ERROR_ACCESS_DENIED);
     struct stat info {};
     if (::lstat(hostName.c_str(), &info) != 0)
         return true;
@@ -103,7 +111,13 @@ void KeepWhatTheUserSet(int fd, const ReplacementTarget& target)
     // people the user never let in.
     if (!groupKept)
         mode &= ~(S_ISGID | S_IRWXG);
+    // The old file's access list, if any, comes last: setting it sets the group bits to its mask.
+    // A list the new file took from its folder goes first, before the bits are set.
+    const std::vector<ExtendedAttribute> attributes = ReadExtendedAttributes(target.hostPath);
+    if (!HoldsAccessList(attributes))
+        DropInheritedAccessList(fd);
     ::fchmod(fd, mode);
+    KeepExtendedAttributes(fd, attributes, mode, groupKept);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // What a rewrite keeps of the file it replaces: the permission bits, the owner and group where the
-// process may set them (and no one let in where it may not), and a symbolic link under the name,
+// process may set them (and no one let in where it may not), its access list and extended
+// attributes (and no one let in where they cannot be kept), and a symbolic link under the name,
 // whose file is the one replaced. Every case runs with unnamed and with named temporaries.
 #include <grp.h>
 #include <sys/stat.h>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "platform/file_replacement.h"
+#include "platform/testing/extended_attributes.h"
 #include "platform/testing/replacement_temporaries.h"
 #include "platform/win32.h"
 #include "tests/platform/replacement_test_root.h"
+#include "tests/support/access_lists.h"
 
 namespace {
 
@@ -40,6 +43,20 @@ protected:
         std::wstring device = L"\\" + std::wstring(relative.begin(), relative.end());
         std::replace(device.begin(), device.end(), L'/', L'\\');
         return platform::ReplaceFileContents(device.c_str(), content.data(), content.size(), links);
+    }
+
+    // The replace made by an ordinary user (nobody, in no other group), in a process of its own;
+    // true when it succeeded.
+    bool ReplaceAsNobody(const std::string& relative, const std::string& content)
+    {
+        pid_t child = ::fork();
+        if (child == 0) {
+            const gid_t nogroup = kNobody;
+            bool ordinary = ::setgroups(1, &nogroup) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+            ::_exit(ordinary && Replace(relative, content) ? 0 : 1);
+        }
+        int status = 0;
+        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     std::vector<std::string> Names(const std::string& relativeFolder) const
@@ -137,15 +154,7 @@ TEST_P(ReplacementKeeps, NoOneGainsARightWhereTheOwnerCannotBeKept)
         WriteHostFile("theirs.txt", "old");
         ASSERT_EQ(::chown(Host("theirs.txt").c_str(), kOtherUser, kOtherGroup), 0);
         ASSERT_EQ(::chmod(Host("theirs.txt").c_str(), c.mode), 0);
-        pid_t child = ::fork();
-        if (child == 0) {
-            const gid_t nogroup = kNobody;
-            bool ordinary = ::setgroups(1, &nogroup) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-            ::_exit(ordinary && Replace("theirs.txt", "new") ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(ReplaceAsNobody("theirs.txt", "new"));
         const struct stat after = StatusOf(Host("theirs.txt"));
         EXPECT_EQ(ReadHostFile("theirs.txt"), "new");
         EXPECT_EQ(after.st_uid, kNobody);
@@ -216,6 +225,111 @@ TEST_P(ReplacementKeeps, ALinkToNoRegularFileIsNotWrittenThrough)
     EXPECT_TRUE(Names("Folder").empty());
     EXPECT_TRUE(fs::is_fifo(Host("a pipe")));
 }
+
+// A list that lets another group in where the owning group has no access, and one that shuts a
+// person out of a file everyone else may read: the group bits of both are the list's mask, so the
+// bits alone would let the owning group in and the person in.
+struct ListCase {
+    const char* what;
+    mode_t mode;
+    const char* list;
+    mode_t withoutTheList; // the bits where the list cannot be kept
+};
+
+const ListCase kListCases[] = {
+    {"another group may write", 0600, "u::rw-,g::---,g:2000:rw-,m::rw-,o::---", 0600},
+    {"a person shut out", 0664, "u::rw-,u:1000:---,g::rw-,m::rw-,o::r--", 0600},
+    // The others may keep what every named group may do.
+    {"another group may write, others read", 0664, "u::rw-,g::r--,g:2000:rw-,m::rw-,o::r--", 0644},
+    // The mask holds the owning group to less than its entry.
+    {"the mask narrows the group", 0640, "u::rw-,g::rw-,g:2000:r--,m::r--,o::---", 0640},
+};
+
+class ReplacementKeepsTheList : public ReplacementKeeps {
+protected:
+    void SetUp() override
+    {
+        ReplacementKeeps::SetUp();
+        if (!test_support::KeepsAccessLists(m_root))
+            GTEST_SKIP() << "the file system of " << m_root << " keeps no access lists";
+    }
+    void TearDown() override
+    {
+        platform::testing::RefuseExtendedAttributes(false);
+        ReplacementKeeps::TearDown();
+    }
+
+    // A file as the case plants it, with an attribute of the user's beside the list.
+    void Plant(const std::string& name, const ListCase& c)
+    {
+        WriteHostFile(name, "old");
+        ASSERT_EQ(::chmod(Host(name).c_str(), c.mode), 0);
+        ASSERT_TRUE(test_support::SetAccessList(Host(name), c.list));
+        ASSERT_TRUE(test_support::SetAttribute(Host(name), "user.origin", "my camera"));
+    }
+};
+
+TEST_P(ReplacementKeepsTheList, TheAccessListAndAttributesTheUserSet)
+{
+    for (const ListCase& c : kListCases) {
+        SCOPED_TRACE(c.what);
+        Plant("listed.txt", c);
+        const std::string before = test_support::AttributesOf(Host("listed.txt"));
+        const mode_t mode = StatusOf(Host("listed.txt")).st_mode & 07777; // its group bits are the mask
+        ASSERT_TRUE(Replace("listed.txt", "new"));
+        EXPECT_EQ(ReadHostFile("listed.txt"), "new");
+        EXPECT_EQ(test_support::AttributesOf(Host("listed.txt")), before);
+        EXPECT_EQ(StatusOf(Host("listed.txt")).st_mode & 07777, mode);
+    }
+}
+
+// A file system that takes no attributes on the new file: the replace goes through, the list and
+// the attribute are lost, and the bits let no one in whom the list kept out.
+TEST_P(ReplacementKeepsTheList, WhereTheListCannotBeKeptNoOneGainsARight)
+{
+    platform::testing::RefuseExtendedAttributes(true);
+    for (const ListCase& c : kListCases) {
+        SCOPED_TRACE(c.what);
+        Plant("listed.txt", c);
+        ASSERT_TRUE(Replace("listed.txt", "new"));
+        EXPECT_EQ(ReadHostFile("listed.txt"), "new");
+        EXPECT_EQ(test_support::AttributesOf(Host("listed.txt")), "");
+        EXPECT_EQ(StatusOf(Host("listed.txt")).st_mode & 07777, c.withoutTheList);
+    }
+}
+
+// A folder whose default list lets a person write every file made in it: a file there that has no
+// list of its own (made before the folder had one) does not come back with the folder's.
+TEST_P(ReplacementKeepsTheList, TheFileTakesNoListFromItsFolder)
+{
+    fs::create_directories(Host("Shared"));
+    WriteHostFile("Shared/mine.txt", "old");
+    ASSERT_EQ(::chmod(Host("Shared/mine.txt").c_str(), 0644), 0);
+    ASSERT_TRUE(test_support::SetDefaultAccessList(Host("Shared"), "u::rwx,u:1000:rwx,g::r-x,m::rwx,o::r-x"));
+    ASSERT_TRUE(Replace("Shared/mine.txt", "new"));
+    EXPECT_EQ(ReadHostFile("Shared/mine.txt"), "new");
+    EXPECT_EQ(test_support::AttributesOf(Host("Shared/mine.txt")), "");
+    EXPECT_EQ(StatusOf(Host("Shared/mine.txt")).st_mode & 07777, 0644u);
+}
+
+// An ordinary user replacing a file of another user and group: the owning group's entry was meant
+// for the old group and grants the user's own group nothing; the named group keeps its entry.
+TEST_P(ReplacementKeepsTheList, TheOwningGroupsEntryStaysWithTheGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's file and to become an ordinary user";
+    ASSERT_EQ(::chmod(m_root.c_str(), 0777), 0);
+    WriteHostFile("theirs.txt", "old");
+    ASSERT_EQ(::chown(Host("theirs.txt").c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_TRUE(test_support::SetAccessList(Host("theirs.txt"), "u::rw-,g::rw-,g:2000:rw-,m::rw-,o::r--"));
+    ASSERT_TRUE(ReplaceAsNobody("theirs.txt", "new"));
+    EXPECT_EQ(ReadHostFile("theirs.txt"), "new");
+    EXPECT_EQ(StatusOf(Host("theirs.txt")).st_gid, kNobody);
+    EXPECT_EQ(test_support::AttributesOf(Host("theirs.txt")),
+              "system.posix_acl_access=u::rw-,g::---,g:2000:rw-,m::rw-,o::r--\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacementKeepsTheList, ::testing::Values(true, false), TemporaryKindName);
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacementKeeps, ::testing::Values(true, false), TemporaryKindName);
 

@@ -21,10 +21,12 @@
 #include "controls/UI_ButtonGrid.h"
 #include "controls/WndDrawPad.h"
 #include "controls/WndFilePicker.h"
+#include "platform/launcher.h"
 #include "platform/message_box/message_box_script.h"
 #include "platform/testing/write_budget.h"
 #include "platform/win32_file.h"
 #include "settings/Settings.h"
+#include "tests/support/access_lists.h"
 #include "tests/support/gone_process.h"
 #include "tests/ui/program_fixture.h"
 
@@ -584,6 +586,117 @@ TEST_F(SaveCommand, SavingOverAPictureKeepsItsModeAndItsLink)
     EXPECT_EQ(fs::read_symlink(documents + "/dangling.png"), "../Elsewhere/missing.png");
     EXPECT_EQ(FolderNames(elsewhere), std::vector<std::string>{"kept.png"});
     EXPECT_EQ(FolderNames(documents), (std::vector<std::string>{"dangling.png", "linked.png", "private.png"}));
+}
+
+// Pictures of each format that another group may change through their access lists, each with an
+// attribute of the user's: a sketch saved over each keeps the list, the attribute and the mode.
+TEST_F(SaveCommand, SavingOverAPictureKeepsItsAccessListAndAttributes)
+{
+    if (!test_support::KeepsAccessLists(documents))
+        GTEST_SKIP() << "the file system keeps no access lists";
+    const wchar_t* extensions[] = {L".jpg", L".png", L".bmp"};
+    const char* files[] = {"shared.jpg", "shared.png", "shared.bmp"};
+    const char* formats[] = {"JPEG", "PNG", "BMP3"};
+    std::vector<std::string> before;
+    std::vector<mode_t> modes;
+    for (const char* file : files) {
+        const std::string path = documents + "/" + file;
+        std::ofstream(path, std::ios::binary) << "an old picture";
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        ASSERT_TRUE(test_support::SetAccessList(path, "u::rw-,g::r--,g:2000:rw-,m::rw-,o::---"));
+        ASSERT_TRUE(test_support::SetAttribute(path, "user.xdg.origin.url", "https://example.org/shared"));
+        before.push_back(test_support::AttributesOf(path));
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        modes.push_back(info.st_mode & 07777);
+    }
+
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    for (int i = 0; i < 3; ++i) {
+        Draw(script, i * 10);
+        script.Call([] { PostSave(); }).Call([extension = extensions[i]] { ChooseInPicker({L"shared", extension}); });
+        script.Answer(IDYES); // overwrite
+    }
+    script.Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(files[i]);
+        const std::string path = documents + "/" + files[i];
+        EXPECT_EQ(Identify(path), std::string(formats[i]) + " 480x614");
+        EXPECT_EQ(test_support::AttributesOf(path), before[i]);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, modes[i]);
+    }
+    EXPECT_EQ(FolderNames(documents), (std::vector<std::string>{"shared.bmp", "shared.jpg", "shared.png"}));
+}
+
+// A storage card is a folder others write. Its links lead a save only to files on the card: one
+// to the user's own profile outside the card fails the save as a read-only file does, one to a
+// folder outside it as a link that leads nowhere does, and what they lead to stays as it was; one
+// to a picture on the card has that picture replaced and stays a link.
+TEST_F(SaveCommand, OnAStorageCardALinkLeadsOnlyToTheCard)
+{
+    const fs::path root(program.Root());
+    const fs::path card = root.parent_path() / (root.filename().string() + "-card");
+    const fs::path home = root.parent_path() / (root.filename().string() + "-home");
+    fs::create_directories(card / "DCIM");
+    fs::create_directories(home / "Pictures");
+    const std::string profile = "export PATH=\"$HOME/bin:$PATH\"\n";
+    std::ofstream(home / ".profile", std::ios::binary) << profile;
+    std::ofstream(card / "DCIM" / "kept.jpg", std::ios::binary) << "an old picture on the card";
+    fs::create_symlink(home / ".profile", card / "sketch.jpg");
+    fs::create_symlink(home / "Pictures", card / "Pictures");
+    fs::create_symlink("DCIM/kept.jpg", card / "inside.jpg");
+    platform::LaunchOptions options;
+    options.deviceRoot = program.Root();
+    options.storageCards = {{"Storage Card", card.string()}};
+    std::string error;
+    ASSERT_TRUE(platform::MountStorageCards(options, &error)) << error;
+
+    std::vector<std::wstring> boxes;
+    auto script = program.Screen().Script();
+    script.Answer(IDOK);
+    struct Save {
+        const wchar_t* typed;
+        std::vector<int> answers;
+    } saves[] = {
+        {L"\\Storage Card\\sketch", {IDYES, IDOK}}, // the profile looks like a picture to overwrite
+        {L"\\Storage Card\\Pictures\\new", {IDOK}},
+        {L"\\Storage Card\\inside", {IDYES}},
+    };
+    for (const Save& save : saves) {
+        Draw(script, 0);
+        script.Call([] { PostSave(); }).Call([typed = save.typed] { ChooseInPicker({typed, L".jpg"}); });
+        for (int answer : save.answers)
+            script.Answer(answer);
+    }
+    script.Call([&] { boxes = Capture(0).boxes; }).Call([] { ui_test::PostExit(); });
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_EQ(program.Screen().ScriptFailure(), "");
+    EXPECT_TRUE(program.Screen().ScriptDone());
+
+    EXPECT_EQ(
+        boxes,
+        (std::vector<std::wstring>{L"No Config file. Using Default", L"Overwrite existing file ?",
+                                   L"Error overwrite file:\n\\Storage Card\\sketch.jpg\nAccess Denied",
+                                   L"Error write file:\n\\Storage Card\\Pictures\\new.jpg\nThe sketch was not saved",
+                                   L"Overwrite existing file ?"}));
+    EXPECT_TRUE(Bytes((home / ".profile").string()) == profile) << "the profile was written over";
+    EXPECT_EQ(FolderNames((home / "Pictures").string()), std::vector<std::string>{});
+    EXPECT_EQ(FolderNames(home.string()), (std::vector<std::string>{".profile", "Pictures"}));
+    EXPECT_EQ(fs::read_symlink(card / "sketch.jpg"), home / ".profile");
+    EXPECT_EQ(fs::read_symlink(card / "inside.jpg"), "DCIM/kept.jpg");
+    EXPECT_EQ(Identify((card / "DCIM" / "kept.jpg").string()), "JPEG 480x614");
+    EXPECT_EQ(FolderNames(card.string()), (std::vector<std::string>{"DCIM", "Pictures", "inside.jpg", "sketch.jpg"}));
+    EXPECT_EQ(FolderNames((card / "DCIM").string()), std::vector<std::string>{"kept.jpg"});
+    platform::UnmountStorageCards(options);
+    fs::remove_all(card);
+    fs::remove_all(home);
 }
 
 TEST_F(SaveCommand, CancelledPickerWritesNothingAndChangesNoSetting)

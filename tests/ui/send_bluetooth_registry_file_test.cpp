@@ -1,5 +1,5 @@
 // The registry file as Send > Bluetooth switches the radio in it: what the user set on the file
-// stays (its mode, its group, a link to a file kept elsewhere), what is no file is left alone, an
+// stays (its mode, its group, its access list and attributes, a link to a file kept elsewhere), what is no file is left alone, an
 // edit written late into the file the program replaced reaches the file before the program ends,
 // and another program's lock on the folder holds the window only a moment.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include "app/VellumoraIds.h"
 #include "sending/ObexSender.h"
+#include "tests/support/access_lists.h"
 #include "tests/support/foreign_lock.h"
 #include "tests/ui/program_fixture.h"
 #include "tests/ui/program_steps.h"
@@ -82,7 +83,7 @@ std::string Described(const std::string& path)
         return described + "mode " + std::to_string(file.st_mode);
     char mode[64];
     std::snprintf(mode, sizeof mode, "mode %04o, owner %u:%u: ", file.st_mode & 07777, file.st_uid, file.st_gid);
-    return described + mode + ui_test::ReadBytes(path);
+    return described + mode + test_support::AttributesOf(path) + ui_test::ReadBytes(path);
 }
 
 std::vector<std::string> Entries(const std::string& folder)
@@ -136,6 +137,18 @@ TEST(SendBluetoothRegistryFile, TheRadioSwitchKeepsWhatTheUserSetOnTheFile)
              ui_test::WriteBytes(registry, kRadioOff);
              ::chmod(registry.c_str(), 0664);
              GiveAway(registry);
+             return registry;
+         }},
+        // Another group may write it through its access list, where the owning group may not.
+        {"a file with an access list and an attribute of the user's",
+         [](const std::string& registry) {
+             ui_test::WriteBytes(registry, kRadioOff);
+             ::chmod(registry.c_str(), 0600);
+             // On a file system without lists the row is a private file again.
+             if (test_support::KeepsAccessLists(std::filesystem::path(registry).parent_path())) {
+                 EXPECT_TRUE(test_support::SetAccessList(registry, "u::rw-,g::---,g:2000:rw-,m::rw-,o::---"));
+                 EXPECT_TRUE(test_support::SetAttribute(registry, "user.comment", "my phone"));
+             }
              return registry;
          }},
         // How people keep their settings in a folder of their own.

@@ -1,6 +1,7 @@
 // The settings file written whole at a close keeps what the user set on it: its mode, its owner
-// and group, and a link under its name into a dotfiles folder, whose file gets the settings. A
-// named pipe in its place stays a pipe, and the program closes as after any write that fails.
+// and group, its access list and attributes, and a link under its name into a dotfiles folder,
+// whose file gets the settings. A named pipe in its place stays a pipe, and the program closes as
+// after any write that fails.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "controls/WndDrawPad.h"
+#include "platform/testing/extended_attributes.h"
+#include "tests/support/access_lists.h"
 #include "tests/ui/program_steps.h"
 
 namespace {
@@ -72,6 +75,43 @@ INSTANTIATE_TEST_SUITE_P(Program, SettingsWrittenAtAClose,
                                            KeptCase{"GroupWrites", 0664, false},
                                            KeptCase{"OthersInASharedFolder", 0660, true}),
                          [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// A private settings file that another group may read and write through its access list, with an
+// attribute of the user's: the close keeps both; where the new file takes no attributes, the close
+// still writes the settings, and neither the owning group nor anyone else gains a right.
+TEST(SettingsWrittenAtACloseWithAnAccessList, KeepTheListOrLetNoOneIn)
+{
+    const std::string list = "u::rw-,g::---,g:2000:rw-,m::rw-,o::---";
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "attributes refused" : "attributes kept");
+        ProgramRun program;
+        PlantSettings(program, {{"PenStyleIndex", "1"}});
+        const std::string file = program.HostPath(kSettingsFile);
+        if (!test_support::KeepsAccessLists(fs::path(file).parent_path()))
+            GTEST_SKIP() << "the file system keeps no access lists";
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        ASSERT_TRUE(test_support::SetAccessList(file, list));
+        ASSERT_TRUE(test_support::SetAttribute(file, "user.backup", "weekly"));
+        platform::testing::RefuseExtendedAttributes(refused);
+
+        platform::HeadlessScript script = program.Screen().Script();
+        ChangeThePenAndClose(script);
+        EXPECT_EQ(program.Run(), 0);
+        platform::testing::RefuseExtendedAttributes(false);
+        ExpectRanThrough(program);
+
+        EXPECT_EQ(SettingsOnDisk(program, "Session")["PenStyleIndex"], "2");
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        if (refused) {
+            EXPECT_EQ(test_support::AttributesOf(file), "");
+            EXPECT_EQ(after.st_mode & 07777, 0600u);
+        } else {
+            EXPECT_EQ(test_support::AttributesOf(file), "system.posix_acl_access=" + list + "\nuser.backup=weekly\n");
+            EXPECT_EQ(after.st_mode & 07777, 0660u); // the group bits are the list's mask
+        }
+    }
+}
 
 // Settings kept in a dotfiles folder outside the device, the program's name a link to them.
 TEST(SettingsFileLinked, TheLinkStaysAndItsFileGetsTheSettings)
