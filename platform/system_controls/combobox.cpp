@@ -204,11 +204,15 @@ void DropDown(HWND window)
         CloseUp(*state, false);
 }
 
+// The closed field is as high as its font's line, a stylus pixel of room above and below it (the
+// room the selected item's highlight leaves around the text) and the border: as the handheld's
+// combo box is, it stands no higher than a row of a layout made from the dialog base units, so
+// that a field laid out one row above another control never reaches over it.
 int FieldHeight(HWND window, HFONT font)
 {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, StyleOf(window), FALSE, static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-    return FontLineHeight(font) + 6 + (frame.bottom - frame.top);
+    return FontLineHeight(font) + 2 * LookScale() + (frame.bottom - frame.top);
 }
 
 void LayOutField(ComboState& combo)
