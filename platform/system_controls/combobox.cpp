@@ -204,10 +204,11 @@ void DropDown(HWND window)
         CloseUp(*state, false);
 }
 
-// The closed field is as high as its font's line, a stylus pixel of room above and below it (the
-// room the selected item's highlight leaves around the text) and the border: as the handheld's
-// combo box is, it stands no higher than a row of a layout made from the dialog base units, so
-// that a field laid out one row above another control never reaches over it.
+// The closed field is as high as its font's line, one 96-dpi pixel of room above and below it
+// (where the selected item's highlight ends) and its border. Programs lay rows of controls out from
+// the dialog base units, a row being about eleven quarters of the average character width (17
+// pixels for the 8-point interface face at 96 dpi); a field any higher reaches over the control
+// laid out below it.
 int FieldHeight(HWND window, HFONT font)
 {
     RECT frame{0, 0, 0, 0};
