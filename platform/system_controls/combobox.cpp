@@ -204,11 +204,16 @@ void DropDown(HWND window)
         CloseUp(*state, false);
 }
 
+// The closed field is as high as its font's line, one 96-dpi pixel of room above and below it
+// (where the selected item's highlight ends) and its border. Programs lay rows of controls out from
+// the dialog base units, a row being about eleven quarters of the average character width (17
+// pixels for the 8-point interface face at 96 dpi); a field any higher reaches over the control
+// laid out below it.
 int FieldHeight(HWND window, HFONT font)
 {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, StyleOf(window), FALSE, static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-    return FontLineHeight(font) + 6 + (frame.bottom - frame.top);
+    return FontLineHeight(font) + 2 * LookScale() + (frame.bottom - frame.top);
 }
 
 void LayOutField(ComboState& combo)
