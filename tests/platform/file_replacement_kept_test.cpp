@@ -1,9 +1,7 @@
 // What a rewrite keeps of the file it replaces: the permission bits, the owner and group where the
 // process may set them (and no one let in where it may not), and a symbolic link under the name,
 // whose file is the one replaced. Every case runs with unnamed and with named temporaries.
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "platform/testing/replacement_temporaries.h"
 #include "platform/win32.h"
 #include "tests/platform/replacement_test_root.h"
+#include "tests/support/ordinary_user.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ namespace fs = std::filesystem;
 // Ids no account of the test machine has, for files "owned by someone else".
 constexpr uid_t kOtherUser = 4343;
 constexpr gid_t kOtherGroup = 4242;
-constexpr uid_t kNobody = 65534;
+using test_support::kNobody;
 
 struct stat StatusOf(const std::string& host)
 {
@@ -137,15 +136,7 @@ TEST_P(ReplacementKeeps, NoOneGainsARightWhereTheOwnerCannotBeKept)
         WriteHostFile("theirs.txt", "old");
         ASSERT_EQ(::chown(Host("theirs.txt").c_str(), kOtherUser, kOtherGroup), 0);
         ASSERT_EQ(::chmod(Host("theirs.txt").c_str(), c.mode), 0);
-        pid_t child = ::fork();
-        if (child == 0) {
-            const gid_t nogroup = kNobody;
-            bool ordinary = ::setgroups(1, &nogroup) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-            ::_exit(ordinary && Replace("theirs.txt", "new") ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(test_support::AsOrdinaryUser([&] { return Replace("theirs.txt", "new") ? 0 : 1; }), 0);
         const struct stat after = StatusOf(Host("theirs.txt"));
         EXPECT_EQ(ReadHostFile("theirs.txt"), "new");
         EXPECT_EQ(after.st_uid, kNobody);
