@@ -249,8 +249,9 @@ DWORD FileReplacement::RenameOverTarget(const ReplacementTarget& target, const s
     return ERROR_SUCCESS;
 }
 
-// The new content, complete in memory, goes over the old from the file's start; the file is cut to
-// its length only after, so that at no moment is it shorter than both its old and its new content.
+// The new content, complete in memory, goes over the old from the file's start, and the file is
+// cut to the new length only once all of it is there: until then the file is never shorter than
+// the old one, and what the new content has not reached yet is still the old file's.
 DWORD FileReplacement::WriteInPlace(const std::function<bool()>& stillCurrent, bool& stale)
 {
     // A file renamed over the target since it was opened is not written: the content is for the
