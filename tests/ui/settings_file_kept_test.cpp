@@ -78,19 +78,43 @@ INSTANTIATE_TEST_SUITE_P(Program, SettingsWrittenAtAClose,
                                            KeptCase{"OthersInASharedFolder", 0660, true}),
                          [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
+// Settings with the pen 1 kept in a dotfiles folder outside the device, the program's name a link
+// to them; the folder goes with the object.
+struct LinkedSettings {
+    explicit LinkedSettings(ProgramRun& program)
+    {
+        std::string pattern = (fs::temp_directory_path() / "scrivelark-dotfiles-XXXXXX").string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        dotfiles = pattern;
+        PlantSettings(program, {{"PenStyleIndex", "1"}});
+        name = program.HostPath(kSettingsFile);
+        kept = dotfiles + "/Scrivelark.xml";
+        fs::rename(name, kept);
+        fs::create_symlink(kept, name);
+    }
+    ~LinkedSettings()
+    {
+        ::chmod(dotfiles.c_str(), 0755);
+        fs::remove_all(dotfiles);
+    }
+    std::vector<std::string> NamesInDotfiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dotfiles))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    std::string dotfiles, name, kept;
+};
+
 // Settings kept in a dotfiles folder outside the device, the program's name a link to them.
 TEST(SettingsFileLinked, TheLinkStaysAndItsFileGetsTheSettings)
 {
     ProgramRun program;
-    std::string pattern = (fs::temp_directory_path() / "scrivelark-dotfiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dotfiles = pattern;
-    PlantSettings(program, {{"PenStyleIndex", "1"}});
-    const std::string name = program.HostPath(kSettingsFile);
-    const std::string kept = dotfiles + "/Scrivelark.xml";
-    fs::rename(name, kept);
+    const LinkedSettings linked(program);
+    const std::string& name = linked.name;
+    const std::string& kept = linked.kept;
     ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
-    fs::create_symlink(kept, name);
 
     platform::HeadlessScript script = program.Screen().Script();
     ChangeThePenAndClose(script);
@@ -103,11 +127,7 @@ TEST(SettingsFileLinked, TheLinkStaysAndItsFileGetsTheSettings)
     struct stat info {};
     ASSERT_EQ(::stat(kept.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dotfiles))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"Scrivelark.xml"});
-    fs::remove_all(dotfiles);
+    EXPECT_EQ(linked.NamesInDotfiles(), std::vector<std::string>{"Scrivelark.xml"});
 }
 
 // What the program says on standard error while `work` runs (in the test's process or in a child
@@ -150,20 +170,15 @@ TEST(SettingsFileLinked, IntoAFolderTheUserMayNotWrite)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun program;
-        std::string pattern = (fs::temp_directory_path() / "scrivelark-managed-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        const std::string managed = pattern;
-        PlantSettings(program, {{"PenStyleIndex", "1"}});
-        const std::string name = program.HostPath(kSettingsFile);
-        const std::string kept = managed + "/Scrivelark.xml";
-        fs::rename(name, kept);
-        fs::create_symlink(kept, name);
+        const LinkedSettings linked(program);
+        const std::string& name = linked.name;
+        const std::string& kept = linked.kept;
         test_support::GiveToOrdinaryUser(program.Root());
         if (c.userMayWrite)
             test_support::GiveToOrdinaryUser(kept);
         const bool asNobody = test_support::RunsAsNobody();
         ASSERT_EQ(::chmod(kept.c_str(), c.userMayWrite ? 0600 : asNobody ? 0644 : 0444), 0);
-        ASSERT_EQ(::chmod(managed.c_str(), 0555), 0);
+        ASSERT_EQ(::chmod(linked.dotfiles.c_str(), 0555), 0);
         struct stat before {};
         ASSERT_EQ(::stat(kept.c_str(), &before), 0);
 
@@ -188,16 +203,11 @@ TEST(SettingsFileLinked, IntoAFolderTheUserMayNotWrite)
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(managed))
-            names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names, std::vector<std::string>{"Scrivelark.xml"});
+        EXPECT_EQ(linked.NamesInDotfiles(), std::vector<std::string>{"Scrivelark.xml"});
         const std::string told = "Scrivelark: could not write the settings file " + name + ": access denied";
         const std::size_t at = said.find(told);
         EXPECT_EQ(at != std::string::npos, !c.userMayWrite) << said;
         EXPECT_EQ(at, said.rfind(told)) << "said at the close only: " << said;
-        ::chmod(managed.c_str(), 0755);
-        fs::remove_all(managed);
     }
 }
 
