@@ -11,6 +11,16 @@
 //
 // The temporary is named on the host, outside the device's path limit, so any target path the file
 // layer takes can be replaced.
+//
+// A file the process may write can sit in a folder it may not (a settings file linked into a
+// managed dotfiles folder, a read-only mount with a writable file bound over it): no temporary can
+// be made beside it. Only then, when the create is refused for lack of permission, is the file
+// written in place: the new content is kept in memory until the commit, which writes it over the
+// old from its start, cuts the file to its new length and syncs it. The file keeps its owner,
+// mode, extended attributes and links, being the same file. A process killed in the middle leaves
+// a file whose first bytes are new and whose rest is the old file's, never one emptied first; the
+// old file is whole until the first write. Any other failure to make the temporary (a full card,
+// no file handle left) still fails and leaves the old file.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +31,8 @@
 #include "platform/win32_types.h"
 
 namespace platform {
+
+struct ReplacementTarget;
 
 // What a replacement does with a name that is a symbolic link.
 enum class SymbolicLinks {
@@ -36,7 +48,8 @@ enum class SymbolicLinks {
 class FileReplacement {
 public:
     // Checks that `target` may be replaced and makes the temporary beside it (beside the file a
-    // link leads to). When either fails, Stream() is null and the last error says why:
+    // link leads to), or opens an existing target to be written in place where its folder takes
+    // no new file. When that fails, Stream() is null and the last error says why:
     // ERROR_ACCESS_DENIED for a read-only target, for what is no regular file and for a link that
     // leads to none, ERROR_SHARING_VIOLATION for one held open without delete sharing, the
     // create's error otherwise.
@@ -51,14 +64,20 @@ public:
 
     // Flushes and syncs the new content, closes it and renames it over the target. False when a
     // write, the sync or the rename failed; the last error then says why (ERROR_DISK_FULL for a
-    // full card), the target is as it was and the temporary is gone.
+    // full card), the target is as it was and the temporary is gone. Written in place, a full card
+    // is found before the first byte is written and leaves the old file; a write that fails after
+    // it (an I/O error) leaves the file part new.
     bool Commit();
+
+    // Whether the target is written in place rather than replaced.
+    bool InPlace() const { return m_inPlace >= 0; }
 
     enum class Outcome { Replaced, Stale, Failed };
     // As Commit, but once the new content is on the card `stillCurrent` is asked, right before the
     // rename, whether the target is still the file the content was made from. When it says no the
     // target is left alone, the temporary is gone, the last error is ERROR_SUCCESS and the outcome
-    // is Stale. A target changed between that answer and the rename is still replaced.
+    // is Stale. A target changed between that answer and the rename (or the write in place) is
+    // still replaced.
     Outcome CommitIfCurrent(const std::function<bool()>& stillCurrent);
 
     // Drops the new content. A write that failed on the way leaves its error as the last error.
@@ -66,7 +85,10 @@ public:
 
 private:
     int OpenTemporary(const std::string& hostFolder, unsigned mode);
+    void OpenInPlace(const ReplacementTarget& resolved);
     bool NameTemporary();
+    DWORD RenameOverTarget(const ReplacementTarget& target, const std::function<bool()>& stillCurrent, bool& stale);
+    DWORD WriteInPlace(const std::function<bool()>& stillCurrent, bool& stale);
     void Release();
 
     std::wstring m_target;
@@ -78,11 +100,20 @@ private:
     FILE* m_stream = nullptr;
     int m_held = -1; // the temporary, open beside the stream: its lock lives as long as this does
     int m_writeError = 0;
+    // Written in place: the target, open for writing, and the new content the stream has put in
+    // memory so far.
+    int m_inPlace = -1;
+    char* m_memory = nullptr;
+    std::size_t m_memorySize = 0;
 };
 
 // The whole of `size` bytes as the new content of `target`. False with the last error set when
 // the file could not be replaced; the old file is then as it was.
 bool ReplaceFileContents(const wchar_t* target, const void* bytes, std::size_t size,
                          SymbolicLinks links = SymbolicLinks::FollowToTheFile);
+
+// The last error of a failed replacement in words, for a message that tells the user a file was
+// not written ("the storage is full").
+std::string DescribeReplacementError(DWORD error);
 
 } // namespace platform

@@ -19,7 +19,8 @@ public:
     void SetDefaults();
 
     // The XML file at ConfigPath. Load returns 0 when the file was read, -1 otherwise (after its
-    // message box); Save returns 0.
+    // message box); Save returns 0 when the file holds the settings, -1 otherwise (after saying
+    // why on standard error).
     int Load();
     int Save();
 

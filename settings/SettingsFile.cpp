@@ -9,6 +9,7 @@
 
 #include "lib/cwstrext.h"
 #include "lib/utf8_convert.h"
+#include "platform/device.h"
 #include "platform/file_replacement.h"
 #include "settings/SettingsCredits.h"
 #include "settings/SettingsMru.h"
@@ -76,12 +77,15 @@ bool FileHolds(const CString& path, const std::string& text)
 // The file is replaced whole (platform/file_replacement.h), so that a full card or a lost
 // process in the middle of a save leaves the previous settings whole. A file that already holds
 // the same settings is left as it is: most starts and ends change nothing, and the write with its
-// flush to the card would cost them time for nothing.
+// flush to the card would cost them time for nothing. False with the last error set when the file
+// does not hold the settings.
 bool ReplaceFileWithDocument(const TiXmlDocument& document, const CString& path)
 {
     std::string text;
-    if (!RenderDocument(document, &text))
+    if (!RenderDocument(document, &text)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
+    }
     if (FileHolds(path, text))
         return true;
     return platform::ReplaceFileContents(path, text.data(), text.size());
@@ -339,8 +343,14 @@ int CSettings::Save()
     session->SetAttribute("PenStyleIndex", PenStyleIndex);
     session->SetAttribute("PenColorIndex", PenColorIndex);
 
-    // Nothing reports a file that cannot be written; the old one then stays as it was.
-    ReplaceFileWithDocument(document, ConfigPath);
+    // The program has no word of its own for a settings file it cannot write, and the old file
+    // stays as it was; the user who wonders where the settings went finds why on standard error.
+    if (!ReplaceFileWithDocument(document, ConfigPath)) {
+        const std::string why = platform::DescribeReplacementError(GetLastError());
+        std::fprintf(stderr, "Scrivelark: could not write the settings file %s: %s\n",
+                     platform::HostPathFromDevicePath(ConfigPath.GetString()).c_str(), why.c_str());
+        return -1;
+    }
     return 0;
 }
 

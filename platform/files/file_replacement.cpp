@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/files/host_files.h"
@@ -74,6 +75,13 @@ std::string CreateUnderFreshName(const std::string& hostFolder, Create create)
     return {};
 }
 
+// The create of a temporary refused for lack of permission in the folder (or a folder on a
+// read-only mount), as opposed to a full card or no file handle left.
+bool FolderTakesNoNewFile(DWORD createError)
+{
+    return createError == ERROR_ACCESS_DENIED || createError == ERROR_WRITE_PROTECT;
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(const wchar_t* target, SymbolicLinks links)
@@ -88,8 +96,11 @@ FileReplacement::FileReplacement(const wchar_t* target, SymbolicLinks links)
     m_hostFolder = slash == 0 ? std::string("/") : m_hostTarget.substr(0, slash);
     RemoveLeftoverTemporaries(m_hostFolder);
     int fd = OpenTemporary(m_hostFolder, TemporaryCreationMode(resolved));
-    if (fd < 0)
+    if (fd < 0) {
+        if (resolved.exists && FolderTakesNoNewFile(GetLastError()))
+            OpenInPlace(resolved);
         return;
+    }
     // The stream closes its descriptor; the held one keeps the file, and its lock, to the replace.
     HoldAsWriter(fd);
     m_held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -104,6 +115,34 @@ FileReplacement::FileReplacement(const wchar_t* target, SymbolicLinks links)
         SetLastError(error);
         return;
     }
+    SetLastError(ERROR_SUCCESS);
+}
+
+// The folder takes no temporary, but the file may still be written: it is opened now, so that
+// a file the process may not write fails here as it would without the folder's refusal, and its
+// new content goes into memory until the commit. What is opened must be the very file resolved
+// (no link put in its place since, no other file renamed over it): anything else is refused.
+void FileReplacement::OpenInPlace(const ReplacementTarget& resolved)
+{
+    int fd = OpenRegularFileForWriting(m_hostTarget, O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0) {
+        SetLastError(errno == ELOOP ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno, m_hostTarget));
+        return;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != resolved.info.st_dev || opened.st_ino != resolved.info.st_ino) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return;
+    }
+    m_stream = open_memstream(&m_memory, &m_memorySize);
+    if (!m_stream) {
+        ::close(fd);
+        Release();
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return;
+    }
+    m_inPlace = fd;
     SetLastError(ERROR_SUCCESS);
 }
 
@@ -176,32 +215,73 @@ FileReplacement::Outcome FileReplacement::CommitIfCurrent(const std::function<bo
     ReplacementTarget target;
     if (error == ERROR_SUCCESS && !ResolvesAsBefore(m_hostName, m_links, m_hostTarget, target))
         error = GetLastError();
+    bool stale = false;
     if (error == ERROR_SUCCESS)
-        KeepWhatTheUserSet(m_held, target);
-    if (error == ERROR_SUCCESS && ::fsync(m_held) != 0 && errno != EINVAL)
-        error = ErrorFromErrno(errno);
-    if (error == ERROR_SUCCESS && m_hostTemporary.empty() && !NameTemporary())
-        error = GetLastError();
-    if (error == ERROR_SUCCESS) {
-        if (void (*hook)() = TemporaryNamedHook().load())
-            hook();
-    }
-    // Asked after the sync, which may take long on a busy card, so that a file saved over the
-    // target meanwhile is seen rather than replaced.
-    const bool stale = error == ERROR_SUCCESS && stillCurrent && !stillCurrent();
-    if (error == ERROR_SUCCESS && !stale) {
-        if (::rename(m_hostTemporary.c_str(), m_hostTarget.c_str()) != 0)
-            error = ErrorFromErrno(errno, m_hostTarget);
-    }
-    if (error == ERROR_SUCCESS && !stale)
-        SyncFolder(m_hostFolder);
-    else if (!m_hostTemporary.empty())
+        error = InPlace() ? WriteInPlace(stillCurrent, stale) : RenameOverTarget(target, stillCurrent, stale);
+    if ((error != ERROR_SUCCESS || stale) && !m_hostTemporary.empty())
         ::unlink(m_hostTemporary.c_str());
     Release();
     SetLastError(error);
     if (error != ERROR_SUCCESS)
         return Outcome::Failed;
     return stale ? Outcome::Stale : Outcome::Replaced;
+}
+
+// The complete temporary takes the target's place.
+DWORD FileReplacement::RenameOverTarget(const ReplacementTarget& target, const std::function<bool()>& stillCurrent,
+                                        bool& stale)
+{
+    KeepWhatTheUserSet(m_held, target);
+    if (::fsync(m_held) != 0 && errno != EINVAL)
+        return ErrorFromErrno(errno);
+    if (m_hostTemporary.empty() && !NameTemporary())
+        return GetLastError();
+    if (void (*hook)() = TemporaryNamedHook().load())
+        hook();
+    // Asked after the sync, which may take long on a busy card, so that a file saved over the
+    // target meanwhile is seen rather than replaced.
+    stale = stillCurrent && !stillCurrent();
+    if (stale)
+        return ERROR_SUCCESS;
+    if (::rename(m_hostTemporary.c_str(), m_hostTarget.c_str()) != 0)
+        return ErrorFromErrno(errno, m_hostTarget);
+    SyncFolder(m_hostFolder);
+    return ERROR_SUCCESS;
+}
+
+// The new content, complete in memory, goes over the old from the file's start, and the file is
+// cut to the new length only once all of it is there: until then the file is never shorter than
+// the old one, and what the new content has not reached yet is still the old file's.
+DWORD FileReplacement::WriteInPlace(const std::function<bool()>& stillCurrent, bool& stale)
+{
+    // A file renamed over the target since it was opened is not written: the content is for the
+    // name, and writing into a file that lost it would drop the content unseen.
+    if (!StillNamedBy(m_inPlace, m_hostTarget))
+        return ERROR_ACCESS_DENIED;
+    stale = stillCurrent && !stillCurrent();
+    if (stale)
+        return ERROR_SUCCESS;
+    // Room for the whole new content is taken before its first byte is written, so that a full
+    // card fails with the old file whole. A file system that cannot reserve room says nothing here.
+    const std::size_t size = m_memorySize;
+    if (TakeWriteBudget(size) < size)
+        return ERROR_DISK_FULL;
+    if (size > 0 && ::fallocate(m_inPlace, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT))
+        return ERROR_DISK_FULL;
+    for (std::size_t written = 0; written < size;) {
+        ssize_t n = ::pwrite(m_inPlace, m_memory + written, size - written, static_cast<off_t>(written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return ErrorFromErrno(n < 0 ? errno : ENOSPC);
+        written += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(m_inPlace, static_cast<off_t>(size)) != 0)
+        return ErrorFromErrno(errno);
+    if (::fsync(m_inPlace) != 0 && errno != EINVAL)
+        return ErrorFromErrno(errno);
+    return ERROR_SUCCESS;
 }
 
 void FileReplacement::Abandon()
@@ -217,12 +297,19 @@ void FileReplacement::Abandon()
     SetLastError(m_writeError ? ErrorFromErrno(m_writeError) : error);
 }
 
-// Lets go of the temporary once its name is gone, taken by the target or removed.
+// Lets go of the temporary once its name is gone, taken by the target or removed, or of the
+// target written in place and the content kept for it.
 void FileReplacement::Release()
 {
     if (m_held >= 0)
         ::close(m_held);
     m_held = -1;
+    if (m_inPlace >= 0)
+        ::close(m_inPlace);
+    m_inPlace = -1;
+    std::free(m_memory);
+    m_memory = nullptr;
+    m_memorySize = 0;
     if (!m_hostTemporary.empty())
         StopWriting(m_hostTemporary);
     m_hostTemporary.clear();
@@ -235,6 +322,35 @@ bool ReplaceFileContents(const wchar_t* target, const void* bytes, std::size_t s
         return false;
     std::fwrite(bytes, 1, size, replacement.Stream());
     return replacement.Commit();
+}
+
+std::string DescribeReplacementError(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return "access denied: the file is read-only or no regular file, or its folder may not be written";
+    case ERROR_WRITE_PROTECT:
+        return "the storage is read-only";
+    case ERROR_DISK_FULL:
+        return "the storage is full";
+    case ERROR_SHARING_VIOLATION:
+        return "the file is open without sharing";
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return "no file handle is left";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return "not enough memory";
+    case ERROR_FILE_NOT_FOUND:
+        return "the file is gone";
+    case ERROR_PATH_NOT_FOUND:
+        return "its folder does not exist";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "the name is too long";
+    case ERROR_INVALID_NAME:
+        return "the name is not valid";
+    default:
+        return "error " + std::to_string(error);
+    }
 }
 
 } // namespace platform

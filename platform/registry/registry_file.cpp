@@ -160,6 +160,9 @@ bool LockWithinBound(int folder)
     return true;
 }
 
+// Why a replacement of the file failed, as the last error it left says.
+std::string NotWritten() { return "cannot be written (" + DescribeReplacementError(GetLastError()) + ")"; }
+
 // How often a change starts again because the file changed under it, or carries in a late write
 // it has just seen, before it gives up for this call; a later call carries in what is left.
 constexpr int kAttempts = 64;
@@ -239,7 +242,7 @@ RegistryFile::Result RegistryFile::Write(const std::vector<RegistryEdit>& edits,
         if (outcome == Attempt::Failed || (outcome == Attempt::Done && !LateWriteWaiting()))
             return result;
     }
-    return result.outcome == Outcome::Written ? result : Result{};
+    return result.outcome == Outcome::Written ? result : Result{Outcome::Failed, {}, "kept changing while it was written"};
 }
 
 RegistryFile::Attempt RegistryFile::TryOnce(const std::vector<RegistryEdit>& edits, std::string& believed,
@@ -255,7 +258,7 @@ RegistryFile::Attempt RegistryFile::TryOnce(const std::vector<RegistryEdit>& edi
     // replace is as short as it can be.
     FileReplacement replacement(m_devicePath.c_str());
     if (!replacement.Stream())
-        return failed({});
+        return failed(NotWritten());
 
     // Read, and carry in the late writes, the oldest file first. Appended lines go at the end. A
     // save of the whole text into the file replaced last is the text the program's last changes
@@ -347,7 +350,7 @@ RegistryFile::Attempt RegistryFile::TryOnce(const std::vector<RegistryEdit>& edi
     if (committed == FileReplacement::Outcome::Stale)
         return Attempt::Again;
     if (committed == FileReplacement::Outcome::Failed)
-        return failed({});
+        return failed(NotWritten());
     Snapshot after;
     Take(m_hostPath, after);
     m_stamp = after.outcome == Outcome::Read && after.bytes == written ? after.stamp : kUntrusted;

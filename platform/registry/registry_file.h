@@ -66,7 +66,7 @@ public:
         Written,   // `text` is what the file now holds
         Unchanged, // the edits changed nothing; `text` is the file's
         Failed,    // the file could not be read or replaced this time and is as it was; `why` says
-                   // why when it may pass (the lock kept by another program, no handle left)
+                   // why (the lock kept by another program, no handle left, a full card)
     };
     struct Result {
         Outcome outcome = Outcome::Failed;

@@ -2,9 +2,7 @@
 // process may set them (and no one let in where it may not), its access list and extended
 // attributes (and no one let in where they cannot be kept), and a symbolic link under the name,
 // whose file is the one replaced. Every case runs with unnamed and with named temporaries.
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "platform/win32.h"
 #include "tests/platform/replacement_test_root.h"
 #include "tests/support/access_lists.h"
+#include "tests/support/ordinary_user.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ namespace fs = std::filesystem;
 // Ids no account of the test machine has, for files "owned by someone else".
 constexpr uid_t kOtherUser = 4343;
 constexpr gid_t kOtherGroup = 4242;
-constexpr uid_t kNobody = 65534;
+using test_support::kNobody;
 
 struct stat StatusOf(const std::string& host)
 {
@@ -49,14 +48,7 @@ protected:
     // true when it succeeded.
     bool ReplaceAsNobody(const std::string& relative, const std::string& content)
     {
-        pid_t child = ::fork();
-        if (child == 0) {
-            const gid_t nogroup = kNobody;
-            bool ordinary = ::setgroups(1, &nogroup) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-            ::_exit(ordinary && Replace(relative, content) ? 0 : 1);
-        }
-        int status = 0;
-        return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return test_support::AsOrdinaryUser([&] { return Replace(relative, content) ? 0 : 1; }) == 0;
     }
 
     std::vector<std::string> Names(const std::string& relativeFolder) const

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/registry/registry_close.h"
+#include "platform/testing/write_budget.h"
 #include "platform/win32.h"
 #include "tests/platform/registry_file_fixture.h"
 #include "tests/support/foreign_lock.h"
@@ -123,6 +126,45 @@ TEST_F(RegistryFile, AFileThatCannotBeReadForAMomentIsUsedAgainAfterwards)
         EXPECT_EQ(File(), "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\n\"RadioMode\"=dword:00000000\n" + peer);
         EXPECT_EQ(HasKey(HKEY_LOCAL_MACHINE, L"Comm\\Bluetooth\\Neighbourhood\\Phone"), row.edited);
         EXPECT_EQ(RadioMode(), 0u);
+    }
+}
+
+// A change still waiting for the file when the program ends is tried once more at the close; when
+// the file cannot take it then either, standard error says why, and the file stays as it was.
+TEST_F(RegistryFile, AChangeTheFileCannotTakeAtTheCloseIsSaidWithTheReason)
+{
+    struct Row {
+        const char* what;
+        std::function<std::unique_ptr<NoFileHandlesLeft>()> hold; // holds the file up while alive
+        const char* why;
+    } rows[] = {
+        {"a full card",
+         [] {
+             platform::testing::SetWriteBudget(0);
+             return nullptr;
+         },
+         "the storage is full"},
+        {"no file handle left", [] { return std::make_unique<NoFileHandlesLeft>(); }, "no file handle is left"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Plant(kStart);
+        StartAfresh();
+        testing::internal::CaptureStderr();
+        {
+            auto held = row.hold();
+            EXPECT_EQ(BthSetMode(BTH_POWER_OFF), ERROR_SUCCESS);
+            platform::WriteRegistryAtClose();
+        }
+        platform::testing::SetWriteBudget(-1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string told = "the registry file " + Host("Windows/Registry.txt") + " cannot be written (" +
+            row.why + "); the program ends without its last change in the file";
+        EXPECT_NE(said.find(told), std::string::npos) << said;
+        EXPECT_EQ(File(), kStart);
+        platform::WriteRegistryAtClose();
+        EXPECT_EQ(File(), "[HKEY_LOCAL_MACHINE\\Comm\\Bluetooth]\n\"RadioMode\"=dword:00000000\n")
+            << "the change was kept for a later close";
     }
 }
 

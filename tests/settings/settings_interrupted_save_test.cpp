@@ -65,7 +65,12 @@ TEST_F(InterruptedSaveTest, AFullCardLeavesThePreviousFileWhole)
             WriteBudget full(budget);
             CSettings settings;
             ChangeEverything(settings);
-            EXPECT_EQ(settings.Save(), 0) << "budget " << budget;
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(settings.Save(), -1) << "budget " << budget;
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(said, "Scrivelark: could not write the settings file " + ConfigFile().string() +
+                          ": the storage is full\n")
+                << "budget " << budget;
         }
         EXPECT_EQ(ReadConfig(), previous) << "budget " << budget;
         EXPECT_EQ(FilesInProgramFolder(), 1u) << "the partial file is cleaned up, budget " << budget;
@@ -118,11 +123,15 @@ TEST_F(InterruptedSaveTest, APartialFileFromALostProcessIsNeitherReadNorInTheWay
     EXPECT_EQ(next.GetSkinDefault(), L"Kept");
 }
 
-TEST_F(InterruptedSaveTest, AFolderThatCannotBeWrittenIsNotReported)
+// The program has no box for a settings file it cannot write: standard error says why.
+TEST_F(InterruptedSaveTest, AFolderThatIsGoneIsSaidOnStandardErrorOnly)
 {
     std::filesystem::remove_all(ProgramFolder());
     CSettings settings;
-    EXPECT_EQ(settings.Save(), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(settings.Save(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Scrivelark: could not write the settings file " +
+                                                          ConfigFile().string() + ": its folder does not exist\n");
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(std::filesystem::exists(ProgramFolder()));
 }

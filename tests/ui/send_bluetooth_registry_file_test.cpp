@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/VellumoraIds.h"
+#include "platform/testing/write_budget.h"
 #include "sending/ObexSender.h"
 #include "tests/support/access_lists.h"
 #include "tests/support/foreign_lock.h"
@@ -263,6 +264,28 @@ TEST(SendBluetoothRegistryFile, AnotherProgramsLockOnTheFolderHoldsTheWindowOnly
     EXPECT_EQ(fileWhilePicking, kRadioOff);
     EXPECT_NE(said.find("is locked by another program; the change is kept in memory"), std::string::npos) << said;
     EXPECT_EQ(ui_test::ReadBytes(registry), kRadioOff + kPeer) << "the radio is off again, and the peer kept";
+}
+
+// The card fills up while the picker is open: switching the radio off again cannot reach the file,
+// neither then nor at the close, and standard error says so both times, with the reason.
+TEST(SendBluetoothRegistryFile, AChangeTheFileCannotTakeIsSaidAtTheClose)
+{
+    ProgramRun program;
+    ui_test::PlantSettings(program);
+    const std::string registry = RegistryPath(program);
+    std::filesystem::create_directories(std::filesystem::path(registry).parent_path());
+    ui_test::WriteBytes(registry, kRadioOff);
+    testing::internal::CaptureStderr();
+    SendAndCancel(
+        program, [] {}, [] { platform::testing::SetWriteBudget(0); }, [] {});
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::testing::SetWriteBudget(-1);
+    const std::string told = "scrivelark: the registry file " + registry + " cannot be written (the storage is full); ";
+    EXPECT_NE(said.find(told + "the change is kept in memory and written at the next change or at the close"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(told + "the program ends without its last change in the file"), std::string::npos) << said;
+    EXPECT_EQ(ui_test::ReadBytes(registry), RadioOn(kRadioOff)) << "the file as the last write that fitted left it";
 }
 
 } // namespace

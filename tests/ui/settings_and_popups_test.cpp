@@ -3,6 +3,8 @@
 // refused, what the sheet's pages store and save, and what OK and Cancel do to the canvas.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "tests/support/screen_png.h"
 #include "tests/support/settings_sheet_driver.h"
 #include "tests/ui/program_fixture.h"
+#include "tests/ui/program_steps.h"
 
 namespace {
 
@@ -300,6 +303,34 @@ TEST_F(ProgramSettingsTest, LeavingThePenAndColorPagesSavesAndLeavingSystemDoesN
     user.Exit();
     RunProgram();
     EXPECT_EQ(saved, (std::vector<bool>{true, true, false}));
+}
+
+// A settings file the program may not write (read-only) keeps what it held; OK and the close each
+// say so on standard error, with the reason, and the settings still apply for the run.
+TEST_F(ProgramSettingsTest, ASettingsFileThatCannotBeWrittenIsSaidAtOkAndAtTheClose)
+{
+    std::string saidAtOk;
+    std::string fileBefore;
+    user.Then([&] {
+        ASSERT_EQ(::chmod(program.HostPath(kSettingsFile).c_str(), 0444), 0);
+        fileBefore = ui_test::ReadBytes(program.HostPath(kSettingsFile));
+        testing::internal::CaptureStderr();
+    });
+    user.OpenSettings();
+    user.sheet.TypeInto(kThinEdit, L"7").TapOk();
+    user.Then([&] {
+        saidAtOk = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+    });
+    user.Exit();
+    RunProgram();
+    const std::string saidAtClose = testing::internal::GetCapturedStderr();
+    const std::string told =
+        "Scrivelark: could not write the settings file " + program.HostPath(kSettingsFile) + ": access denied";
+    EXPECT_NE(saidAtOk.find(told), std::string::npos) << saidAtOk;
+    EXPECT_NE(saidAtClose.find(told), std::string::npos) << saidAtClose;
+    EXPECT_EQ(ui_test::ReadBytes(program.HostPath(kSettingsFile)), fileBefore);
+    EXPECT_EQ(GetSettings()->GetThin(), 7);
 }
 
 TEST_F(ProgramSettingsTest, APageRefusesToBeLeftWhileItsOwnStepRuns)

@@ -1,18 +1,23 @@
 // The settings file written whole at a close keeps what the user set on it: its mode, its owner
 // and group, its access list and attributes, and a link under its name into a dotfiles folder,
-// whose file gets the settings. A named pipe in its place stays a pipe, and the program closes as
-// after any write that fails.
+// whose file gets the settings, also where that folder takes no new file. A named pipe in its place
+// stays a pipe, and the program closes as after any write that fails; a file that cannot be written
+// is said on standard error.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/WndDrawPad.h"
 #include "platform/testing/extended_attributes.h"
 #include "tests/support/access_lists.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/ui/program_steps.h"
 
 namespace {
@@ -113,19 +118,43 @@ TEST(SettingsWrittenAtACloseWithAnAccessList, KeepTheListOrLetNoOneIn)
     }
 }
 
+// Settings with the pen 1 kept in a dotfiles folder outside the device, the program's name a link
+// to them; the folder goes with the object.
+struct LinkedSettings {
+    explicit LinkedSettings(ProgramRun& program)
+    {
+        std::string pattern = (fs::temp_directory_path() / "scrivelark-dotfiles-XXXXXX").string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        dotfiles = pattern;
+        PlantSettings(program, {{"PenStyleIndex", "1"}});
+        name = program.HostPath(kSettingsFile);
+        kept = dotfiles + "/Scrivelark.xml";
+        fs::rename(name, kept);
+        fs::create_symlink(kept, name);
+    }
+    ~LinkedSettings()
+    {
+        ::chmod(dotfiles.c_str(), 0755);
+        fs::remove_all(dotfiles);
+    }
+    std::vector<std::string> NamesInDotfiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dotfiles))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    std::string dotfiles, name, kept;
+};
+
 // Settings kept in a dotfiles folder outside the device, the program's name a link to them.
 TEST(SettingsFileLinked, TheLinkStaysAndItsFileGetsTheSettings)
 {
     ProgramRun program;
-    std::string pattern = (fs::temp_directory_path() / "scrivelark-dotfiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dotfiles = pattern;
-    PlantSettings(program, {{"PenStyleIndex", "1"}});
-    const std::string name = program.HostPath(kSettingsFile);
-    const std::string kept = dotfiles + "/Scrivelark.xml";
-    fs::rename(name, kept);
+    const LinkedSettings linked(program);
+    const std::string& name = linked.name;
+    const std::string& kept = linked.kept;
     ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
-    fs::create_symlink(kept, name);
 
     platform::HeadlessScript script = program.Screen().Script();
     ChangeThePenAndClose(script);
@@ -138,11 +167,88 @@ TEST(SettingsFileLinked, TheLinkStaysAndItsFileGetsTheSettings)
     struct stat info {};
     ASSERT_EQ(::stat(kept.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dotfiles))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"Scrivelark.xml"});
-    fs::remove_all(dotfiles);
+    EXPECT_EQ(linked.NamesInDotfiles(), std::vector<std::string>{"Scrivelark.xml"});
+}
+
+// What the program says on standard error while `work` runs (in the test's process or in a child
+// it forks), and the status `work` returns.
+std::string StandardErrorOf(const std::function<int()>& work, int& status)
+{
+    std::FILE* said = std::tmpfile();
+    EXPECT_NE(said, nullptr);
+    if (!said)
+        return {};
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(said), STDERR_FILENO);
+    status = work();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string text;
+    std::rewind(said);
+    for (int c; (c = std::fgetc(said)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(said);
+    return text;
+}
+
+// The settings kept in a folder the user may not write, a managed dotfiles folder, as a file the
+// user may write: no new file can be made beside it, and the settings still reach it at a close.
+// A file the user may only read keeps its old settings, and the close says why on standard error.
+// Run as an ordinary user, as root writes into any folder.
+TEST(SettingsFileLinked, IntoAFolderTheUserMayNotWrite)
+{
+    struct Case {
+        const char* name;
+        bool userMayWrite;
+        const char* penOnDisk;
+    } cases[] = {
+        {"a file the user may write", true, "2"},
+        {"a file the user may only read", false, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun program;
+        const LinkedSettings linked(program);
+        const std::string& name = linked.name;
+        const std::string& kept = linked.kept;
+        test_support::GiveToOrdinaryUser(program.Root());
+        if (c.userMayWrite)
+            test_support::GiveToOrdinaryUser(kept);
+        const bool asNobody = test_support::RunsAsNobody();
+        ASSERT_EQ(::chmod(kept.c_str(), c.userMayWrite ? 0600 : asNobody ? 0644 : 0444), 0);
+        ASSERT_EQ(::chmod(linked.dotfiles.c_str(), 0555), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(kept.c_str(), &before), 0);
+
+        platform::HeadlessScript script = program.Screen().Script();
+        ChangeThePenAndClose(script);
+        int status = -1;
+        const std::string said = StandardErrorOf(
+            [&] {
+                return test_support::AsOrdinaryUser([&] {
+                    const int code = program.Run();
+                    ExpectRanThrough(program);
+                    return code == 0 && !::testing::Test::HasFailure() ? 0 : 1;
+                });
+            },
+            status);
+        EXPECT_EQ(status, 0) << said;
+
+        EXPECT_EQ(fs::read_symlink(name), kept);
+        EXPECT_EQ(SettingsInText(ReadBytes(kept), "Session")["PenStyleIndex"], c.penOnDisk);
+        struct stat after {};
+        ASSERT_EQ(::stat(kept.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(linked.NamesInDotfiles(), std::vector<std::string>{"Scrivelark.xml"});
+        const std::string told = "Scrivelark: could not write the settings file " + name + ": access denied";
+        const std::size_t at = said.find(told);
+        EXPECT_EQ(at != std::string::npos, !c.userMayWrite) << said;
+        EXPECT_EQ(at, said.rfind(told)) << "said at the close only: " << said;
+    }
 }
 
 TEST(SettingsFilePipe, StaysAPipeAndTheProgramCloses)
