@@ -65,6 +65,11 @@ void UnmountStorageCards(const LaunchOptions& options);
 // The program: creates its windows and runs its message loop, returning the exit code.
 using ProgramEntry = int (*)();
 
+// What every launcher does once the device root is prepared and the screen started, whatever shows
+// the screen: mounts the cards of --storage-card, runs the program, and unmounts them as it ends.
+// Returns the program's exit code, or 1 after saying on stderr why a card could not be mounted.
+int RunOnDeviceRoot(const LaunchOptions& options, ProgramEntry entry);
+
 // Starts the real window with the options and runs the program in it. A missing display is an
 // error with a message on stderr and a non-zero result, found before the device root is touched.
 // The real window shows text in the faces the system's font configuration gives for each name.

@@ -1,6 +1,7 @@
 // The command line and the device root, shared by the real window and the tests.
 #include "platform/launcher.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -368,6 +369,18 @@ void UnmountStorageCards(const LaunchOptions& options)
     for (const CardLink& card : ReadCardRecord(options.deviceRoot))
         RemoveCardLink(options.deviceRoot, card);
     WriteCardRecord({});
+}
+
+int RunOnDeviceRoot(const LaunchOptions& options, ProgramEntry entry)
+{
+    std::string error;
+    if (!MountStorageCards(options, &error)) {
+        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
+        return 1;
+    }
+    int code = entry ? entry() : 0;
+    UnmountStorageCards(options);
+    return code;
 }
 
 int RunMessageLoop()
