@@ -66,8 +66,12 @@ void UnmountStorageCards(const LaunchOptions& options);
 using ProgramEntry = int (*)();
 
 // What every launcher does once the device root is prepared and the screen started, whatever shows
-// the screen: mounts the cards of --storage-card, runs the program, and unmounts them as it ends.
-// Returns the program's exit code, or 1 after saying on stderr why a card could not be mounted.
+// the screen: claims the device root (platform/shell/single_instance.h), mounts the cards of
+// --storage-card, runs the program, unmounts the cards as it ends and only then lets the claim go.
+// A second start on a device root that a running program holds asks that one to come forward and
+// returns 0 without touching its cards or their record, saying on stderr when it was given cards
+// that the running one keeps its own. Returns the program's exit code, or 1 after saying on stderr
+// why a card could not be mounted.
 int RunOnDeviceRoot(const LaunchOptions& options, ProgramEntry entry);
 
 // Starts the real window with the options and runs the program in it. A missing display is an
