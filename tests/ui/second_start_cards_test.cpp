@@ -96,22 +96,22 @@ public:
         return line;
     }
 
-    // The start's exit code once it has ended; -1 when it did not end in time or was killed.
+    // The start's exit code once it has ended; -1 when it did not end in time (it is killed then)
+    // or did not end by itself.
     int Ended()
     {
-        while (Readable()) {
-            char c;
-            if (::read(m_hear, &c, 1) != 1)
-                break;
-        }
+        bool closed = false; // the start closes its end of the pipe as it ends
+        char c;
+        while (!closed && Readable())
+            closed = ::read(m_hear, &c, 1) != 1;
+        if (m_pid <= 0)
+            return -1;
+        if (!closed)
+            ::kill(m_pid, SIGKILL);
         int status = 0;
-        if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid) {
-            // Its end of the pipe is closed, but the process has not gone yet: it is on its way.
-            if (m_pid <= 0 || ::waitpid(m_pid, &status, 0) != m_pid)
-                return -1;
-        }
+        ::waitpid(m_pid, &status, 0);
         m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return closed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // What the start said on standard error.
