@@ -130,8 +130,8 @@ int AfxWinMain()
     if (!app)
         return -1;
     app->SetCurrentHandles();
-    // A second start on the same device root hands over to the first one. A launcher has already
-    // claimed the device root for the whole run (platform/launcher.h).
+    // A second start on the same device root hands over to the first one. Under a launcher the
+    // claim is already made, and held for the whole run (platform/launcher.h).
     platform::SingleInstance instance;
     if (!platform::LauncherClaim() && instance.ClaimDeviceRoot([] {
             CWnd* main = AfxGetMainWnd();
