@@ -65,6 +65,15 @@ void UnmountStorageCards(const LaunchOptions& options);
 // The program: creates its windows and runs its message loop, returning the exit code.
 using ProgramEntry = int (*)();
 
+// What every launcher does once the device root is prepared and the screen started, whatever shows
+// the screen: claims the device root (platform/shell/single_instance.h), mounts the cards of
+// --storage-card, runs the program, unmounts the cards as it ends and only then lets the claim go.
+// A second start on a device root that a running program holds asks that one to come forward and
+// returns 0 without touching its cards or their record, saying on stderr when it was given cards
+// that the running one keeps its own. Returns the program's exit code, or 1 after saying on stderr
+// why a card could not be mounted.
+int RunOnDeviceRoot(const LaunchOptions& options, ProgramEntry entry);
+
 // Starts the real window with the options and runs the program in it. A missing display is an
 // error with a message on stderr and a non-zero result, found before the device root is touched.
 // The real window shows text in the faces the system's font configuration gives for each name.

@@ -130,9 +130,10 @@ int AfxWinMain()
     if (!app)
         return -1;
     app->SetCurrentHandles();
-    // A second start on the same device root hands over to the first one.
+    // A second start on the same device root hands over to the first one. Under a launcher the
+    // claim is already made, and held for the whole run (platform/launcher.h).
     platform::SingleInstance instance;
-    if (instance.ClaimDeviceRoot([] {
+    if (!platform::LauncherClaim() && instance.ClaimDeviceRoot([] {
             CWnd* main = AfxGetMainWnd();
             return main ? main->m_hWnd : nullptr;
         }) == platform::SingleInstance::Claim::Second)

@@ -50,7 +50,7 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     }
     if (!notice.empty())
         std::fprintf(stderr, "scrivelark: %s\n", notice.c_str());
-    if (!PrepareDeviceRoot(options.deviceRoot, &error) || !MountStorageCards(options, &error)) {
+    if (!PrepareDeviceRoot(options.deviceRoot, &error)) {
         std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
         return 1;
     }
@@ -65,10 +65,9 @@ int RunLauncher(int argc, const char* const* argv, ProgramEntry entry)
     }
     MessageBoxPresenter previous = SetMessageBoxPresenter(ShowMessageBoxOnScreen);
     SetCommandLine(options.programArguments);
-    int code = entry ? entry() : 0;
+    int code = RunOnDeviceRoot(options, entry);
     SetMessageBoxPresenter(previous);
     StopScreen();
-    UnmountStorageCards(options);
     return code;
 }
 

@@ -1,6 +1,7 @@
 // The command line and the device root, shared by the real window and the tests.
 #include "platform/launcher.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +10,10 @@
 #include "platform/afx_string.h"
 #include "platform/device.h"
 #include "platform/file_replacement.h"
+#include "platform/host/close_request.h"
 #include "platform/screen/host_screen.h"
 #include "platform/program_module.h"
+#include "platform/shell/single_instance.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 #include "platform/win32_window.h"
@@ -174,9 +177,10 @@ bool PrepareDeviceRoot(const std::string& root, std::string* error)
 namespace {
 
 // The links the launcher made for cards, one a line: the card's name, a tab, and the folder the
-// link was made to lead to (backslash, tab, carriage return and line feed escaped). A later start
-// that is not given a card removes its link, and only while the link still leads where it was
-// made to: a name alone proves nothing, since the user may have made a link of that name since.
+// link was made to lead to (backslash, tab, carriage return and line feed escaped); a line may end
+// with LF or, edited on another system, CR LF. A later start that is not given a card removes its
+// link, and only while the link still leads where it was made to: a name alone proves nothing,
+// since the user may have made a link of that name since.
 // A line without a folder (the record's older form), a name that is not a plain card name, or a
 // link that leads elsewhere is dropped from the record and left alone on disk.
 constexpr const wchar_t* kCardRecord = L"\\Windows\\StorageCards.txt";
@@ -246,6 +250,9 @@ std::vector<CardLink> ReadCardRecord(const std::string& root)
     std::vector<CardLink> cards;
     std::ifstream in(HostPathFromDevicePath(kCardRecord), std::ios::binary);
     for (std::string line; std::getline(in, line);) {
+        // A carriage return of the folder itself is escaped: one at the end is the line's.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         std::size_t tab = line.find('\t');
         CardLink card;
         if (tab == std::string::npos || !UnescapeTarget(line.substr(tab + 1), &card.target) ||
@@ -368,6 +375,33 @@ void UnmountStorageCards(const LaunchOptions& options)
     for (const CardLink& card : ReadCardRecord(options.deviceRoot))
         RemoveCardLink(options.deviceRoot, card);
     WriteCardRecord({});
+}
+
+int RunOnDeviceRoot(const LaunchOptions& options, ProgramEntry entry)
+{
+    // Only the start that runs the program mounts the cards and unmounts them as it ends: the
+    // device root is claimed before anything is mounted, and the claim is held until the cards are
+    // unmounted again. A second start hands over to the running one and leaves its card links and
+    // their record as they are; a later start may mount cards only once the claim is let go.
+    SingleInstance claim;
+    if (claim.ClaimDeviceRoot(ProgramMainWindow) == SingleInstance::Claim::Second) {
+        if (!options.storageCards.empty())
+            std::fprintf(stderr,
+                         "scrivelark: the program already runs on %s and keeps its own storage cards; "
+                         "--storage-card is not used\n",
+                         options.deviceRoot.c_str());
+        return 0;
+    }
+    std::string error;
+    if (!MountStorageCards(options, &error)) {
+        std::fprintf(stderr, "scrivelark: %s\n", error.c_str());
+        return 1;
+    }
+    SetLauncherClaim(&claim);
+    int code = entry ? entry() : 0;
+    SetLauncherClaim(nullptr);
+    UnmountStorageCards(options);
+    return code;
 }
 
 int RunMessageLoop()

@@ -216,6 +216,14 @@ SingleInstance::Claim SingleInstance::ClaimDeviceRoot(WindowToFront window)
     return Claim::First;
 }
 
+namespace {
+SingleInstance* g_launcherClaim = nullptr;
+}
+
+SingleInstance* LauncherClaim() { return g_launcherClaim; }
+
+void SetLauncherClaim(SingleInstance* claim) { g_launcherClaim = claim; }
+
 void BringWindowToFront(HWND window)
 {
     if (!window || !::IsWindow(window))

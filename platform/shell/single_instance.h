@@ -41,6 +41,14 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// The claim a launcher holds on the device root for the whole run: it claims before it mounts
+// anything and lets go only after it has unmounted it again, so that a second start never touches
+// what the running one mounted. While it is held, the framework's main takes no claim of its own
+// (it would find the lock taken by its own launcher); without one (a test that runs the framework's
+// main itself) the framework's main claims the device root. Null when none is held.
+SingleInstance* LauncherClaim();
+void SetLauncherClaim(SingleInstance* claim);
+
 // Brings a top-level window to the front: restored when minimised or hidden, then foreground.
 void BringWindowToFront(HWND window);
 

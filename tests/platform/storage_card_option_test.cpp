@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,8 @@ TEST_F(HeadlessDeviceTest, TheCardRecordRemovesOnlyTheLinksTheLauncherMade)
         // The older record holds no folder, so nothing proves the link is still the launcher's.
         {"a card name of the older form", root / "Old Card", card, "Old Card", false},
         {"the launcher's own link", root / "Storage Card", card, "Storage Card\t" + target, true},
+        // The record edited on another system, which ends its lines with CR LF.
+        {"the launcher's own link, its line ended by CR LF", root / "SD", card, "SD\t" + target + "\r", true},
     };
     std::string record;
     for (const Row& row : rows) {
@@ -193,8 +196,9 @@ TEST_F(HeadlessDeviceTest, TheCardRecordRemovesOnlyTheLinksTheLauncherMade)
     for (const Row& row : rows) {
         EXPECT_EQ(!fs::is_symlink(row.link), row.removed) << row.why;
         std::error_code failure;
-        if (!row.removed)
+        if (!row.removed) {
             EXPECT_EQ(fs::read_symlink(row.link, failure), row.leadsTo) << row.why << ": the link is as the user left it";
+        }
     }
     EXPECT_TRUE(fs::is_directory(root.parent_path())) << "a \"..\" line removed nothing";
     EXPECT_FALSE(fs::exists(root / "Windows" / "StorageCards.txt")) << "every other line is dropped from the record";
@@ -210,6 +214,18 @@ TEST_F(HeadlessDeviceTest, TheCardRecordRemovesOnlyTheLinksTheLauncherMade)
     fs::create_directory_symlink(own, root / "Storage Card");
     platform::UnmountStorageCards(options);
     EXPECT_EQ(fs::read_symlink(root / "Storage Card"), own);
+
+    // A card whose record line ends with CR LF is still the launcher's when given again: its link
+    // is renewed, not refused as a name the user holds.
+    options.storageCards = {{"SD", card.string()}};
+    fs::remove(root / "SD");
+    fs::create_directory_symlink(card, root / "SD");
+    std::ofstream(root / "Windows" / "StorageCards.txt", std::ios::binary) << "SD\t" << target << "\r\n";
+    EXPECT_TRUE(platform::MountStorageCards(options, &error)) << error;
+    std::ifstream written(root / "Windows" / "StorageCards.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "SD\t" + target + "\n");
+    platform::UnmountStorageCards(options);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "SD")));
 
     for (const Row& row : rows)
         fs::remove(row.link);
