@@ -152,7 +152,7 @@ public:
         ++m_rowsInBlock;
         if (++m_row < m_rowEnd[static_cast<size_t>(m_outputRow)])
             return;
-        WriteRow(result.GetScanLine(m_outputRow), m_rowsInBlock);
+        WriteRow(result.GetScanLine(m_outputRow), m_rowsInBlock, row, 0);
         m_rowsInBlock = 0;
         ++m_outputRow;
     }
@@ -161,17 +161,20 @@ public:
     // rows are added in that order too, whichever way up the picture is stored: the whole picture
     // is read as one forward stream, which the processor fetches ahead. Read from the top, the
     // rows of a bottom-up picture would walk the memory backwards, which takes about twice as long.
+    // While a row of blocks is averaged, which reads only the column sums, the next block's rows
+    // are asked for, so that the memory is never idle.
     void ShrinkPicture(const CLDIB& source, CLDIB& result) override
     {
         const bool bottomUp = source.IsBottomUp();
         const std::ptrdiff_t stride = source.GetStride();
         for (int i = 0; i < m_newHeight; ++i) {
             const int Y = bottomUp ? m_newHeight - 1 - i : i;
-            const int top = Y == 0 ? 0 : m_rowEnd[static_cast<size_t>(Y) - 1];
-            const int end = m_rowEnd[static_cast<size_t>(Y)];
-            const BYTE* lowest = source.GetScanLine(bottomUp ? end - 1 : top);
-            m_sumRows(m_columnSums.data(), lowest, stride, end - top, true, m_rowBytes);
-            WriteRow(result.GetScanLine(Y), end - top);
+            const BYTE* lowest = source.GetScanLine(bottomUp ? BlockRowEnd(Y) - 1 : BlockRowStart(Y));
+            m_sumRows(m_columnSums.data(), lowest, stride, BlockRows(Y), true, m_rowBytes);
+            size_t fetchBytes = 0;
+            if (i + 1 < m_newHeight)
+                fetchBytes = std::min(static_cast<size_t>(BlockRows(bottomUp ? Y - 1 : Y + 1) * stride), kFetchAhead);
+            WriteRow(result.GetScanLine(Y), BlockRows(Y), lowest + BlockRows(Y) * stride, fetchBytes);
         }
     }
 
@@ -181,9 +184,21 @@ private:
     // lane, the next pixel's blue, is dropped.
     static constexpr bool kPackable = sizeof(ColumnSum) == 2 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
-    // Averages each output pixel's block of the column sums, whose rows number `rows`, into `out`.
-    void WriteRow(BYTE* out, int rows) const
+    // How much of the next block's rows is asked for ahead: less than the second-level cache of
+    // any processor this runs on, so that what is fetched is still there when it is added.
+    static constexpr size_t kFetchAhead = size_t{128} << 10;
+    static constexpr size_t kCacheLine = 64;
+
+    int BlockRowStart(int Y) const { return Y == 0 ? 0 : m_rowEnd[static_cast<size_t>(Y) - 1]; }
+    int BlockRowEnd(int Y) const { return m_rowEnd[static_cast<size_t>(Y)]; }
+    int BlockRows(int Y) const { return BlockRowEnd(Y) - BlockRowStart(Y); }
+
+    // Averages each output pixel's block of the column sums, whose rows number `rows`, into `out`,
+    // and meanwhile asks for the `fetchBytes` from `fetch` on, spread over the row's pixels.
+    void WriteRow(BYTE* out, int rows, const BYTE* fetch, size_t fetchBytes) const
     {
+        const size_t fetchEach = (fetchBytes / kCacheLine + m_columnEnd.size()) / m_columnEnd.size() * kCacheLine;
+        size_t fetched = 0;
         const ColumnSum* sum = m_columnSums.data();
         const std::uint64_t* reciprocals = m_divider.Reciprocals();
         const bool packed = m_packed;
@@ -209,6 +224,8 @@ private:
                 }
             }
             blockStart = end;
+            for (const size_t until = std::min(fetched + fetchEach, fetchBytes); fetched < until; fetched += kCacheLine)
+                __builtin_prefetch(fetch + fetched);
             out[0] = BlockDivider::Mean(blue, count, reciprocals);
             out[1] = BlockDivider::Mean(green, count, reciprocals);
             out[2] = BlockDivider::Mean(red, count, reciprocals);
