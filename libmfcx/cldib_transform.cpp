@@ -25,8 +25,8 @@ std::unique_ptr<CLDIB> NewPicture(int width, int height)
     return picture;
 }
 
-// Adds source rows into the column sums, channel byte by channel byte: the first half of a
-// shrink's work. kRows rows (one or two) are added at once, so that the sums are read and written
+// Adds source rows into the column sums, channel byte by channel byte: the part of a shrink that
+// reads the picture. kRows rows (one or two) are added at once, so that the sums are read and written
 // once per pair; without kAdd the sums start from the rows instead of what they held, so that no
 // pass clears them. The pointers are declared apart (bytes may alias anything) and the loop goes
 // in fixed runs of 64, so that the compiler vectorises it at every optimisation level that
