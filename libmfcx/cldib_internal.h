@@ -59,16 +59,17 @@ bool PictureSizeAllowed(int width, int height, WORD bitCount);
 // a bit-field picture, nothing otherwise.
 int FileTableEntries(const BITMAPINFOHEADER& header);
 
-// The area-averaging shrink of a 24-bit picture handed over one row at a time, from the top:
-// each output row is written into the result (a 24-bit picture of the new size) once its last
-// source row has been added. Shrinking a picture row by row as it is read gives the same pixels
-// as shrinking it whole.
+// The area-averaging shrink of a 24-bit picture into `result`, a 24-bit picture of the new size,
+// either handed over one row at a time from the top (AddRow: each output row is written once its
+// last source row has been added) or whole (ShrinkPicture). Both give the same pixels.
 class RowShrinker {
 public:
     virtual ~RowShrinker() = default;
     // Null for a size the shrink refuses: not smaller or equal in each direction, or empty.
     static std::unique_ptr<RowShrinker> Make(int width, int height, int newWidth, int newHeight);
     virtual void AddRow(const BYTE* row, CLDIB& result) = 0;
+    // `source` has the size given to Make; a shrinker that has been handed rows is not used here.
+    virtual void ShrinkPicture(const CLDIB& source, CLDIB& result) = 0;
 };
 
 } // namespace cldib_detail

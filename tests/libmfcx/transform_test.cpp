@@ -261,15 +261,41 @@ TEST(CldibShrink, SizesThatMakeNoSmallerPicture)
     EXPECT_EQ(CLDIB().Shrink(1, 1), nullptr);
 }
 
-// A reduction whose blocks are large enough to overflow 32-bit sums of white pixels.
-TEST(CldibShrink, HugeBlocksDoNotOverflow)
+// Pictures of the largest channel values, at each size where the shrink's sums must widen: blue
+// and red 255, green 0, so that a sum that overflows its width shows in its own channel and a
+// carry into the next channel shows in green. Every output pixel must keep those values.
+TEST(CldibShrink, SumsAtTheEdgeOfEachWidthDoNotOverflow)
 {
-    CLDIB source;
-    ASSERT_TRUE(source.Create(5000, 4000, 24));
-    std::memset(source.GetBits(), 0xFF, source.GetImageSize());
-    std::unique_ptr<CLDIB> dot(source.Shrink(1, 1));
-    ASSERT_NE(dot, nullptr);
-    EXPECT_EQ(Rgb(*dot, 0, 0), 0xFFFFFFu);
+    struct Case {
+        int width, height, newWidth, newHeight;
+    };
+    const Case cases[] = {
+        {257, 1, 1, 1},     // 257 x 255: the most a block's sum holds in 16 bits
+        {258, 1, 1, 1},     // one more pixel: the block's sum needs more than 16 bits
+        {514, 1, 2, 1},     // two such blocks side by side: the first adds in the second's blue
+        {3, 257, 1, 1},     // 257 rows: the most that 16-bit column sums hold
+        {3, 258, 1, 1},     // one more row: the column sums need more than 16 bits
+        {600, 40, 2, 3},    // few rows but wide blocks: 16-bit column sums, wider block sums
+        {5000, 4000, 1, 1}, // the whole picture in one pixel: more than 32-bit sums hold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " -> " << c.newWidth << "x" << c.newHeight);
+        CLDIB source;
+        ASSERT_TRUE(source.Create(c.width, c.height, 24));
+        for (int y = 0; y < c.height; ++y) {
+            BYTE* row = source.GetScanLine(y);
+            for (int x = 0; x < c.width; ++x) {
+                row[3 * x] = 255;     // blue
+                row[3 * x + 1] = 0;   // green
+                row[3 * x + 2] = 255; // red
+            }
+        }
+        std::unique_ptr<CLDIB> small(source.Shrink(c.newWidth, c.newHeight));
+        ASSERT_NE(small, nullptr);
+        for (int Y = 0; Y < c.newHeight; ++Y)
+            for (int X = 0; X < c.newWidth; ++X)
+                ASSERT_EQ(Rgb(*small, X, Y), 0xFF00FFu) << X << "," << Y;
+    }
 }
 
 // ---- Rotate and FlipVertical ----
