@@ -157,22 +157,9 @@ int FileReplacement::OpenTemporary(const std::string& hostFolder, unsigned mode)
     }
     // File systems without unnamed files (a FAT card) take a named temporary, as does any failure
     // above: the named create then says why it cannot be made.
-    int fd = -1;
-    m_hostTemporary = CreateUnderFreshName(hostFolder, [&fd, mode](const std::string& temporary) {
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd < 0)
-            return false;
-        // Locked before anything else happens. Until then nothing proves the file has a writer,
-        // and a sweep elsewhere (another machine writing the same shared folder) may have taken
-        // the name: a name that no longer leads to this file is given up for a fresh one.
-        HoldAsWriter(fd);
-        if (StillNamedBy(fd, temporary))
-            return true;
-        ::close(fd);
-        fd = -1;
-        errno = EEXIST;
-        return false;
-    });
+    int fd = CreateNamedTemporary(hostFolder, kReplacementTemporaries, mode, &m_hostTemporary);
+    if (fd < 0)
+        SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, hostFolder + "/"));
     return fd;
 }
 
