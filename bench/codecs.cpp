@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/goals.h"
+#include "bench/support/in_turns.h"
 #include "bench/support/process_status.h"
 #include <jpeglib.h>
 #include <png.h>
@@ -227,20 +228,15 @@ bool RawLoadPng(const std::string& path, std::vector<unsigned char>& pixels)
     return true;
 }
 
-void SaveJpegRaw(benchmark::State& state)
+// Saving waits on the disk (each side syncs its file and its folder), and a neighbour's build
+// writes to that disk in bursts: the two sides of a save are timed in turns, so a burst weighs on
+// both sides of a round alike.
+void SaveJpegInTurns(benchmark::State& state)
 {
     Fixture& f = Shared();
-    for (auto _ : state)
-        if (!RawSaveJpeg(f.Host("raw.jpg"), f.bgr))
-            state.SkipWithError("libjpeg failed");
-}
-
-void SaveJpegCodec(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    for (auto _ : state)
-        if (f.picture.SaveJPEG(L"\\codec.jpg", kQuality, kMode) != 0)
-            state.SkipWithError("SaveJPEG failed");
+    bench::RunInTurns(
+        state, "SaveJPEG", [&f] { return f.picture.SaveJPEG(L"\\codec.jpg", kQuality, kMode) == 0; }, "libjpeg",
+        [&f] { return RawSaveJpeg(f.Host("raw.jpg"), f.bgr); });
 }
 
 void LoadJpegRaw(benchmark::State& state)
@@ -264,20 +260,15 @@ void LoadJpegCodec(benchmark::State& state)
     }
 }
 
-void SavePngRaw(benchmark::State& state)
+// One round a repetition (a save takes seconds): the repetitions take turns at going first.
+void SavePngInTurns(benchmark::State& state)
 {
     Fixture& f = Shared();
-    for (auto _ : state)
-        if (!RawSavePng(f.Host("raw.png"), f.bgr))
-            state.SkipWithError("libpng failed");
-}
-
-void SavePngCodec(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    for (auto _ : state)
-        if (f.picture.SavePNG(L"\\codec.png") != 0)
-            state.SkipWithError("SavePNG failed");
+    static bool codecFirst = true;
+    codecFirst = !codecFirst;
+    bench::RunInTurns(
+        state, "SavePNG", [&f] { return f.picture.SavePNG(L"\\codec.png") == 0; }, "libpng",
+        [&f] { return RawSavePng(f.Host("raw.png"), f.bgr); }, codecFirst);
 }
 
 void LoadPngRaw(benchmark::State& state)
@@ -344,12 +335,10 @@ double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.
 #define CODEC_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
 
 // scripts/bench.sh runs each three times: a run of each is kept short.
-CODEC_BENCHMARK(SaveJpegRaw)->MinTime(0.7);
-CODEC_BENCHMARK(SaveJpegCodec)->MinTime(0.7);
+CODEC_BENCHMARK(SaveJpegInTurns)->MinTime(1.2);
 CODEC_BENCHMARK(LoadJpegRaw)->MinTime(0.7);
 CODEC_BENCHMARK(LoadJpegCodec)->MinTime(0.7);
-CODEC_BENCHMARK(SavePngRaw)->Iterations(1);
-CODEC_BENCHMARK(SavePngCodec)->Iterations(1);
+CODEC_BENCHMARK(SavePngInTurns)->Iterations(1);
 CODEC_BENCHMARK(LoadPngRaw)->MinTime(0.7);
 CODEC_BENCHMARK(LoadPngCodec)->MinTime(0.7);
 CODEC_BENCHMARK(LoadJpegPeakMemoryRaw)->Iterations(1);
@@ -357,5 +346,5 @@ CODEC_BENCHMARK(LoadJpegPeakMemoryCodec)->Iterations(1);
 
 } // namespace
 
-SCRIVELARK_BENCHMARK_MAIN({"JPEG save", "SaveJpegCodec", "SaveJpegRaw", 1.1}, {"JPEG load", "LoadJpegCodec", "LoadJpegRaw", 1.1},
-                         {"PNG save", "SavePngCodec", "SavePngRaw", 1.1}, {"PNG load", "LoadPngCodec", "LoadPngRaw", 1.1})
+SCRIVELARK_BENCHMARK_MAIN({"JPEG save", "SaveJpegInTurns", "", 1.1, "ratio"}, {"JPEG load", "LoadJpegCodec", "LoadJpegRaw", 1.1},
+                         {"PNG save", "SavePngInTurns", "", 1.1, "ratio"}, {"PNG load", "LoadPngCodec", "LoadPngRaw", 1.1})

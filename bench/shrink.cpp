@@ -19,8 +19,6 @@
 // meanwhile (4.9 instructions per source pixel), it gave 0.74 to 0.95 under the same load, and
 // 1.02 to 1.05 beside other builds: it waited on memory where the anchor computed. The goal stays
 // at 1: the program's shrink is to be no slower than the plain loop, whatever the load.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/goals.h"
+#include "bench/support/in_turns.h"
 
 #include "libmfcx/cldib.h"
 
@@ -133,28 +132,9 @@ struct Anchor {
     }
 };
 
-// The processor time this thread has used, in seconds: time spent waiting for a core does not
-// count, time spent waiting for memory does.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Each iteration is one round: Shrink once and the anchor once, in turns (one goes first in even
-// rounds, the other in odd ones), each timed on its own, on the same source pixels, and each
-// writing into memory it has used before (Shrink's picture comes from the blocks the pixel
-// memory keeps). A round's ratio compares two runs a few milliseconds
-// apart, so a neighbour's build that slows the memory for a while weighs on both; the ratio of a
-// repetition is the median of its rounds'.
+// Each iteration is one round (bench/support/in_turns.h): Shrink once and the anchor once, on the
+// same source pixels, each writing into memory it has used before (Shrink's picture comes from the
+// blocks the pixel memory keeps).
 void ShrinkAndRowSumsInTurns(benchmark::State& state)
 {
     const CLDIB& picture = ThePicture();
@@ -166,35 +146,21 @@ void ShrinkAndRowSumsInTurns(benchmark::State& state)
         return;
     }
     small.reset();
-    std::vector<double> shrinkSeconds, anchorSeconds, ratios;
-    auto timeShrink = [&] {
-        const double start = ThreadSeconds();
-        small.reset(picture.Shrink(kNewWidth, kNewHeight));
-        benchmark::DoNotOptimize(small.get());
-        small.reset(); // giving the picture back is part of the call's cost
-        shrinkSeconds.push_back(ThreadSeconds() - start);
-    };
-    auto timeAnchor = [&] {
-        const double start = ThreadSeconds();
-        anchor.Run(picture);
-        benchmark::DoNotOptimize(anchor.out.data());
-        anchorSeconds.push_back(ThreadSeconds() - start);
-    };
-    bool shrinkFirst = true;
-    for (auto _ : state) {
-        if (shrinkFirst) {
-            timeShrink();
-            timeAnchor();
-        } else {
-            timeAnchor();
-            timeShrink();
-        }
-        shrinkFirst = !shrinkFirst;
-        ratios.push_back(shrinkSeconds.back() / anchorSeconds.back());
-    }
-    state.counters["Shrink_ms"] = Median(shrinkSeconds) * 1e3;
-    state.counters["RowSumsThenColumnBlocks_ms"] = Median(anchorSeconds) * 1e3;
-    state.counters["ratio"] = Median(ratios);
+    bench::RunInTurns(
+        state, "Shrink",
+        [&] {
+            small.reset(picture.Shrink(kNewWidth, kNewHeight));
+            benchmark::DoNotOptimize(small.get());
+            const bool made = small != nullptr;
+            small.reset(); // giving the picture back is part of the call's cost
+            return made;
+        },
+        "RowSumsThenColumnBlocks",
+        [&] {
+            anchor.Run(picture);
+            benchmark::DoNotOptimize(anchor.out.data());
+            return true;
+        });
 }
 
 } // namespace
