@@ -26,14 +26,6 @@ bool CanNameLater(int fd)
     return ::readlink(ProcPathOf(fd).c_str(), target, sizeof target) > 0;
 }
 
-bool StillNamedBy(int fd, const std::string& name)
-{
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino;
-}
-
 // The target as it is now must be the one the replacement was made for: a name that has come to
 // lead elsewhere since (a link changed) is not written through.
 bool ResolvesAsBefore(const std::string& hostName, SymbolicLinks links, const std::string& hostTarget,

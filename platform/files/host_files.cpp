@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cwchar>
 #include <string_view>
 
@@ -124,6 +125,16 @@ int OpenRegularFileForReading(const std::string& hostPath)
         return -1;
     }
     return fd;
+}
+
+std::string RealHostPath(const std::string& hostPath)
+{
+    char* resolved = ::realpath(hostPath.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string real = resolved;
+    std::free(resolved);
+    return real;
 }
 
 int OpenRegularFileForWriting(const std::string& hostPath, int flags, mode_t mode)

@@ -32,6 +32,9 @@ bool IsDeviceFileName(const std::wstring& name);
 std::string HostFilePath(LPCWSTR devicePath);
 
 bool IsHostReadOnly(const struct stat& info);
+
+// `hostPath` with every link followed; empty, with errno set, when it leads nowhere.
+std::string RealHostPath(const std::string& hostPath);
 // The attribute word of a host file: directory or archive, a storage card's folder temporary,
 // read-only without write permission, hidden for a dot-name.
 DWORD AttributesFromStat(const std::string& hostPath, const struct stat& info);

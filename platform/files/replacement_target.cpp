@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -61,11 +60,9 @@ bool ResolveReplacementTarget(const std::string& hostName, SymbolicLinks links, 
             return true;
         // Every link of the chain is followed, so that the new file is made beside the file that
         // will be replaced, in its own folder, and the rename stays within one file system.
-        char* resolved = ::realpath(hostName.c_str(), nullptr);
-        if (!resolved)
+        target.hostPath = RealHostPath(hostName);
+        if (target.hostPath.empty())
             return FailWith(ERROR_ACCESS_DENIED);
-        target.hostPath = resolved;
-        std::free(resolved);
         if (::lstat(target.hostPath.c_str(), &info) != 0)
             return FailWith(ERROR_ACCESS_DENIED);
     }

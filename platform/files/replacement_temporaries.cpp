@@ -127,6 +127,14 @@ void HoldAsWriter(int fd)
     while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {}
 }
 
+bool StillNamedBy(int fd, const std::string& hostPath)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(hostPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino;
+}
+
 int CreateNamedTemporary(const std::string& hostFolder, const TemporaryNameForm& form, mode_t mode,
                          std::string* hostPath)
 {
@@ -136,10 +144,7 @@ int CreateNamedTemporary(const std::string& hostFolder, const TemporaryNameForm&
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             HoldAsWriter(fd);
-            struct stat held {};
-            struct stat named {};
-            if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-                held.st_ino == named.st_ino) {
+            if (StillNamedBy(fd, path)) {
                 *hostPath = path;
                 return fd;
             }

@@ -45,6 +45,10 @@ void StopWriting(const std::string& hostPath);
 // that locks the finished file out).
 void HoldAsWriter(int fd);
 
+// Whether the name `hostPath` still leads to the file open on `fd` (not a link, not another file
+// put in its place).
+bool StillNamedBy(int fd, const std::string& hostPath);
+
 // Makes a fresh named temporary of `form` in `hostFolder` (an exclusive create, never through a
 // link) for a writer of this process, which owns its name from before it exists and holds its lock
 // from before anything else happens. A name another writer took meanwhile, or that a sweep

@@ -7,12 +7,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "platform/device.h"
+#include "platform/files/host_files.h"
 #include "platform/text/utf8.h"
 #include "platform/win32_file.h"
 
@@ -49,21 +49,10 @@ std::string CardFolderOf(const std::string& hostPath)
     return {};
 }
 
-// The path with every link followed; empty with errno set when it leads nowhere.
-std::string RealPath(const std::string& path)
-{
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return {};
-    std::string real = resolved;
-    std::free(resolved);
-    return real;
-}
-
 // Whether a write to `hostPath` lands inside `realCard`, the card's folder with its links followed.
 bool LandsWithin(const std::string& hostPath, const std::string& realCard)
 {
-    const std::string resolved = RealPath(hostPath);
+    const std::string resolved = RealHostPath(hostPath);
     if (!resolved.empty())
         return IsWithin(resolved, realCard);
     struct stat info {};
@@ -72,7 +61,7 @@ bool LandsWithin(const std::string& hostPath, const std::string& realCard)
     // A new name: the file is made in its folder, wherever that leads. Without a folder nothing is
     // made at all, and the open says so.
     const std::size_t slash = hostPath.rfind('/');
-    const std::string folder = RealPath(hostPath.substr(0, slash));
+    const std::string folder = RealHostPath(hostPath.substr(0, slash));
     return folder.empty() || IsWithin(folder, realCard);
 }
 
@@ -83,7 +72,7 @@ bool StaysOnItsCard(const std::string& hostPath)
     const std::string card = CardFolderOf(hostPath);
     if (card.empty())
         return true;
-    const std::string realCard = RealPath(card);
+    const std::string realCard = RealHostPath(card);
     // A card that is gone holds nothing a write could reach through it.
     return realCard.empty() || LandsWithin(hostPath, realCard);
 }
@@ -97,7 +86,7 @@ bool OpenedOnItsCard(const std::string& hostPath, int fd)
     const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), opened, sizeof opened - 1);
     if (length <= 0)
         return StaysOnItsCard(hostPath); // without the process's view of its files, the path's look stands
-    const std::string realCard = RealPath(card);
+    const std::string realCard = RealHostPath(card);
     return !realCard.empty() && IsWithin(std::string(opened, static_cast<std::size_t>(length)), realCard);
 }
 
