@@ -5,7 +5,6 @@
 // drops with every extension in view.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "controls/WndFilePicker.h"
@@ -94,12 +93,7 @@ TEST_P(DialogScreens, FilePickerCoversEverythingBetweenTheBarsAndItsCloseKeyEnds
     CSize size = GetParam();
     ProgramRun program(size.cx, size.cy);
     PlantSettings(program);
-    std::string photo = program.HostPath("\\My Documents\\photo.png");
-    WriteBytes(photo, "not a picture, only a row of the list");
-    // A fixed date, so that the picture of the list holds on any day.
-    using namespace std::chrono;
-    sys_seconds noon = time_point_cast<seconds>(sys_days{year{2024} / March / 5}) + hours{12};
-    std::filesystem::last_write_time(photo, time_point_cast<file_clock::duration>(file_clock::from_sys(noon)));
+    PlantDatedListRow(program.HostPath("\\My Documents\\photo.png"));
     CRect taskBar, picker, softKeys;
     HWND dialog = nullptr;
     bool closed = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +36,14 @@ void WriteBytes(const std::string& hostPath, const std::string& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
     std::ofstream(hostPath, std::ios::binary) << bytes;
+}
+
+void PlantDatedListRow(const std::string& hostPath)
+{
+    WriteBytes(hostPath, "not a picture, only a row of the list");
+    using namespace std::chrono;
+    sys_seconds noon = time_point_cast<seconds>(sys_days{year{2024} / March / 5}) + hours{12};
+    std::filesystem::last_write_time(hostPath, time_point_cast<file_clock::duration>(file_clock::from_sys(noon)));
 }
 
 std::string SettingsFileWith(const SettingChanges& changes)

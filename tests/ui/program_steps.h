@@ -38,6 +38,10 @@ void PlantSettings(ProgramRun& program, const SettingChanges& changes = {});
 std::string ReadBytes(const std::string& hostPath);
 void WriteBytes(const std::string& hostPath, const std::string& bytes);
 
+// A file that is only a row of the file picker's list, dated noon on 5 March 2024, so that a
+// picture of the list holds on any day.
+void PlantDatedListRow(const std::string& hostPath);
+
 // The attributes of one element ("System", "Drawing", "MRUFile", "Session") of the settings file
 // as it is on disk; empty when the file or the element cannot be read.
 std::map<std::string, std::string> SettingsOnDisk(ProgramRun& program, const char* element);

@@ -5,7 +5,6 @@
 // together. The screen is compared with a reference picture of each size.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -78,12 +77,8 @@ TEST_P(SavePickerScreens, TypedNameShowsWholeAndNoControlCoversAnother)
     CSize size = GetParam();
     ProgramRun program(size.cx, size.cy);
     PlantSettings(program);
-    // A row in the list under the header, dated so that the picture holds on any day.
-    std::string photo = program.HostPath("\\My Documents\\beach.jpg");
-    WriteBytes(photo, "not a picture, only a row of the list");
-    using namespace std::chrono;
-    sys_seconds noon = time_point_cast<seconds>(sys_days{year{2024} / March / 5}) + hours{12};
-    std::filesystem::last_write_time(photo, time_point_cast<file_clock::duration>(file_clock::from_sys(noon)));
+    // A row in the list under the header.
+    PlantDatedListRow(program.HostPath("\\My Documents\\beach.jpg"));
 
     PickerSeen seen;
     ::testing::AssertionResult looks = ::testing::AssertionFailure();
